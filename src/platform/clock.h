@@ -1,0 +1,26 @@
+// The local time of day, behind a small interface so that tests can hand in a
+// fixed reading.
+#pragma once
+
+namespace dorva {
+
+struct TimeOfDay {
+  int hours;       // 0 to 23
+  int minutes;     // 0 to 59
+  int seconds;     // 0 to 59
+  int hundredths;  // 0 to 99
+};
+
+struct Clock {
+  virtual ~Clock() = default;
+  virtual TimeOfDay time_of_day() const = 0;
+};
+
+// The host's system clock in local time; hundredths are the nanoseconds
+// divided by 10 ms, rounded down.
+struct SystemClock final : Clock {
+  SystemClock();  // loads the time zone once, so later readings never allocate
+  TimeOfDay time_of_day() const override;
+};
+
+}  // namespace dorva

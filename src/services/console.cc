@@ -1,0 +1,7 @@
+#include "services/console.h"
+
+namespace dorva {
+
+void console_write_raw(Run&, Text) {}
+
+}  // namespace dorva

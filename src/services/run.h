@@ -1,0 +1,22 @@
+// The state that lives for the whole run, in one place: the console, the
+// random state, the table of open channels and the host services.
+#pragma once
+
+#include "platform/clock.h"
+#include "platform/host_files.h"
+#include "services/console.h"
+#include "services/file_channel.h"
+#include "services/random_source.h"
+
+namespace dorva {
+
+struct Run {
+  Console console;                     // screen, cursor, key line, keyboard and streams
+  RandomState random;                  // 24-bit generator state
+  ChannelTable channels;               // open output channels
+  const Clock* clock = nullptr;        // local time of day
+  HostFiles* files = nullptr;          // the host directory that stands in for drive C:
+  [[noreturn]] void (*finish)(Run& run, int status) = nullptr;  // ends the process
+};
+
+}  // namespace dorva

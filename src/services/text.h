@@ -1,0 +1,35 @@
+// Texts are byte strings of code page 437 with their length and no terminator.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace dorva {
+
+using Text = std::string_view;
+
+inline constexpr int MAX_ANSWER_LENGTH = 255;
+
+// A text that the program builds at run time (an answer, a group), held in place.
+template <int Capacity>
+struct FixedText {
+  char bytes[Capacity];
+  int length = 0;
+
+  Text text() const { return Text(bytes, static_cast<std::size_t>(length)); }
+  void clear() { length = 0; }
+  bool append(char byte) {
+    if (length >= Capacity) return false;
+    bytes[length++] = byte;
+    return true;
+  }
+};
+
+using Answer = FixedText<MAX_ANSWER_LENGTH>;
+
+inline std::uint8_t byte_at(Text text, std::size_t index) {
+  return static_cast<std::uint8_t>(text[index]);
+}
+
+}  // namespace dorva
