@@ -1,7 +1,347 @@
 #include "services/console.h"
 
-namespace dorva {
+#include <unistd.h>
 
-void console_write_raw(Run&, Text) {}
+#include <algorithm>
+#include <csignal>
+#include <cstring>
+#include <ctime>
+
+#include "platform/signals.h"
+#include "services/number_rule.h"
+#include "services/program_end.h"
+#include "services/run.h"
+#include "services/text_rule.h"
+
+namespace dorva {
+namespace {
+
+constexpr Text RETRY_MESSAGE = "Ricominciare da capo";
+constexpr Text TYPE_MISMATCH_MESSAGE = "Mancata corrispondenza dei tipi";
+constexpr Text INTERRUPTED_MESSAGE = "*Interruzione*";
+
+// ---- redirected standard output ----
+
+void stream_flush(OutputStream& stream) {
+  if (stream.fd < 0 || stream.fill == 0) return;
+  if (!stream.failed && !write_all(stream.fd, stream.buffer, static_cast<std::size_t>(stream.fill))) {
+    stream.failed = true;
+  }
+  stream.fill = 0;
+}
+
+void stream_put(OutputStream& stream, Text bytes) {
+  for (char byte : bytes) {
+    if (stream.fill == STREAM_BUFFER_SIZE) stream_flush(stream);
+    stream.buffer[stream.fill++] = byte;
+  }
+}
+
+void stream_line_break(OutputStream& stream) {
+  stream_put(stream, "\r\n");
+  stream.column = 1;
+}
+
+bool redirected(const Run& run) { return run.console.stream.fd >= 0; }
+
+// ---- items and line breaks ----
+
+void screen_write(Screen& screen, Text bytes) {
+  for (char byte : bytes) screen_write_byte(screen, static_cast<std::uint8_t>(byte));
+}
+
+// The placement rule: an item that does not fit in the room left on the row
+// starts on a new row, unless it already starts in column 1.
+void write_item(Run& run, Text item) {
+  Console& console = run.console;
+  int length = static_cast<int>(item.size());
+  if (redirected(run)) {
+    OutputStream& stream = console.stream;
+    if (length > console.screen.columns + 1 - stream.column && stream.column != 1) stream_line_break(stream);
+    stream_put(stream, item);
+    stream.column += length;
+    return;
+  }
+  Screen& screen = console.screen;
+  if (length > screen.columns + 1 - screen.column && screen.column != 1) screen_line_break(screen);
+  screen_write(screen, item);
+}
+
+void write_line_break(Run& run) {
+  if (redirected(run)) {
+    stream_line_break(run.console.stream);
+  } else {
+    screen_line_break(run.console.screen);
+  }
+}
+
+// ---- the answer on the screen ----
+
+// Where the answer is drawn: the first byte goes to (row, column); it runs on
+// over the following rows and moves up when the window scrolls under it.
+struct AnswerView {
+  bool shown;       // the answer is edited on the screen
+  int row, column;  // place of the answer's first byte; row may leave the window
+  int drawn;        // bytes of the answer area drawn last time
+};
+
+int row_of(const AnswerView& view, const Screen& screen, int index) {
+  return view.row + (view.column - 1 + index) / screen.columns;
+}
+
+int column_of(const AnswerView& view, const Screen& screen, int index) {
+  return (view.column - 1 + index) % screen.columns + 1;
+}
+
+void draw_answer(AnswerView& view, Screen& screen, const AnswerEditor& editor) {
+  const Answer& answer = editor.answer;
+  int last = std::max(editor.position, answer.length > 0 ? answer.length - 1 : 0);
+  while (row_of(view, screen, last) > window_rows(screen)) {
+    screen_scroll_window(screen);
+    --view.row;
+  }
+  int area = std::max(answer.length, view.drawn);
+  for (int i = 0; i < area; ++i) {
+    int row = row_of(view, screen, i);
+    if (row < 1) continue;
+    std::uint8_t byte = i < answer.length ? static_cast<std::uint8_t>(answer.bytes[i]) : ' ';
+    screen_put_cell(screen, row, column_of(view, screen, i), byte);
+  }
+  view.drawn = answer.length;
+  screen.row = std::max(1, row_of(view, screen, editor.position));
+  screen.column = column_of(view, screen, editor.position);
+  screen.insert_cursor = editor.insert;
+}
+
+AnswerView start_answer_view(Run& run) {
+  Console& console = run.console;
+  AnswerView view{!redirected(run) || console.keyboard.terminal, console.screen.row, console.screen.column, 0};
+  return view;
+}
+
+// ---- ending during an answer ----
+
+void finish_line(Run& run, const AnswerView& view) {
+  Console& console = run.console;
+  if (view.shown) {
+    Screen& screen = console.screen;
+    screen.row = std::max(1, row_of(view, screen, console.editor.position));
+    screen.insert_cursor = false;
+    screen_line_break(screen);
+  }
+  if (redirected(run)) {
+    stream_put(console.stream, console.editor.answer.text());
+    stream_line_break(console.stream);
+  }
+}
+
+[[noreturn]] void interrupt(Run& run, const AnswerView& view) {
+  Console& console = run.console;
+  const Answer& answer = console.editor.answer;
+  if (redirected(run)) {
+    stream_put(console.stream, answer.text());
+    stream_put(console.stream, INTERRUPTED_MESSAGE);
+  } else if (view.shown) {
+    Screen& screen = console.screen;
+    int end = answer.length;
+    // The cursor goes to the end of the answer; a full row leaves it past the end.
+    screen.row = std::max(1, row_of(view, screen, end > 0 ? end - 1 : 0));
+    screen.column = end > 0 ? column_of(view, screen, end - 1) + 1 : view.column;
+    screen.insert_cursor = false;
+    screen_write(screen, INTERRUPTED_MESSAGE);
+  }
+  end_abnormally(run, EXIT_INTERRUPTED);
+}
+
+void resize(Console& console) {
+  int columns = 0;
+  int rows = 0;
+  if (terminal_size(console.terminal, columns, rows)) {
+    console.view.columns = std::clamp(columns, 1, MAX_SCREEN_COLUMNS);
+    console.view.rows = std::clamp(rows, 1, MAX_SCREEN_ROWS);
+  }
+  view_invalidate(console.view);
+}
+
+// Signals that reach the program while it waits for a key.
+void handle_signals(Run& run, const AnswerView& view) {
+  drain_signal_wake();
+  if (take_resize()) resize(run.console);
+  int ending = take_ending_signal();
+  if (ending == SIGINT) interrupt(run, view);
+  if (ending != 0) end_by_signal(run, ending);
+}
+
+// ---- one dialogue ----
+
+void write_prompt(Run& run, Text prompt) {
+  if (redirected(run)) {
+    stream_put(run.console.stream, prompt);
+    run.console.stream.column += static_cast<int>(prompt.size());
+  } else {
+    screen_write(run.console.screen, prompt);
+  }
+}
+
+// Returns true when the key ended the answer.
+bool handle_key(Run& run, AnswerView& view, Key key) {
+  Console& console = run.console;
+  switch (apply_key(console.editor, key)) {
+    case EditResult::ENTER: return true;
+    case EditResult::BREAK: interrupt(run, view);
+    case EditResult::BEEP: screen_beep(console.screen); break;
+    case EditResult::TOGGLE_KEY_LINE:
+      console.screen.key_line = !console.screen.key_line;
+      screen_draw_key_line(console.screen);
+      break;
+    case EditResult::CONTINUE: break;
+  }
+  if (view.shown) draw_answer(view, console.screen, console.editor);
+  return false;
+}
+
+void edit_answer(Run& run, Text prompt) {
+  Console& console = run.console;
+  write_prompt(run, prompt);
+  editor_start(console.editor);
+  AnswerView view = start_answer_view(run);
+  if (view.shown) draw_answer(view, console.screen, console.editor);
+  for (;;) {
+    Key key{};
+    while (keyboard_take_key(console.keyboard, key)) {
+      if (handle_key(run, view, key)) {
+        finish_line(run, view);
+        return;
+      }
+    }
+    console_flush(console);
+    KeyboardEvent event = keyboard_wait(console.keyboard, signal_wake_fd());
+    if (event == KeyboardEvent::SIGNAL) handle_signals(run, view);
+    if (event == KeyboardEvent::END_OF_INPUT) report_run_time_error(run, ERROR_INPUT_PAST_END, ErrorSite::READ_ANSWER);
+  }
+}
+
+void ask_again(Run& run, Text message) {
+  write_line_break(run);
+  if (!message.empty()) print_line(run, message);
+  print_line(run, RETRY_MESSAGE);
+}
+
+}  // namespace
+
+void console_start(Console& console) {
+  terminal_start(console.terminal);
+  screen_init(console.screen, console.terminal.columns, console.terminal.rows);
+  view_init(console.view, console.terminal.screen_fd, console.terminal.columns, console.terminal.rows);
+  keyboard_init(console.keyboard, STDIN_FILENO, console.terminal.input_is_terminal);
+  console.stream.fd = console.terminal.output_is_terminal ? -1 : STDOUT_FILENO;
+  console.stream.column = 1;
+  console.stream.failed = false;
+  console.stream.fill = 0;
+  console.raw_after_cr = false;
+  editor_start(console.editor);
+}
+
+void console_flush(Console& console) {
+  stream_flush(console.stream);
+  present(console.view, console.screen);
+  if (console.view.shape_sent != 0) console.terminal.cursor_shape_changed = true;
+}
+
+void console_release(Console& console) {
+  console_flush(console);
+  terminal_restore(console.terminal);
+}
+
+void print_text(Run& run, Text text) { write_item(run, text); }
+
+void print_line(Run& run, Text text) {
+  write_item(run, text);
+  write_line_break(run);
+}
+
+void print_number_line(Run& run, std::int16_t value) {
+  FixedText<8> item = number_item(value);
+  print_line(run, item.text());
+}
+
+void clear_screen(Run& run) { screen_clear(run.console.screen); }
+
+Answer ask_line(Run& run, Text prompt) {
+  for (;;) {
+    edit_answer(run, prompt);
+    TextRuleResult read = read_text_rule(run.console.editor.answer.text());
+    if (read.ok) {
+      Answer result;
+      result.length = static_cast<int>(read.value.size());
+      std::memcpy(result.bytes, read.value.data(), read.value.size());
+      return result;
+    }
+    ask_again(run, "");
+  }
+}
+
+std::int16_t ask_integer(Run& run, Text prompt) {
+  for (;;) {
+    edit_answer(run, prompt);
+    NumberRuleResult read = read_number_rule(run.console.editor.answer.text());
+    switch (read.status) {
+      case NumberRuleStatus::OK: return read.value;
+      case NumberRuleStatus::RETRY: ask_again(run, ""); break;
+      case NumberRuleStatus::OVERFLOW: ask_again(run, error_message(ERROR_OVERFLOW)); break;
+      case NumberRuleStatus::TYPE_MISMATCH: ask_again(run, TYPE_MISMATCH_MESSAGE); break;
+    }
+  }
+}
+
+void console_write_raw(Run& run, Text bytes) {
+  Console& console = run.console;
+  if (redirected(run)) {
+    stream_put(console.stream, bytes);
+    for (char byte : bytes) console.stream.column = byte == '\r' || byte == '\n' ? 1 : console.stream.column + 1;
+    return;
+  }
+  for (char byte : bytes) {
+    bool pair_end = byte == '\n' && console.raw_after_cr;
+    console.raw_after_cr = byte == '\r';
+    if (!pair_end) screen_write_byte(console.screen, static_cast<std::uint8_t>(byte));
+  }
+}
+
+FixedText<8> number_item(std::int16_t value) {
+  FixedText<8> item;
+  item.append(value < 0 ? '-' : ' ');
+  int magnitude = value < 0 ? -static_cast<int>(value) : value;
+  char digits[6];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude > 0);
+  while (count > 0) item.append(digits[--count]);
+  item.append(' ');
+  return item;
+}
+
+void wait_for_key_press(Run& run) {
+  Console& console = run.console;
+  console_flush(console);
+  timespec pause{0, 300 * 1000 * 1000};
+  nanosleep(&pause, nullptr);
+  keyboard_discard(console.keyboard);
+  for (;;) {
+    KeyboardEvent event = keyboard_wait(console.keyboard, signal_wake_fd());
+    if (event != KeyboardEvent::SIGNAL) break;
+    drain_signal_wake();
+    if (take_resize()) {
+      resize(console);
+      console_flush(console);
+    }
+    int ending = take_ending_signal();
+    if (ending != 0 && ending != SIGINT) end_by_signal(run, ending);
+    if (ending == SIGINT) break;
+  }
+  keyboard_discard(console.keyboard);
+}
 
 }  // namespace dorva

@@ -1,11 +1,61 @@
-// Output channels: a named file opened for sequential output on a channel number.
+// Output channels: a named file opened for sequential output on a channel
+// number. Bytes collect in a 512-byte buffer and reach the host one block at a
+// time, so a file of a few hundred bytes is one write at close. An existing
+// file keeps its old content until its first block is written (or the close).
+// Every failure is reported through report_run_time_error and ends the run.
 #pragma once
+
+#include <cstdint>
+
+#include "services/file_name.h"
+#include "services/text.h"
 
 namespace dorva {
 
-// TODO(files): channels 1 to 255; the all-zero table is the table with every channel closed.
-struct ChannelTable {
-  int placeholder = 0;
+struct Run;
+
+inline constexpr int CHANNEL_COUNT = 255;     // channel numbers 1 to 255
+inline constexpr int FILE_BUFFER_SIZE = 512;  // one block of output
+
+enum class ChannelKind : std::uint8_t {
+  CLOSED = 0,   // free; the zero value, so an all-zero table is all closed
+  FILE,         // a host file: buffered, truncation deferred
+  DEVICE,       // a host character device: every byte at once, no 1Ah
+  CONSOLE,      // CON, CONS:, SCRN: the screen, no 1Ah
+  NUL_DEVICE,   // NUL: everything is discarded
 };
+
+struct Channel {
+  ChannelKind kind = ChannelKind::CLOSED;  // what the channel writes to
+  bool truncation_pending = false;         // the old content is still to be cut
+  int handle = 0;                          // the host's handle (FILE and DEVICE)
+  int fill = 0;                            // bytes waiting in buffer
+  DosPath path;                            // normalised path, for the already-open check
+  char buffer[FILE_BUFFER_SIZE];           // output not yet written
+};
+
+struct ChannelTable {
+  Channel channels[CHANNEL_COUNT];  // channel n is channels[n - 1]
+};
+
+bool channel_is_open(const ChannelTable& table, int channel);
+
+// Opens the named file for sequential output (created if missing, cut to
+// length 0 once written or closed). Names are normalised as file_name.h says.
+void open_output_channel(Run& run, Text name, int channel);
+
+// Appends the bytes, no line break.
+void channel_write_text(Run& run, int channel, Text text);
+
+// Appends the bytes, then CR LF.
+void channel_write_line(Run& run, int channel, Text text);
+
+// Writes out the buffer (after the pending truncation), closes the file and
+// frees the channel. A channel that is not open is left alone.
+void close_channel(Run& run, int channel);
+
+// The end of the program: every open channel is closed as close_channel does,
+// but failures are not reported.
+void close_all_channels(Run& run);
 
 }  // namespace dorva

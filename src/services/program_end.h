@@ -19,4 +19,11 @@ inline constexpr int EXIT_INTERRUPTED = 130;
 // One report row on standard output, then end_abnormally with the code as status.
 [[noreturn]] void report_run_time_error(Run& run, int code, ErrorSite site);
 
+// The end on SIGTERM or SIGHUP: channels closed, terminal restored, then the
+// signal's own default end.
+[[noreturn]] void end_by_signal(Run& run, int signal_number);
+
+// The production `Run::finish`: exit status, or a negative signal number.
+[[noreturn]] void finish_process(Run& run, int status);
+
 }  // namespace dorva

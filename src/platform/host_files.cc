@@ -1,0 +1,241 @@
+#include "platform/host_files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+
+#include "services/run_time_error.h"
+
+namespace dorva {
+namespace {
+
+// A path component as the host wants it: terminated by a NUL.
+struct HostName {
+  char bytes[NAME_MAX + 1];
+};
+
+// Lookup, open and create retry this often when the entry appears or
+// vanishes between two steps.
+constexpr int OPEN_ATTEMPTS = 3;
+
+int open_failure_code(int error) {
+  switch (error) {
+    case ENOENT: case ENOTDIR: return ERROR_PATH_NOT_FOUND;
+    case EACCES: case EPERM: case EISDIR: return ERROR_PATH_ACCESS;
+    case EROFS: case ETXTBSY: return ERROR_PERMISSION_DENIED;
+    case EMFILE: case ENFILE: case ENOSPC: case EDQUOT: return ERROR_TOO_MANY_FILES;
+    case ENAMETOOLONG: return ERROR_BAD_FILE_NAME;
+    case EIO: return ERROR_DEVICE_IO;
+    default: return ERROR_PATH_ACCESS;
+  }
+}
+
+bool is_character_device(int fd) {
+  struct stat status;
+  return fstat(fd, &status) == 0 && S_ISCHR(status.st_mode);
+}
+
+int write_failure_code(int fd, int error) {
+  switch (error) {
+    case ENOSPC: case EDQUOT: case EFBIG: return ERROR_DISK_FULL;
+    case EIO: return ERROR_DEVICE_IO;
+    default: return is_character_device(fd) ? ERROR_DEVICE_IO : ERROR_PATH_ACCESS;
+  }
+}
+
+// The dot entries and empty names would lead out of the named place.
+bool to_host_name(Text component, HostName& name) {
+  if (component.empty() || component == "." || component == ".." || component.size() > NAME_MAX) return false;
+  if (component.find('\0') != Text::npos || component.find('/') != Text::npos) return false;
+  std::memcpy(name.bytes, component.data(), component.size());
+  name.bytes[component.size()] = '\0';
+  return true;
+}
+
+char fold(char byte) { return byte >= 'a' && byte <= 'z' ? static_cast<char>(byte - 'a' + 'A') : byte; }
+
+bool folds_to(const char* entry, Text upper_case) {
+  std::size_t i = 0;
+  for (; entry[i] != '\0'; ++i) {
+    if (i >= upper_case.size() || fold(entry[i]) != upper_case[i]) return false;
+  }
+  return i == upper_case.size();
+}
+
+// Looks through a directory for an entry whose name is `upper_case` in any
+// letter case; getdents64 into a fixed buffer, so no heap is used.
+bool find_folded(int directory, Text upper_case, HostName& found) {
+  int fd = openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;  // not readable: only the exact name can be found
+  alignas(8) char buffer[4096];
+  bool matched = false;
+  for (;;) {
+    long count = syscall(SYS_getdents64, fd, buffer, sizeof buffer);
+    if (count <= 0) break;
+    for (long at = 0; at < count && !matched;) {
+      const auto* entry = reinterpret_cast<const struct dirent64*>(buffer + at);
+      if (folds_to(entry->d_name, upper_case)) {
+        std::memcpy(found.bytes, entry->d_name, upper_case.size() + 1);
+        matched = true;
+      }
+      at += entry->d_reclen;
+    }
+    if (matched) break;
+  }
+  ::close(fd);
+  return matched;
+}
+
+int open_retrying(int directory, const char* name, int flags, mode_t mode = 0) {
+  int fd;
+  do {
+    fd = openat(directory, name, flags, mode);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+// One directory of the path, found by its upper-case name or in any case.
+int enter_directory(int directory, Text component, int& next) {
+  HostName name;
+  if (!to_host_name(component, name)) return ERROR_BAD_FILE_NAME;
+  constexpr int FLAGS = O_PATH | O_DIRECTORY | O_CLOEXEC;
+  int fd = open_retrying(directory, name.bytes, FLAGS);
+  int error = fd < 0 ? errno : 0;
+  if (error == ENOENT && find_folded(directory, component, name)) {
+    fd = open_retrying(directory, name.bytes, FLAGS);
+    error = fd < 0 ? errno : 0;
+  }
+  if (fd < 0) return error == ENOENT || error == ENOTDIR ? ERROR_PATH_NOT_FOUND : open_failure_code(error);
+  next = fd;
+  return 0;
+}
+
+HostOpened failed(int code) {
+  HostOpened result;
+  result.error = code;
+  return result;
+}
+
+// O_NONBLOCK kept the open itself from waiting (a FIFO without a reader, a
+// serial line without carrier); writes may wait as usual.
+HostOpened opened(int fd) {
+  int flags = fcntl(fd, F_GETFL);
+  if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  struct stat status;
+  if (fstat(fd, &status) != 0) {
+    ::close(fd);
+    return failed(ERROR_DEVICE_IO);
+  }
+  HostOpened result;
+  result.handle = fd;
+  result.device = S_ISCHR(status.st_mode);
+  return result;
+}
+
+int open_existing(int directory, const char* name) {
+  return open_retrying(directory, name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+}
+
+// The last component: an existing entry in any letter case, else a new file
+// with the upper-case name. O_EXCL keeps a file that appears meanwhile from
+// being created twice; the next attempt opens it as an existing one.
+HostOpened open_entry(int directory, Text component) {
+  HostName name;
+  if (!to_host_name(component, name)) return failed(ERROR_BAD_FILE_NAME);
+  int last_error = ENOENT;
+  for (int attempt = 0; attempt < OPEN_ATTEMPTS; ++attempt) {
+    int fd = open_existing(directory, name.bytes);
+    if (fd >= 0) return opened(fd);
+    if (errno != ENOENT) return failed(open_failure_code(errno));
+    HostName existing;
+    if (find_folded(directory, component, existing)) {
+      fd = open_existing(directory, existing.bytes);
+      if (fd >= 0) return opened(fd);
+      if (errno != ENOENT) return failed(open_failure_code(errno));
+      last_error = ENOENT;  // gone meanwhile, or a link to nothing
+      continue;
+    }
+    fd = open_retrying(directory, name.bytes, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd >= 0) return opened(fd);
+    if (errno != EEXIST) return failed(open_failure_code(errno));
+    last_error = EEXIST;
+  }
+  return failed(open_failure_code(last_error));
+}
+
+}  // namespace
+
+PosixHostFiles::PosixHostFiles(const char* start_directory)
+    : root_(::open(start_directory, O_PATH | O_DIRECTORY | O_CLOEXEC)) {}
+
+PosixHostFiles::~PosixHostFiles() {
+  if (root_ >= 0) ::close(root_);
+}
+
+HostOpened PosixHostFiles::open_for_output(Text dos_path) {
+  if (root_ < 0) return failed(ERROR_PATH_NOT_FOUND);
+  if (dos_path.substr(0, 3) != "C:\\") return failed(ERROR_DEVICE_UNAVAILABLE);
+  Text rest = dos_path.substr(3);
+  if (rest.empty()) return failed(ERROR_PATH_ACCESS);  // the root directory itself
+  int directory = root_;
+  for (std::size_t separator = rest.find('\\'); separator != Text::npos; separator = rest.find('\\')) {
+    int next = -1;
+    int code = enter_directory(directory, rest.substr(0, separator), next);
+    if (directory != root_) ::close(directory);
+    if (code != 0) return failed(code);
+    directory = next;
+    rest.remove_prefix(separator + 1);
+  }
+  HostOpened result = open_entry(directory, rest);
+  if (directory != root_) ::close(directory);
+  return result;
+}
+
+int PosixHostFiles::truncate(int handle) {
+  struct stat status;
+  if (fstat(handle, &status) != 0) return ERROR_DEVICE_IO;
+  if (!S_ISREG(status.st_mode)) return 0;  // devices and pipes have no length
+  int result;
+  do {
+    result = ftruncate(handle, 0);
+  } while (result != 0 && errno == EINTR);
+  if (result == 0) return 0;
+  if (errno == EIO) return ERROR_DEVICE_IO;
+  if (errno == EROFS || errno == ETXTBSY) return ERROR_PERMISSION_DENIED;
+  return ERROR_PATH_ACCESS;
+}
+
+// Partial writes are continued; a write that takes nothing at all means the
+// file takes no more (61) or the device failed (57).
+int PosixHostFiles::write(int handle, Text bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t count = ::write(handle, bytes.data() + done, bytes.size() - done);
+    if (count > 0) {
+      done += static_cast<std::size_t>(count);
+    } else if (count == 0) {
+      return is_character_device(handle) ? ERROR_DEVICE_IO : ERROR_DISK_FULL;
+    } else if (errno != EINTR) {
+      return write_failure_code(handle, errno);
+    }
+  }
+  return 0;
+}
+
+// On Linux the descriptor is released even when close reports an error, so
+// it is never closed twice; an interrupted close is a closed file.
+int PosixHostFiles::close(int handle) {
+  if (::close(handle) == 0 || errno == EINTR) return 0;
+  switch (errno) {
+    case ENOSPC: case EDQUOT: case EFBIG: return ERROR_DISK_FULL;
+    default: return ERROR_DEVICE_IO;
+  }
+}
+
+}  // namespace dorva

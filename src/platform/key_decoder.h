@@ -1,0 +1,52 @@
+// Turns the bytes the keyboard sends into editing keys, without a terminal:
+// both functions are pure, so the keyboard code only has to feed them bytes.
+//
+// Terminal input (raw mode, UTF-8). Sequences understood, from xterm, VTE,
+// rxvt, the Linux console and tmux/screen:
+//   ESC [ A..D   ESC O A..D        Up Down Right Left
+//   ESC [ H F    ESC O H F         Home End
+//   ESC [ 1~ 4~  ESC [ 7~ 8~       Home End (VT220 style, rxvt)
+//   ESC [ 2~ 3~ 5~ 6~              Ins Del PgUp PgDn
+//   ESC O P..S   ESC [ 11~..14~    F1-F4
+//   ESC [ [ A..E                   F1-F5 (Linux console)
+//   ESC [ 15~ 17~..21~ 23~ 24~     F5-F12
+//   ESC [ 1 ; m X   ESC [ n ; m ~  xterm modifiers: m = 1 + Shift 1, Alt 2, Ctrl 4, Meta 8
+//   ESC O m X                      the same in older xterm and konsole F1-F4
+//   ESC O a..d   ESC [ a..d        rxvt Ctrl+ and Shift+ arrows
+//   ESC [ n ^  ESC [ n $  ESC [ n @  rxvt Ctrl+, Shift+, Ctrl+Shift+ of ESC [ n ~
+//   ESC key   ESC ESC [ ...        Alt with a key (refused)
+// Any other ESC [ or ESC O sequence is taken whole and refused.
+//
+// Modifiers, as a PC keyboard treats them: Shift does not change Left, Right,
+// Home, End, Ins or Del, alone or with Ctrl; Ctrl+Left, Ctrl+Right and Ctrl+End
+// are the word and delete keys; every other Ctrl form, every Alt or Meta form
+// and every modified function key is refused.
+//
+// Typed UTF-8 enters the code page 437 byte that shows the same character.
+// The glyphs of control bytes enter only where the Ctrl key of that byte
+// would enter it as a character (Ctrl+A and the like); the others, which the
+// screen acts on (line break, tab, clear), are refused.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/keys.h"
+
+namespace dorva {
+
+struct DecodedKey {
+  bool need_more;  // the bytes begin a key that is not complete yet
+  Key key;
+  int used;        // bytes the key took from the buffer; 0 with need_more
+};
+
+// The first key of bytes[0, count), count >= 1. With more_may_follow false
+// (nothing came within the wait after a partial key) a lone ESC is the Esc key
+// and any other unfinished key is refused with all its bytes.
+DecodedKey decode_terminal_key(const std::uint8_t* bytes, int count, bool more_may_follow);
+
+// Redirected input: each byte is the key that produces it. CR and LF both end
+// an answer; the caller treats CR LF as one end.
+Key key_of_stream_byte(std::uint8_t byte);
+
+}  // namespace dorva

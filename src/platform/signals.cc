@@ -1,0 +1,96 @@
+#include "platform/signals.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace dorva {
+namespace {
+
+// A signal handler cannot be handed any context, so these few flags are the
+// one place where the program keeps state outside its run struct.
+volatile sig_atomic_t pending_end = 0;     // SIGTERM, SIGHUP or SIGINT
+volatile sig_atomic_t pending_resize = 0;  // SIGWINCH
+int wake_pipe[2] = {-1, -1};
+
+void on_signal(int signal_number) {
+  int saved_errno = errno;
+  if (signal_number == SIGWINCH) {
+    pending_resize = 1;
+  } else if (pending_end == 0 || signal_number != SIGINT) {
+    pending_end = signal_number;
+  }
+  if (wake_pipe[1] >= 0) {
+    char byte = 0;
+    ssize_t ignored = write(wake_pipe[1], &byte, 1);
+    (void)ignored;
+  }
+  errno = saved_errno;
+}
+
+void catch_signal(int signal_number) {
+  struct sigaction action {};
+  action.sa_handler = on_signal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(signal_number, &action, nullptr);
+}
+
+void ignore_signal(int signal_number) {
+  struct sigaction action {};
+  action.sa_handler = SIG_IGN;
+  sigemptyset(&action.sa_mask);
+  sigaction(signal_number, &action, nullptr);
+}
+
+}  // namespace
+
+void signals_start() {
+  if (pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+    wake_pipe[0] = wake_pipe[1] = -1;
+  }
+  catch_signal(SIGINT);
+  catch_signal(SIGTERM);
+  catch_signal(SIGHUP);
+  catch_signal(SIGWINCH);
+  ignore_signal(SIGPIPE);
+  ignore_signal(SIGXFSZ);
+}
+
+int signal_wake_fd() { return wake_pipe[0]; }
+
+int take_ending_signal() {
+  int signal_number = pending_end;
+  pending_end = 0;
+  return signal_number;
+}
+
+bool take_resize() {
+  bool resized = pending_resize != 0;
+  pending_resize = 0;
+  return resized;
+}
+
+void drain_signal_wake() {
+  char bytes[64];
+  while (wake_pipe[0] >= 0 && read(wake_pipe[0], bytes, sizeof bytes) > 0) {
+  }
+}
+
+void die_by_signal(int signal_number) {
+  struct sigaction action {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  sigaction(signal_number, &action, nullptr);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, signal_number);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(signal_number);
+  _exit(128 + signal_number);
+}
+
+}  // namespace dorva

@@ -1,0 +1,237 @@
+#include "platform/terminal_present.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/cp437.h"
+
+namespace dorva {
+namespace {
+
+constexpr std::uint8_t BLANK = ' ';
+
+void put(TerminalView& view, const char* bytes, std::size_t count) {
+  std::memcpy(view.out + view.length, bytes, count);
+  view.length += count;
+}
+
+void put_text(TerminalView& view, const char* text) { put(view, text, std::strlen(text)); }
+
+void put_number(TerminalView& view, int value) {
+  char digits[12];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value > 0);
+  while (count > 0) view.out[view.length++] = digits[--count];
+}
+
+void put_csi(TerminalView& view, int a, int b, char final) {
+  put_text(view, "\x1b[");
+  put_number(view, a);
+  if (b >= 0) {
+    view.out[view.length++] = ';';
+    put_number(view, b);
+  }
+  view.out[view.length++] = final;
+}
+
+int csi_length(int a, int b) {
+  auto digits = [](int v) { return v >= 100 ? 3 : v >= 10 ? 2 : 1; };
+  return 3 + digits(a) + (b >= 0 ? 1 + digits(b) : 0);
+}
+
+// Moves the terminal's cursor with the shortest sequence that is safe.
+void move_to(TerminalView& view, int row, int column) {
+  if (view.cursor_row == row && view.cursor_column == column) return;
+  if (view.cursor_row > 0 && column == 1) {
+    if (view.cursor_row == row) {
+      put_text(view, "\r");
+      view.cursor_column = 1;
+      return;
+    }
+    if (view.cursor_row + 1 == row) {
+      put_text(view, "\r\n");
+      view.cursor_row = row;
+      view.cursor_column = 1;
+      return;
+    }
+  }
+  if (view.cursor_row == row && view.cursor_column > 0 && column > view.cursor_column) {
+    put_csi(view, column - view.cursor_column, -1, 'C');
+  } else {
+    put_csi(view, row, column, 'H');
+  }
+  view.cursor_row = row;
+  view.cursor_column = column;
+}
+
+void send_cell(TerminalView& view, int row, int column, std::uint8_t byte) {
+  Text glyph = cp437_glyph_utf8(byte);
+  put(view, glyph.data(), glyph.size());
+  view.front[row - 1][column - 1] = byte;
+  // After the last column the terminal waits to wrap; its position is then unknown.
+  if (column >= view.columns) {
+    view.cursor_row = 0;
+    view.cursor_column = 0;
+  } else {
+    view.cursor_column = column + 1;
+  }
+}
+
+void erase_all(TerminalView& view) {
+  put_text(view, "\x1b[H\x1b[2J");
+  for (int row = 0; row < MAX_SCREEN_ROWS; ++row) std::memset(view.front[row], BLANK, MAX_SCREEN_COLUMNS);
+  view.cursor_row = 1;
+  view.cursor_column = 1;
+  view.front_valid = true;
+}
+
+// Scrolls the terminal's text window as the screen's was scrolled, so that a
+// line break on the last row costs a few bytes rather than a repaint.
+void send_scrolls(TerminalView& view, Screen& screen) {
+  int window = window_rows(screen);
+  int count = screen.pending_scrolls;
+  screen.pending_scrolls = 0;
+  if (count <= 0 || window > view.rows) return;
+  if (count >= window) count = window;
+  put_csi(view, 1, window, 'r');
+  put_csi(view, window, 1, 'H');
+  for (int k = 0; k < count; ++k) put_text(view, "\n");
+  put_text(view, "\x1b[r");
+  view.cursor_row = 0;
+  view.cursor_column = 0;
+  for (int row = 0; row < window; ++row) {
+    if (row + count < window) {
+      std::memcpy(view.front[row], view.front[row + count], MAX_SCREEN_COLUMNS);
+    } else {
+      std::memset(view.front[row], BLANK, MAX_SCREEN_COLUMNS);
+    }
+  }
+}
+
+// Sends the changed cells of one row; a short run of unchanged cells between
+// two changes is sent again when that is cheaper than a cursor move.
+int send_row(TerminalView& view, const Screen& screen, int row) {
+  int width = std::min(screen.columns, view.columns);
+  const std::uint8_t* want = screen.cells[row - 1];
+  std::uint8_t* have = view.front[row - 1];
+  int runs = 0;
+  int column = 1;
+  while (column <= width) {
+    if (want[column - 1] == have[column - 1]) {
+      ++column;
+      continue;
+    }
+    ++runs;
+    move_to(view, row, column);
+    int start = column;
+    int last_change = column;
+    while (column <= width) {
+      if (want[column - 1] != have[column - 1]) {
+        last_change = column;
+      } else if (column - last_change > 4) {
+        break;
+      }
+      ++column;
+    }
+    for (int c = start; c <= last_change; ++c) send_cell(view, row, c, want[c - 1]);
+    column = last_change + 1;
+  }
+  return runs;
+}
+
+void send_cursor_shape(TerminalView& view, const Screen& screen) {
+  int shape = screen.insert_cursor ? 2 : 4;
+  if (view.shape_sent == shape) return;
+  put_csi(view, shape, -1, ' ');
+  view.out[view.length++] = 'q';
+  view.shape_sent = shape;
+}
+
+}  // namespace
+
+void view_init(TerminalView& view, int fd, int columns, int rows) {
+  view.fd = fd;
+  view.columns = std::clamp(columns, 1, MAX_SCREEN_COLUMNS);
+  view.rows = std::clamp(rows, 1, MAX_SCREEN_ROWS);
+  view.front_valid = false;
+  view.cursor_row = 0;
+  view.cursor_column = 0;
+  view.shape_sent = 0;
+  view.length = 0;
+  view.writes = 0;
+  view.bytes_sent = 0;
+}
+
+void view_invalidate(TerminalView& view) { view.front_valid = false; }
+
+std::size_t build_update(TerminalView& view, Screen& screen) {
+  // The update starts with "hide the cursor"; it is taken out again when the
+  // change is small and in one place.
+  view.length = 0;
+  put_text(view, "\x1b[?25l");
+  const std::size_t body = view.length;
+  bool repaint = !view.front_valid || screen.clear_pending || screen.pending_scrolls > 0;
+  if (!view.front_valid || screen.clear_pending) {
+    erase_all(view);
+    screen.pending_scrolls = 0;
+  }
+  screen.clear_pending = false;
+  send_scrolls(view, screen);
+  int runs = 0;
+  int height = std::min(screen.rows, view.rows);
+  for (int row = 1; row <= height; ++row) runs += send_row(view, screen, row);
+  bool moved_around = repaint || runs > 1;
+  int row = std::min(screen.row, view.rows);
+  int column = std::min({screen.column, screen.columns, view.columns});
+  move_to(view, row, column);
+  send_cursor_shape(view, screen);
+  if (screen.pending_beeps > 0) put_text(view, "\x07");
+  screen.pending_beeps = 0;
+  if (view.length == body) {
+    view.length = 0;
+    return 0;
+  }
+  if (moved_around || view.length - body > 64) {
+    put_text(view, "\x1b[?25h");
+  } else {
+    // A small change in one place: no need to hide the cursor.
+    std::memmove(view.out, view.out + body, view.length - body);
+    view.length -= body;
+  }
+  return view.length;
+}
+
+bool present(TerminalView& view, Screen& screen) {
+  if (view.fd < 0) {
+    screen.pending_beeps = 0;
+    screen.pending_scrolls = 0;
+    return true;
+  }
+  std::size_t count = build_update(view, screen);
+  if (count == 0) return true;
+  ++view.writes;
+  view.bytes_sent += count;
+  return write_all(view.fd, view.out, count);
+}
+
+bool write_all(int fd, const char* bytes, std::size_t count) {
+  while (count > 0) {
+    ssize_t written = write(fd, bytes, count);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (written == 0) return false;
+    bytes += written;
+    count -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+}  // namespace dorva

@@ -1,0 +1,32 @@
+# Shared helpers for the end-to-end scripts: a scratch directory, checks that
+# count, and the closing line.
+set -u
+DORVA=$(readlink -f "$1")
+PASSED=0
+FAILED=0
+SCRATCH=$(mktemp -d /tmp/dorva-test.XXXXXX)
+trap 'rm -rf "$SCRATCH"' EXIT
+cd "$SCRATCH" || exit 1
+
+pass() { PASSED=$((PASSED + 1)); }
+fail() { FAILED=$((FAILED + 1)); printf 'FAIL: %s\n' "$*" >&2; }
+
+# check NAME EXPECTED ACTUAL
+check() {
+  if [ "$2" == "$3" ]; then pass; else fail "$1: expected [$2], got [$3]"; fi
+}
+
+# check_file NAME FILE HEX: the file's bytes as hex
+hex() { od -An -v -tx1 "$1" | tr -d ' \n'; }
+
+# Runs dorva at a frozen local time (default 12:00:00.00) in the current directory.
+# usage: frozen [TIME] -- args: stdin from the caller
+frozen() {
+  local at="$1"
+  TZ=UTC faketime -f "2026-12-23 $at" "$DORVA"
+}
+
+finish() {
+  printf '%s: %d passed, %d failed\n' "$(basename "$0" .sh)" "$PASSED" "$FAILED"
+  [ "$FAILED" -eq 0 ]
+}

@@ -1,0 +1,289 @@
+#include "platform/host_files.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "generation/practice_file.h"
+#include "memory_files.h"
+#include "services/file_channel.h"
+
+namespace dorva {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uid_t NOBODY = 65534;
+
+// A fresh start directory for each test, removed afterwards.
+class HostDirectory : public ::testing::Test {
+ protected:
+  fs::path root;
+
+  void SetUp() override {
+    char pattern[] = "/tmp/dorva_files_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    root = pattern;
+  }
+
+  void TearDown() override {
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+      if (entry.is_directory() && !entry.is_symlink()) fs::permissions(entry.path(), fs::perms::owner_all);
+    }
+    fs::remove_all(root);
+  }
+
+  void put(const std::string& name, const std::string& content) {
+    std::ofstream(root / name, std::ios::binary) << content;
+  }
+
+  std::string get(const std::string& name) const {
+    std::ifstream in(root / name, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+  }
+
+  // Every entry below the root with its type, permissions and content.
+  std::map<std::string, std::string> snapshot() const {
+    std::map<std::string, std::string> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+      std::string name = fs::relative(entry.path(), root).string();
+      auto status = entry.symlink_status();
+      std::string state = std::to_string(static_cast<int>(status.type())) + ":" +
+                          std::to_string(static_cast<int>(status.permissions()));
+      if (fs::is_regular_file(status)) state += ":" + get(name);
+      entries[name] = state;
+    }
+    return entries;
+  }
+
+  // Opens, writes and closes through the host alone; the error code or 0.
+  int host_write(const std::string& dos_path, const std::string& bytes) {
+    PosixHostFiles host(root.c_str());
+    HostOpened opened = host.open_for_output(dos_path);
+    if (opened.error != 0) return opened.error;
+    int code = host.truncate(opened.handle);
+    if (code == 0) code = host.write(opened.handle, bytes);
+    int closed = host.close(opened.handle);
+    return code != 0 ? code : closed;
+  }
+
+  // Runs `step` without privileges: directly when the tests are not root, else
+  // in a child that has become nobody. Its result, or -1 when that cannot be.
+  int unprivileged(const std::function<int()>& step) {
+    if (geteuid() != 0) return step();
+    fs::permissions(root, fs::perms::all, fs::perm_options::add);
+    pid_t child = fork();
+    if (child == 0) {
+      if (setgid(NOBODY) != 0 || setuid(NOBODY) != 0) _exit(255);
+      _exit(step());
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) == 255) return -1;
+    return WEXITSTATUS(status);
+  }
+};
+
+using HostFilesOnDisk = HostDirectory;
+
+TEST_F(HostFilesOnDisk, ExistingEntriesAreFoundInAnyLetterCase) {
+  put("esame", "old content");
+  fs::create_directory(root / "esercizi");
+  PosixHostFiles host(root.c_str());
+  ASSERT_TRUE(host.ready());
+  HostOpened opened = host.open_for_output("C:\\ESAME");
+  ASSERT_EQ(opened.error, 0);
+  EXPECT_FALSE(opened.device);
+  EXPECT_EQ(get("esame"), "old content");  // not cut by the open
+  EXPECT_EQ(host.truncate(opened.handle), 0);
+  EXPECT_EQ(host.write(opened.handle, "new"), 0);
+  EXPECT_EQ(host.close(opened.handle), 0);
+  EXPECT_EQ(get("esame"), "new");
+  EXPECT_EQ(host_write("C:\\ESERCIZI\\PROVA", "x"), 0);
+  EXPECT_EQ(get("esercizi/PROVA"), "x");
+  EXPECT_EQ(snapshot().size(), 3u);
+}
+
+TEST_F(HostFilesOnDisk, TheExactUpperCaseNameComesFirst) {
+  put("esame", "lower");
+  put("ESAME", "upper");
+  EXPECT_EQ(host_write("C:\\ESAME", "new"), 0);
+  EXPECT_EQ(get("ESAME"), "new");
+  EXPECT_EQ(get("esame"), "lower");
+}
+
+TEST_F(HostFilesOnDisk, ANewFileGetsTheUpperCaseNameAndMode0666LessTheUmask) {
+  mode_t old_mask = umask(022);
+  int code = host_write("C:\\PROVA.TEX", "abc");
+  umask(old_mask);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(get("PROVA.TEX"), "abc");
+  struct stat status;
+  ASSERT_EQ(stat((root / "PROVA.TEX").c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0644u);
+  EXPECT_EQ(snapshot().size(), 1u);
+}
+
+TEST_F(HostFilesOnDisk, PathFailuresBecomeRunTimeErrorsAndChangeNothing) {
+  fs::create_directory(root / "ESAME");
+  put("file", "keep");
+  auto before = snapshot();
+  const std::pair<const char*, int> cases[] = {
+      {"C:\\ESAME", ERROR_PATH_ACCESS},        // a directory of that name
+            {"C:\\", ERROR_PATH_ACCESS},             // the root itself
+      {"C:\\NOPE\\X", ERROR_PATH_NOT_FOUND},   // a missing directory
+      {"C:\\FILE\\X", ERROR_PATH_NOT_FOUND},   // a file where a directory should be
+      {"C:\\NOPE\\DEEP\\X", ERROR_PATH_NOT_FOUND},
+      {"D:\\X", ERROR_DEVICE_UNAVAILABLE},
+  };
+  for (auto [path, code] : cases) EXPECT_EQ(host_write(path, "x"), code) << path;
+  EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(HostFilesOnDisk, AReadOnlyFileIsAnAccessError) {
+  put("esame", "keep");
+  fs::permissions(root / "esame", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  auto before = snapshot();
+  int code = unprivileged([&] { return host_write("C:\\ESAME", "x"); });
+  if (code < 0) GTEST_SKIP() << "running as root and cannot become an unprivileged user";
+  EXPECT_EQ(code, ERROR_PATH_ACCESS);
+  EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(HostFilesOnDisk, ADirectoryWithoutWritePermissionRefusesTheNewFile) {
+  fs::create_directory(root / "locked");
+  fs::permissions(root / "locked", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  auto before = snapshot();
+  int code = unprivileged([&] { return host_write("C:\\LOCKED\\ESAME", "x"); });
+  if (code < 0) GTEST_SKIP() << "running as root and cannot become an unprivileged user";
+  EXPECT_EQ(code, ERROR_PATH_ACCESS);
+  EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(HostFilesOnDisk, ACharacterDeviceIsWrittenAsADevice) {
+  fs::create_symlink("/dev/null", root / "printer");
+  PosixHostFiles host(root.c_str());
+  HostOpened opened = host.open_for_output("C:\\PRINTER");
+  ASSERT_EQ(opened.error, 0);
+  EXPECT_TRUE(opened.device);
+  EXPECT_EQ(host.truncate(opened.handle), 0);
+  EXPECT_EQ(host.write(opened.handle, "bytes"), 0);
+  EXPECT_EQ(host.close(opened.handle), 0);
+  EXPECT_TRUE(fs::is_symlink(root / "printer"));
+  EXPECT_EQ(snapshot().size(), 1u);
+}
+
+// The channel and the practice writer on a real directory.
+class ChannelOnDisk : public HostDirectory {
+ protected:
+  // Runs open, one write and close; the status the program ended with, or 0.
+  int write_file(const std::string& name, const std::string& bytes) {
+    PosixHostFiles host(root.c_str());
+    std::unique_ptr<dorva::Run> run = make_test_run(host);
+    try {
+      open_output_channel(*run, name, 1);
+      channel_write_text(*run, 1, bytes);
+      close_channel(*run, 1);
+    } catch (const ProgramEnded& ended) {
+      return ended.status;
+    }
+    return 0;
+  }
+};
+
+TEST_F(ChannelOnDisk, NamesLandOnTheirNormalisedFiles) {
+  fs::create_directory(root / "sub");
+  const std::pair<const char*, const char*> cases[] = {
+      {"esame", "ESAME"},
+      {"prova.text", "PROVA.TEX"},
+      {"esercizio1", "ESERCIZI.O1"},
+      {"abcdefghijkl", "ABCDEFGH.IJK"},
+      {"sub\\prova", "sub/PROVA"},
+      {"c:/sub/x.y", "sub/X.Y"},
+  };
+  for (auto [name, host_name] : cases) {
+    EXPECT_EQ(write_file(name, name), 0) << name;
+    EXPECT_EQ(get(host_name), name) << name;
+  }
+  EXPECT_EQ(snapshot().size(), 7u);  // sub and the six files
+}
+
+TEST_F(ChannelOnDisk, EsameESAMEAndDotEsameAreOneFile) {
+  EXPECT_EQ(write_file("esame", "first, longer"), 0);
+  EXPECT_EQ(write_file("ESAME", "second"), 0);
+  EXPECT_EQ(write_file(".\\ESAME", "third"), 0);
+  EXPECT_EQ(get("ESAME"), "third");
+  EXPECT_EQ(snapshot().size(), 1u);
+}
+
+TEST_F(ChannelOnDisk, BadNamesAndMissingPlacesLeaveTheDirectoryAlone) {
+  put("ESAME", "keep");
+  auto before = snapshot();
+  const std::pair<const char*, int> cases[] = {
+      {"", 52}, {"a+b", 64}, {"r?", 64}, {"a.b.c", 64}, {"..", 64}, {"..\\x", 64},
+      {"D:X", 68}, {"D:\\X", 68}, {"prn", 68}, {"KYBD:", 68}, {"nope\\esame", 76},
+  };
+  for (auto [name, code] : cases) EXPECT_EQ(write_file(name, "x"), code) << name;
+  EXPECT_EQ(write_file("nul", "x"), 0);
+  EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(ChannelOnDisk, APracticeFileReplacesALongerOldOne) {
+  put("esame", std::string(1000, 'o'));
+  PosixHostFiles host(root.c_str());
+  std::unique_ptr<dorva::Run> run = make_test_run(host);
+  PracticeFile file;
+  open_practice_file(*run, file, "ESAME");
+  for (int slot = 0; slot < TOTAL_GROUPS; ++slot) {
+    write_group(*run, "ABCDE");
+    end_slot(*run, file);
+  }
+  EXPECT_EQ(get("esame"), std::string(1000, 'o'));  // nothing reaches the disk before the close
+  close_practice_file(*run);
+  EXPECT_EQ(get("esame").size(), 317u);
+  EXPECT_EQ(get("esame").substr(0, 15), " VVVVV \r\nABCDE ");
+  EXPECT_EQ(snapshot().size(), 1u);
+}
+
+[[noreturn]] void exit_with_status(Run&, int status) { _exit(status); }
+
+// In a child, so the size limit stays there: 1100 bytes against a limit of 600.
+TEST_F(ChannelOnDisk, AFileSizeLimitIsADiskFullThatKeepsTheBytesBeforeIt) {
+  std::string data;
+  for (int i = 0; i < 1100; ++i) data += static_cast<char>('a' + i % 26);
+  pid_t child = fork();
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{600, 600};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    PosixHostFiles host(root.c_str());
+    std::unique_ptr<dorva::Run> run = make_test_run(host);
+    run->finish = exit_with_status;
+    open_output_channel(*run, "esame", 1);
+    channel_write_text(*run, 1, data);
+    close_channel(*run, 1);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), ERROR_DISK_FULL);
+  EXPECT_EQ(get("ESAME"), data.substr(0, 600));
+  EXPECT_EQ(snapshot().size(), 1u);
+}
+
+}  // namespace
+}  // namespace dorva
