@@ -8,7 +8,7 @@ namespace {
 constexpr std::uint8_t ESC = 0x1B;
 
 // An unfinished sequence this long is no key: it is not waited on any longer.
-constexpr int MAX_SEQUENCE_LENGTH = 32;
+constexpr int MAX_SEQUENCE_LENGTH = 64;
 
 // Parameters past this are not keys either; the cap keeps the sum in range.
 constexpr int MAX_PARAMETER = 9999;

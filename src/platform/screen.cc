@@ -21,7 +21,7 @@ void write_printable(Screen& screen, std::uint8_t byte) {
 void write_tab(Screen& screen) {
   do {
     write_printable(screen, BLANK);
-  } while ((screen.column - 1) % 8 != 0);
+  } while ((screen.column - 1) % 8 != 0 && screen.column <= screen.columns);
 }
 
 void cursor_right(Screen& screen) {

@@ -40,11 +40,6 @@ void put_csi(TerminalView& view, int a, int b, char final) {
   view.out[view.length++] = final;
 }
 
-int csi_length(int a, int b) {
-  auto digits = [](int v) { return v >= 100 ? 3 : v >= 10 ? 2 : 1; };
-  return 3 + digits(a) + (b >= 0 ? 1 + digits(b) : 0);
-}
-
 // Moves the terminal's cursor with the shortest sequence that is safe.
 void move_to(TerminalView& view, int row, int column) {
   if (view.cursor_row == row && view.cursor_column == column) return;

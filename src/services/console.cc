@@ -23,8 +23,8 @@ constexpr Text INTERRUPTED_MESSAGE = "*Interruzione*";
 // ---- redirected standard output ----
 
 void stream_flush(OutputStream& stream) {
-  if (stream.fd < 0 || stream.fill == 0) return;
-  if (!stream.failed && !write_all(stream.fd, stream.buffer, static_cast<std::size_t>(stream.fill))) {
+  if (stream.fd >= 0 && stream.fill > 0 && !stream.failed &&
+      !write_all(stream.fd, stream.buffer, static_cast<std::size_t>(stream.fill))) {
     stream.failed = true;
   }
   stream.fill = 0;
@@ -32,8 +32,9 @@ void stream_flush(OutputStream& stream) {
 
 void stream_put(OutputStream& stream, Text bytes) {
   for (char byte : bytes) {
-    if (stream.fill == STREAM_BUFFER_SIZE) stream_flush(stream);
-    stream.buffer[stream.fill++] = byte;
+    if (stream.fill >= STREAM_BUFFER_SIZE) stream_flush(stream);
+    stream.buffer[stream.fill] = byte;
+    ++stream.fill;
   }
 }
 

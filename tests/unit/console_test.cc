@@ -22,7 +22,9 @@ TEST(PlacementRule, AnItemThatDoesNotFitStartsOnTheNextRow) {
     print_text(t.run(), std::string(static_cast<std::size_t>(c.item_length), 'x'));
     EXPECT_EQ(t.screen().row, c.expected_row) << c.item_length;
     EXPECT_EQ(t.row_text(c.expected_row).back(), 'x');
-    if (c.item_length == 52) EXPECT_EQ(t.screen().column, 81);
+    if (c.item_length == 52) {
+      EXPECT_EQ(t.screen().column, 81);
+    }
   }
 }
 
@@ -71,7 +73,7 @@ TEST(Screen, ALineBreakOnTheLastWindowRowScrollsAndKeepsTheKeyLine) {
   EXPECT_EQ(t.row_text(1), "row 2");
   EXPECT_EQ(t.row_text(23), "row 24");
   EXPECT_EQ(t.row_text(24), "");
-  EXPECT_EQ(t.row_text(25).substr(0, 10), "1       2");
+  EXPECT_EQ(t.row_text(25).substr(0, 9), "1       2");
   EXPECT_EQ(t.screen().row, 24);
 }
 

@@ -155,7 +155,9 @@ TEST(FileName, DeviceNames) {
   for (const DeviceCase& c : cases) {
     NormalisedName result = normalise_file_name(c.name);
     EXPECT_EQ(result.error, c.error) << c.name;
-    if (c.error == ERROR_NONE) EXPECT_EQ(result.target, c.target) << c.name;
+    if (c.error == ERROR_NONE) {
+      EXPECT_EQ(result.target, c.target) << c.name;
+    }
   }
   EXPECT_EQ(normalise_file_name("COM3:").error, ERROR_BAD_FILE_NAME);  // not a prefix: a colon in a name
   EXPECT_EQ(normalise_file_name("sub\\con.txt").path.text(), "C:\\SUB\\CON.TXT");

@@ -334,11 +334,11 @@ TEST(KeyDecoder, BrokenBytesAreRefusedAndTheNextKeyStillComes) {
 }
 
 TEST(KeyDecoder, AnEndlessSequenceIsNotWaitedOnForever) {
-  std::string endless = "\x1b[" + std::string(40, '1');
+  std::string endless = "\x1b[" + std::string(70, '1');
   DecodedKey decoded = decode(endless, true);
   EXPECT_FALSE(decoded.need_more);
   EXPECT_EQ(describe(decoded.key), "REFUSED");
-  EXPECT_EQ(decoded.used, 42);
+  EXPECT_EQ(decoded.used, 72);
   EXPECT_TRUE(decode(endless.substr(0, 20), true).need_more);
 }
 

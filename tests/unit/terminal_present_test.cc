@@ -27,7 +27,7 @@ class PresentTest : public ::testing::Test {
 };
 
 TEST_F(PresentTest, TheFirstUpdateErasesTheTerminalAndDrawsOnlyWhatIsNotBlank) {
-  write("\r\n\xc9\xcd\xbb   x\r\n");
+  write("\n\xc9\xcd\xbb   x\n");
   std::string bytes = update();
   EXPECT_EQ(bytes, "\x1b[?25l\x1b[H\x1b[2J\r\n\xe2\x95\x94\xe2\x95\x90\xe2\x95\x97   x\r\n\x1b[4 q\x1b[?25h");
   EXPECT_EQ(update(), "");  // nothing changed since
