@@ -21,9 +21,12 @@ hex() { od -An -v -tx1 "$1" | tr -d ' \n'; }
 
 # Runs dorva at a frozen local time (default 12:00:00.00) in the current directory.
 # usage: frozen [TIME] -- args: stdin from the caller
+# libfaketime is preloaded ahead of the sanitizer runtime, which would refuse to
+# start without verify_asan_link_order=0.
 frozen() {
-  local at="$1"
-  TZ=UTC faketime -f "2026-12-23 $at" "$DORVA"
+  local at="${1:-12:00:00}"
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
+    TZ=UTC faketime -f "2026-12-23 $at" "$DORVA"
 }
 
 finish() {

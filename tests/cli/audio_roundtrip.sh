@@ -7,6 +7,9 @@ source "$(dirname "$0")/../lib.sh"
 for tool in ebook2cw sox morse2ascii faketime; do
   command -v "$tool" >/dev/null || { fail "$tool is not installed"; finish; exit; }
 done
+# faketime preloads its library ahead of a sanitizer build's runtime, which
+# that runtime refuses by default.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
 # ebook2cw copies its example configuration into $HOME on its first run.
 export HOME="$SCRATCH/home"
 mkdir -p "$HOME"

@@ -1,0 +1,81 @@
+#!/bin/bash
+# The operator's typical run, Enter three times, with standard output
+# redirected: the practice file ESAME and every byte of the dialogue and of
+# the exam summary on the stream.
+CLI_DIR=$(cd "$(dirname "$0")" && pwd)
+source "$CLI_DIR/../lib.sh"
+source "$CLI_DIR/common.bash"
+
+printf '\n\n\n' | frozen "$NOON" >stream
+check_status "typical run" 0 $?
+
+# ---- the practice file ----
+check "ESAME size" 317 "$(wc -c <ESAME)"
+check "ESAME lines" 11 "$(grep -c '' ESAME)"
+check "ESAME header" "$(printf ' VVVVV \r')" "$(head -n 1 ESAME)"
+check "ESAME lines end in CR LF" 11 "$(grep -c $'\r$' ESAME)"
+check "ESAME ends with space CR LF" 200d0a "$(tail -c 3 ESAME | od -An -tx1 | tr -d ' \n')"
+if grep -q $'\x1a' ESAME; then fail "ESAME holds a 1Ah byte"; else pass; fi
+check "ESAME is the only file" "ESAME stream" "$(ls | tr '\n' ' ' | sed 's/ $//')"
+model exam 0 "$NOON" >"$SCRATCH/expected_file"
+check_same "ESAME" "$SCRATCH/expected_file" ESAME
+
+# ---- the stream ----
+# The start-up screen, then each prompt with its (empty) answer and CR LF,
+# then the summary. The logo (24 columns of banner rows 2 to 4) and the free
+# columns of row 4 are the program's own; they are taken from the stream and
+# checked to be box-drawing glyphs and plain text.
+logo_at() { tail -c +"$1" stream | head -c "$2"; }
+LOGO2=$(logo_at 72 24)
+LOGO3=$(logo_at 138 24)
+LOGO4=$(logo_at 204 24)
+ROW4_TEXT=$(logo_at 228 36)
+for part in "$LOGO2" "$LOGO3" "$LOGO4"; do
+  if [[ "$part" =~ ^[$' \xb3-\xda']{24}$ ]] && [[ "$part" =~ [$'\xb3-\xda'] ]]; then pass
+  else fail "logo row is not box drawing: $(printf '%s' "$part" | od -An -tx1)"; fi
+done
+if [[ "$ROW4_TEXT" =~ ^[\ -~]{36}$ ]]; then pass; else fail "banner row 4 middle: [$ROW4_TEXT]"; fi
+
+CRLF=$'\r\n'
+D=$'\xcd'
+{
+  printf '%s%s' "$CRLF" "$CRLF"
+  printf '\xc9%s\xbb%s' "$(rep "$D" 61)" "$CRLF"
+  printf '\xba %s   *** * *** *    * *** ***%s\xba\xbb%s' "$LOGO2" "$(rep ' ' 9)" "$CRLF"
+  printf '\xba %s%s\xba\xba%s' "$LOGO3" "$(rep ' ' 36)" "$CRLF"
+  printf '\xba %s%s\xba\xba%s' "$LOGO4" "$ROW4_TEXT" "$CRLF"
+  printf '\xba%s\xba\xba%s' "$(rep ' ' 61)" "$CRLF"
+  printf '\xba V E L M A R D I __C__W__   VER. 3.0 _ 22/10/1994 ****       \xba\xba%s' "$CRLF"
+  printf '\xc8%s\xbc\xba%s' "$(rep "$D" 61)" "$CRLF"
+  printf ' \xba SPECIALE EDIZIONE PER APPRENDIMENTO  PRO SEZ. KAV TORVALENA \xba%s' "$CRLF"
+  printf ' \xc8%s\xbc%s' "$(rep "$D" 61)" "$CRLF"
+  printf '%s' "$CRLF"
+  printf ' Gruppi Totali : 48  %s' "$CRLF"
+  printf ' %s%s' "$(rep _ 47)" "$CRLF"
+  printf '%s' "$CRLF"
+  printf '  SCELTA OPZIONI :%s' "$CRLF"
+  printf '%sesame FINALE%s[F]%s' "$(rep ' ' 19)" "$(rep ' ' 9)" "$CRLF"
+  printf '%sAPPRENDIMENTO  [A]%s' "$(rep ' ' 25)" "$CRLF"
+  printf '%sGRUPPI RANDOM  [R]%s' "$(rep ' ' 25)" "$CRLF"
+  printf ' %s ?  %s' "$(rep _ 45)" "$CRLF"
+  # exam mode questions
+  printf '%s' "$CRLF"
+  printf ' IMPOSTA Nome FILE di Uscita ....%s' "$CRLF"
+  printf '%s%s' "$CRLF" "$CRLF"
+  printf ' IMPOSTA i Gruppi di Numeri .. %s' "$CRLF"
+  # summary: clear_screen leaves nothing on the stream
+  printf '%s%s%s%s%s' "$CRLF" "$CRLF" "$CRLF" "$CRLF" "$CRLF"
+  printf '   %s%s' "$(rep "$D" 46)" "$CRLF"
+  printf '     GRUPPI TOTALI :  48%s%s' "$(rep ' ' 16)" "$CRLF"
+  printf '     GRUPPI DI LETTERE  :    40 %s' "$CRLF"
+  printf '     GRUPPI DI NUMERI   :    8 %s' "$CRLF"
+  printf '     NOME FILE DI USCITA:   ESAME%s' "$CRLF"
+  printf '   %s%s' "$(rep "$D" 46)" "$CRLF"
+} >"$SCRATCH/expected_stream"
+check_same "typical run stream" "$SCRATCH/expected_stream" stream
+# Line widths the screen layout depends on.
+check "banner row widths" "63 64 64 64 64 64 64 64 64" \
+  "$(sed -n 3,11p stream | tr -d '\r' | awk '{ printf "%s%d", (NR > 1) ? " " : "", length($0) }')"
+check "menu prompt width" 50 "$(sed -n 20p stream | tr -d '\r' | awk '{ print length($0) }')"
+
+finish

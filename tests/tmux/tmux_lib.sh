@@ -1,0 +1,133 @@
+# Helpers for the terminal scripts: dorva runs inside a tmux pane on a private
+# server, is driven with send-keys and read back with capture-pane.
+# usage: source "$(dirname "$0")/tmux_lib.sh" "$1"   (from a tests/tmux script)
+source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
+
+export LANG=C.UTF-8
+unset TMUX
+TMUX_SOCKET="dorva-$$"
+RUNS=0
+RUN_DIR=
+PANE=dorva
+
+t() { tmux -L "$TMUX_SOCKET" -f /dev/null "$@"; }
+trap 't kill-server >/dev/null 2>&1; rm -rf "$SCRATCH"' EXIT
+
+# How long a wait may last before it counts as a failure (seconds).
+WAIT_LIMIT=${WAIT_LIMIT:-5}
+
+# start_dorva [COLUMNS ROWS]: a fresh pane of that size (80 x 25 unless told)
+# running dorva in an empty directory, $RUN_DIR. Beside it, in $RUN_DIR.out/,
+# the wrapper leaves: stty.before and stty.after (stty -g around the run),
+# status ("exit N" or "signal N"), pid (dorva's process id) and raw (every
+# byte that the pane received). After dorva the pane prints "SHELL$ " as a
+# shell would, and stays open.
+start_dorva() {
+  local columns=${1:-80} rows=${2:-25}
+  RUNS=$((RUNS + 1))
+  RUN_DIR="$SCRATCH/run$RUNS"
+  local out="$RUN_DIR.out"
+  mkdir -p "$RUN_DIR" "$out"
+  cat >"$out/wrapper.sh" <<EOF
+cd '$RUN_DIR' || exit 1
+while [ ! -e '$out/go' ]; do sleep 0.01; done
+stty -g >'$out/stty.before'
+perl -e '
+  my \$child = fork;
+  if (\$child == 0) {
+    open(my \$f, ">", "$out/pid"); print \$f "\$\$\n"; close \$f;
+    exec { \$ARGV[0] } @ARGV; exit 127;
+  }
+  waitpid(\$child, 0);
+  my \$s = \$?;
+  open(my \$f, ">", "$out/status.tmp");
+  print \$f ((\$s & 127) ? "signal " . (\$s & 127) : "exit " . (\$s >> 8)), "\n";
+  close \$f; rename("$out/status.tmp", "$out/status");
+' '$DORVA'
+stty -g >'$out/stty.after'
+printf 'SHELL\$ '
+exec sleep 600
+EOF
+  t kill-session -t "$PANE" >/dev/null 2>&1
+  t new-session -d -s "$PANE" -x "$columns" -y "$rows" -c "$RUN_DIR" "sh '$out/wrapper.sh'"
+  t pipe-pane -t "$PANE" -o "cat >> '$out/raw'"
+  : >"$out/raw"
+  touch "$out/go"
+}
+
+out_file() { printf '%s.out/%s' "$RUN_DIR" "$1"; }
+
+# The screen as text, one line per row, trailing blanks removed.
+screen() { t capture-pane -p -t "$PANE"; }
+# row N: screen row N (1 is the top row)
+row() { screen | sed -n "${1}p"; }
+# The cursor as "column row", both counted from 1.
+cursor() { t display -p -t "$PANE" '#{cursor_x} #{cursor_y}' | awk '{print $1 + 1, $2 + 1}'; }
+
+# poll COMMAND...: repeats the command until it succeeds or the wait limit ends.
+poll() {
+  local deadline=$((SECONDS + WAIT_LIMIT))
+  until "$@"; do
+    [ "$SECONDS" -ge "$deadline" ] && return 1
+    sleep 0.02
+  done
+}
+
+has_text() { screen | grep -qF -- "$1"; }
+row_is() { [ "$(row "$1")" == "$2" ]; }
+cursor_is() { [ "$(cursor)" == "$1" ]; }
+
+# The screen at a failed wait, for the log.
+show_screen() { screen | sed 's/^/  | /' >&2; }
+
+# wait_for TEXT: until TEXT is somewhere on the screen (a failure when it
+# does not come; the screen trims trailing blanks, so TEXT should not end in one).
+wait_for() {
+  poll has_text "$1" && return 0
+  fail "timed out waiting for [$1] on the screen"; show_screen; return 1
+}
+# wait_cursor "COLUMN ROW"
+wait_cursor() {
+  poll cursor_is "$1" && return 0
+  fail "timed out waiting for the cursor at $1, it is at $(cursor)"; return 1
+}
+
+# expect_row NAME N TEXT: waits for row N to read TEXT, then checks it.
+expect_row() {
+  poll row_is "$2" "$3"
+  check "$1 (row $2)" "$3" "$(row "$2")"
+}
+
+# The bell count: BEL bytes among everything sent to the pane.
+bells() { tr -cd '\007' <"$(out_file raw)" | wc -c; }
+bells_are() { [ "$(bells)" -eq "$1" ]; }
+
+# The run's end as the wrapper saw it: "exit N" or "signal N".
+status_written() { [ -e "$(out_file status)" ]; }
+run_status() {
+  poll status_written
+  cat "$(out_file status)" 2>/dev/null || echo "still running"
+}
+dorva_pid() { poll test -s "$(out_file pid)"; cat "$(out_file pid)"; }
+
+# keys TOKEN...: a token starting with "=" is typed as literal text (the rest
+# of the token); any other token is a tmux key name (Left, C-Left, BSpace,
+# Space, F1 ...). A lone Escape is followed by a pause longer than the time
+# in which dorva joins Esc to the bytes after it (an Esc sequence).
+keys() {
+  local token
+  for token in "$@"; do
+    case "$token" in
+      =*) t send-keys -t "$PANE" -l -- "${token#=}" ;;
+      Escape) t send-keys -t "$PANE" Escape; sleep 0.15 ;;
+      *) t send-keys -t "$PANE" "$token" ;;
+    esac
+  done
+}
+
+# The rows of the start-up screen that come before the prompt's row, after
+# the prompt is on the screen.
+wait_menu() { wait_for " _____________________________________________ ?"; }
+
+# repeat TEXT COUNT: TEXT written COUNT times.
+repeat() { local i out=; for ((i = 0; i < $2; i++)); do out+=$1; done; printf '%s' "$out"; }
