@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,7 +35,31 @@
 #include "services/run.h"
 
 // ---- counting allocations: the malloc family, which operator new uses too ----
+// Under AddressSanitizer, which brings its own malloc, nothing is counted and
+// the allocation counters show -1.
 
+#if defined(__SANITIZE_ADDRESS__)
+#define COUNTS_ALLOCATIONS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define COUNTS_ALLOCATIONS 0
+#endif
+#endif
+#ifndef COUNTS_ALLOCATIONS
+#define COUNTS_ALLOCATIONS 1
+#endif
+
+namespace {
+std::atomic<std::uint64_t> run_allocations{0};
+thread_local bool counting = false;
+#if COUNTS_ALLOCATIONS
+void count_one() {
+  if (counting) run_allocations.fetch_add(1, std::memory_order_relaxed);
+}
+#endif
+}  // namespace
+
+#if COUNTS_ALLOCATIONS
 extern "C" {
 void* __libc_malloc(std::size_t size);
 void* __libc_calloc(std::size_t count, std::size_t size);
@@ -42,14 +67,6 @@ void* __libc_realloc(void* block, std::size_t size);
 void* __libc_memalign(std::size_t alignment, std::size_t size);
 void __libc_free(void* block);
 }
-
-namespace {
-std::atomic<std::uint64_t> run_allocations{0};
-thread_local bool counting = false;
-void count_one() {
-  if (counting) run_allocations.fetch_add(1, std::memory_order_relaxed);
-}
-}  // namespace
 
 extern "C" {
 void* malloc(std::size_t size) noexcept {
@@ -76,11 +93,12 @@ void* memalign(std::size_t alignment, std::size_t size) noexcept {
 int posix_memalign(void** result, std::size_t alignment, std::size_t size) noexcept {
   count_one();
   void* block = __libc_memalign(alignment, size);
-  if (block == nullptr) return 12;  // ENOMEM
+  if (block == nullptr) return ENOMEM;
   *result = block;
   return 0;
 }
 }
+#endif
 
 namespace {
 
@@ -384,7 +402,7 @@ void BM_StartUpScreen(benchmark::State& state) {
   set(state, "glyph_bytes", least.glyph_bytes);
   set(state, "least_bytes", least.glyph_bytes + least.move_bytes);
   set(state, "ratio", bytes / (least.glyph_bytes + least.move_bytes));
-  set(state, "allocs_startup", static_cast<double>(c.allocations_startup));
+  set(state, "allocs_startup", COUNTS_ALLOCATIONS ? static_cast<double>(c.allocations_startup) : -1);
   delete view;
   delete screen;
 }
@@ -415,7 +433,7 @@ void BM_TypedKeyAtEndOfAnswer(benchmark::State& state) {
   alternate(state, c.typed_ab, c.typed_abc, c.key_update);
   set(state, "writes", 1);
   set(state, "bytes", static_cast<double>(c.key_update.size()));
-  set(state, "allocs_after_startup", static_cast<double>(c.allocations_after_startup));
+  set(state, "allocs_after_startup", COUNTS_ALLOCATIONS ? static_cast<double>(c.allocations_after_startup) : -1);
 }
 BENCHMARK(BM_TypedKeyAtEndOfAnswer);
 

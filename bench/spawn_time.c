@@ -6,7 +6,10 @@
 
    usage: spawn_time RUNS WARMUP INPUT COMMAND [ARGS...] [:: INPUT COMMAND [ARGS...]]...
    INPUT "-" is /dev/null. Prints one line per timed run:
-   "<command index> <nanoseconds> <max RSS in KiB> <exit status>". */
+   "<command index> <nanoseconds> <max RSS in KiB> <exit status> <CPU ns>",
+   the CPU time being the child's user + system time. (The max RSS of a
+   spawned child also counts the parent's, since the child starts in the
+   parent's memory: use GNU time for memory.) */
 #define _GNU_SOURCE
 #include <fcntl.h>
 #include <spawn.h>
@@ -31,7 +34,12 @@ static long long now_ns(void) {
   return (long long)t.tv_sec * 1000000000LL + t.tv_nsec;
 }
 
-static int run_once(const struct command* command, long long* elapsed, long* max_rss) {
+static long long cpu_ns(const struct rusage* usage) {
+  return ((long long)usage->ru_utime.tv_sec + usage->ru_stime.tv_sec) * 1000000000LL +
+         ((long long)usage->ru_utime.tv_usec + usage->ru_stime.tv_usec) * 1000LL;
+}
+
+static int run_once(const struct command* command, long long* elapsed, long* max_rss, long long* cpu) {
   posix_spawn_file_actions_t actions;
   posix_spawnattr_t attributes;
   posix_spawn_file_actions_init(&actions);
@@ -55,6 +63,7 @@ static int run_once(const struct command* command, long long* elapsed, long* max
   if (wait4(pid, &status, 0, &usage) != pid) exit(2);
   *elapsed = now_ns() - start;
   *max_rss = usage.ru_maxrss;
+  *cpu = cpu_ns(&usage);
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
@@ -76,10 +85,10 @@ int main(int argc, char** argv) {
   }
   for (int round = -warmup; round < runs; ++round) {
     for (int c = 0; c < count; ++c) {
-      long long elapsed;
+      long long elapsed, cpu;
       long max_rss;
-      int status = run_once(&commands[c], &elapsed, &max_rss);
-      if (round >= 0) printf("%d %lld %ld %d\n", c, elapsed, max_rss, status);
+      int status = run_once(&commands[c], &elapsed, &max_rss, &cpu);
+      if (round >= 0) printf("%d %lld %ld %d %lld\n", c, elapsed, max_rss, status, cpu);
     }
   }
   return 0;

@@ -34,7 +34,7 @@ struct ModelTerminal {
   void start(int c, int r) {
     columns = c;
     rows = r;
-    for (auto& line : cells) std::fill(std::begin(line), std::end(line), 0xFFFFFFFFu);  // unknown
+    for (int k = 0; k < rows; ++k) std::fill(cells[k], cells[k] + columns, 0xFFFFFFFFu);  // unknown
     row = column = 1;
     wrap_pending = false;
     top = 1;
@@ -43,7 +43,7 @@ struct ModelTerminal {
 
   void scroll_up() {
     for (int r = top; r < bottom; ++r) std::memcpy(cells[r - 1], cells[r], sizeof cells[r]);
-    std::fill(std::begin(cells[bottom - 1]), std::end(cells[bottom - 1]), 0x20u);
+    std::fill(cells[bottom - 1], cells[bottom - 1] + columns, 0x20u);
   }
 
   void line_feed() {
@@ -150,7 +150,7 @@ struct ModelTerminal {
   }
 };
 
-std::uint32_t code_point_of_cell(std::uint8_t byte) {
+std::uint32_t decode_glyph(std::uint8_t byte) {
   Text utf8 = cp437_glyph_utf8(byte);
   auto lead = static_cast<std::uint8_t>(utf8[0]);
   if (utf8.size() == 1) return lead;
@@ -158,6 +158,15 @@ std::uint32_t code_point_of_cell(std::uint8_t byte) {
   for (std::size_t k = 1; k < utf8.size(); ++k) cp = (cp << 6) | (static_cast<std::uint8_t>(utf8[k]) & 0x3Fu);
   return cp;
 }
+
+// The code point each cell byte shows, worked out once.
+struct GlyphTable {
+  std::uint32_t code_points[256];
+  GlyphTable() {
+    for (int byte = 0; byte < 256; ++byte) code_points[byte] = decode_glyph(static_cast<std::uint8_t>(byte));
+  }
+};
+const GlyphTable glyphs;
 
 Screen screen;
 TerminalView view;
@@ -182,7 +191,7 @@ void present_and_compare() {
   int width = std::min(screen.columns, view.columns);
   for (int r = 1; r <= height; ++r) {
     for (int c = 1; c <= width; ++c) {
-      FUZZ_CHECK(terminal.cells[r - 1][c - 1] == code_point_of_cell(screen.cells[r - 1][c - 1]));
+      FUZZ_CHECK(terminal.cells[r - 1][c - 1] == glyphs.code_points[screen.cells[r - 1][c - 1]]);
     }
   }
   FUZZ_CHECK(terminal.row == std::min(screen.row, view.rows));

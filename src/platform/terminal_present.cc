@@ -92,7 +92,9 @@ void send_scrolls(TerminalView& view, Screen& screen) {
   int window = window_rows(screen);
   int count = screen.pending_scrolls;
   screen.pending_scrolls = 0;
-  if (count <= 0 || window > view.rows) return;
+  // Terminals ignore a scrolling region of one row, so a one-row window is
+  // repainted by the row diff instead.
+  if (count <= 0 || window > view.rows || window < 2) return;
   if (count >= window) count = window;
   put_csi(view, 1, window, 'r');
   put_csi(view, window, 1, 'H');

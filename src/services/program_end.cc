@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 
 #include "platform/signals.h"
 #include "services/console.h"
@@ -19,6 +20,7 @@ constexpr Text CLOSING_KEY_PROMPT = "Premere un tasto per tornare al sistema";
   close_all_channels(run);
   console_release(run.console);
   run.finish(run, status);
+  std::abort();  // a function pointer cannot carry [[noreturn]]; finish never returns
 }
 
 }  // namespace

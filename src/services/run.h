@@ -16,7 +16,7 @@ struct Run {
   ChannelTable channels;               // open output channels
   const Clock* clock = nullptr;        // local time of day
   HostFiles* files = nullptr;          // the host directory that stands in for drive C:
-  [[noreturn]] void (*finish)(Run& run, int status) = nullptr;  // ends the process
+  void (*finish)(Run& run, int status) = nullptr;  // ends the process; never returns
 };
 
 }  // namespace dorva

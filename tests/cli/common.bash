@@ -3,6 +3,9 @@
 # moves into its scratch directory.
 
 export LC_ALL=C
+# Runs that start dorva under faketime here, not through `frozen`, need the
+# sanitizer runtime to accept libfaketime ahead of it as well.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
 MODEL=(python3 "$CLI_DIR/reference_model.py")
 NOON=12:00:00
 

@@ -78,4 +78,50 @@ check "banner row widths" "63 64 64 64 64 64 64 64 64" \
   "$(sed -n 3,11p stream | tr -d '\r' | awk '{ printf "%s%d", (NR > 1) ? " " : "", length($0) }')"
 check "menu prompt width" 50 "$(sed -n 20p stream | tr -d '\r' | awk '{ print length($0) }')"
 
+# ---- standard output that cannot take the dialogue ----
+# A pipe whose reader is gone (closed before dorva starts, or `| true`), a
+# full device, a closed descriptor: dorva must not die of it (SIGPIPE, a
+# crash, a core), and the practice file is written whole. The stream's
+# failure shows only in the exit status: 57, the device I/O error.
+# how | exit status (empty: whatever the code gives, but a normal exit)
+outputs=("closed-pipe|57" "pipe-to-true|" "dev-full|57" "closed-fd|57")
+for entry in "${outputs[@]}"; do
+  IFS='|' read -r how want <<<"$entry"
+  in_fresh_dir "stdout_$how"
+  run=(env TZ=UTC faketime -f "2026-12-23 $NOON" "$DORVA")
+  case "$how" in
+    closed-pipe)
+      status=$(printf '\n\n\n' | python3 -c '
+import os, subprocess, sys
+reader, writer = os.pipe()
+os.close(reader)
+print(subprocess.run(sys.argv[1:], stdout=writer).returncode)' "${run[@]}") ;;
+    pipe-to-true)
+      printf '\n\n\n' | "${run[@]}" | true
+      status=${PIPESTATUS[1]} ;;
+    dev-full)
+      printf '\n\n\n' | "${run[@]}" >/dev/full
+      status=$? ;;
+    closed-fd)
+      # Not under faketime: its library takes the free descriptor 1 for its
+      # own shared memory before dorva starts, so the clock runs here.
+      printf '\n\n\n' | "$DORVA" >&-
+      status=$? ;;
+  esac
+  if [ -n "$want" ]; then
+    check_status "stdout $how" "$want" "$status"
+  elif [ "$status" -eq 0 ] || [ "$status" -eq 57 ]; then
+    pass
+  else
+    fail "stdout $how: exit status $status"
+  fi
+  if [ "$how" == closed-fd ]; then
+    check "stdout $how: practice file size" 317 "$(wc -c <ESAME)"
+    if [[ "$(slot_pattern ESAME)" =~ ^[DL]{48}$ ]]; then pass; else fail "stdout $how: slots $(slot_pattern ESAME)"; fi
+  else
+    check_same "stdout $how: practice file" "$SCRATCH/expected_file" ESAME
+  fi
+  check "stdout $how: only ESAME, no core" ESAME "$(ls)"
+done
+
 finish

@@ -61,6 +61,20 @@ TEST_F(PresentTest, ALineBreakOnTheLastRowIsAScrollNotARepaint) {
   }
 }
 
+TEST_F(PresentTest, AOneRowWindowIsRedrawnNotScrolled) {
+  // Terminals ignore a one-row scrolling region: a scroll sent that way would
+  // move the cursor off the window and leave the old row on show.
+  screen_init(screen, 1, 2);
+  view_init(view, -1, 1, 2);
+  write("a");
+  update();
+  write("\n");  // the window scrolls and its row is blank
+  std::string bytes = update();
+  EXPECT_EQ(bytes.find("r"), std::string::npos) << bytes;
+  // The blank is sent over the "a" (the cursor shape went with the first update).
+  EXPECT_NE(bytes.find(' '), std::string::npos) << bytes;
+}
+
 TEST_F(PresentTest, CursorShapeFollowsTheInsertModeAndBeepsAreBel) {
   update();
   screen.insert_cursor = true;

@@ -1,0 +1,140 @@
+#!/bin/bash
+# File names as the operator types them, and what lands on disk: the DOS
+# name rules (upper case, 8.3, . and .., drive C: = the start directory),
+# existing entries found whatever their case, device names, and the names
+# that are refused with their report row and exit status. Nothing else in
+# the start directory is ever touched.
+CLI_DIR=$(cd "$(dirname "$0")" && pwd)
+source "$CLI_DIR/../lib.sh"
+source "$CLI_DIR/common.bash"
+
+mkdir -p "$SCRATCH/streams"
+NOON_FILE="$SCRATCH/noon_exam"
+model exam 0 "$NOON" >"$NOON_FILE"
+
+# start_dir NAME: a fresh start directory holding a few bystanders: a file,
+# a directory "sub" with a file in it, and a lower-case directory "deep".
+start_dir() {
+  in_fresh_dir "$1"
+  printf 'keep me\n' >other.txt
+  mkdir sub deep
+  printf 'old\n' >sub/keep
+}
+
+# name_run NAME STREAM: an exam run with the given file-name answer.
+name_run() { printf '\n%s\n\n' "$1" | frozen "$NOON" >"$2"; }
+
+# ---- names that make a file ----
+# answer | the file on disk, relative to the start directory
+made=(
+  "esame|ESAME" "ESAME|ESAME" '.\ESAME|ESAME' "./esame|ESAME" 'c:esame|ESAME' 'C:\esame|ESAME'
+  "prova.text|PROVA.TEX" "esercizio1|ESERCIZI.O1" "abcdefghijkl|ABCDEFGH.IJK"
+  'sub\prova|sub/PROVA' "SUB/prova|sub/PROVA" 'sub\..\esame|ESAME' 'deep\.\x.y|deep/X.Y'
+  "prova.|PROVA" "é1|é1" "$(rep '.\' 25)esame|ESAME"
+)
+for entry in "${made[@]}"; do
+  IFS='|' read -r answer path <<<"$entry"
+  start_dir "made_$(printf '%s' "$answer" | md5sum | cut -c 1-8)"
+  before=$(listing)
+  stream="$SCRATCH/streams/made_$(printf '%s' "$answer" | md5sum | cut -c 1-8)"
+  name_run "$answer" "$stream"
+  check_status "name [$answer]" 0 $?
+  check_same "name [$answer] makes $path" "$NOON_FILE" "$path"
+  # The directory changed by exactly that one file.
+  after=$(listing | grep -v -F -x "f 317 ./$path")
+  check "name [$answer]: nothing else touched" "$before" "$after"
+  # The summary shows the name as typed (on a row of its own when it is
+  # longer than the 52 columns after the label).
+  { printf '\r\n\r\n%s%s\r\n\r\n\r\n%s\r\n' "$FILE_PROMPT" "$answer" "$NUMBER_PROMPT"
+    exam_summary 40 8 "$answer"; } >"$stream.want"
+  after_menu "$stream" >"$stream.got"
+  check_same "name [$answer]: dialogue and summary" "$stream.want" "$stream.got"
+done
+
+# Three spellings of one file, one after the other in one directory: one
+# file, rewritten each time.
+start_dir same_file
+before=$(listing)
+for answer in esame ESAME '.\ESAME'; do
+  printf 'x%.0s' $(seq 1000) >>ESAME
+  name_run "$answer" "$SCRATCH/streams/same"
+  check_same "same file via [$answer], longer old content cut" "$NOON_FILE" ESAME
+done
+check "same file: the only change" "$before" "$(listing | grep -v -F -x 'f 317 ./ESAME')"
+
+# An existing lower-case file "esame" is the file ESAME: it is reused, cut
+# from its longer old content, and no ESAME appears beside it.
+start_dir lower_case_file
+printf 'y%.0s' $(seq 2000) >esame
+before=$(listing | grep -v ' ./esame$')
+name_run "" "$SCRATCH/streams/lower"
+check_same "existing esame reused" "$NOON_FILE" esame
+check "existing esame: no ESAME made" "$before" "$(listing | grep -v -F -x 'f 317 ./esame')"
+
+# ---- names that are refused ----
+# answer | exit status | message
+refused=(
+  "a+b|64|Nome del file errato" "r?|64|Nome del file errato" "a.b.c|64|Nome del file errato"
+  '..\x|64|Nome del file errato' 'sub\..\..\x|64|Nome del file errato' "a*|64|Nome del file errato"
+  "a;b|64|Nome del file errato" ".x|64|Nome del file errato" "[x]|64|Nome del file errato"
+  "$(rep abcdefgh\\ 15)x|64|Nome del file errato"
+  "D:X|68|Periferica non disponibile" 'D:\X|68|Periferica non disponibile'
+  'a:..\esame|68|Periferica non disponibile'
+  "PRN|68|Periferica non disponibile" "AUX|68|Periferica non disponibile"
+  "COM1|68|Periferica non disponibile" "lpt1|68|Periferica non disponibile"
+  "LPT1:|68|Periferica non disponibile" "PIPE:|68|Periferica non disponibile"
+  "kybd:|68|Periferica non disponibile" 'sub\prn.txt|68|Periferica non disponibile'
+  'missing\x|76|Percorso di ricerca non trovato' 'sub\keep\x|76|Percorso di ricerca non trovato'
+)
+for entry in "${refused[@]}"; do
+  IFS='|' read -r answer status message <<<"$entry"
+  start_dir "refused_$(printf '%s' "$answer" | md5sum | cut -c 1-8)"
+  before=$(listing)
+  stream="$SCRATCH/streams/refused_$(printf '%s' "$answer" | md5sum | cut -c 1-8)"
+  name_run "$answer" "$stream"
+  check_status "name [${answer:0:30}]" "$status" $?
+  check_report "name [${answer:0:30}]" "$stream" "$message"
+  check "name [${answer:0:30}]: nothing touched" "$before" "$(listing)"
+  # The report follows the last answer's line directly.
+  { printf '\r\n\r\n%s%s\r\n\r\n\r\n%s\r\n' "$FILE_PROMPT" "$answer" "$NUMBER_PROMPT"; } >"$stream.want"
+  after_menu "$stream" | head -c "$(wc -c <"$stream.want")" >"$stream.got"
+  check_same "name [${answer:0:30}]: dialogue before the report" "$stream.want" "$stream.got"
+done
+
+# ---- devices ----
+# NUL takes the file and keeps nothing.
+for answer in NUL nul.txt 'sub\nul'; do
+  start_dir "nul_$(printf '%s' "$answer" | md5sum | cut -c 1-8)"
+  before=$(listing)
+  name_run "$answer" "$SCRATCH/streams/nul"
+  check_status "name [$answer]" 0 $?
+  check "name [$answer]: nothing made" "$before" "$(listing)"
+  if grep -q -a "GRUPPI DI NUMERI" "$SCRATCH/streams/nul"; then pass; else fail "name [$answer]: no summary"; fi
+done
+
+# CON is the console: with standard output redirected the practice text
+# goes to the stream, between the last answer and the summary, and nothing
+# is made on disk. The run is in a new session, so that it has no terminal.
+for answer in CON con.txt 'sub\con' 'CONS:' 'scrn:'; do
+  start_dir "con_$(printf '%s' "$answer" | md5sum | cut -c 1-8)"
+  before=$(listing)
+  printf '\n%s\n\n' "$answer" | setsid -w env TZ=UTC faketime -f "2026-12-23 $NOON" "$DORVA" >"$SCRATCH/streams/con"
+  check_status "name [$answer]" 0 $?
+  check "name [$answer]: nothing made" "$before" "$(listing)"
+  { printf '\r\n\r\n%s%s\r\n\r\n\r\n%s\r\n' "$FILE_PROMPT" "$answer" "$NUMBER_PROMPT"
+    cat "$NOON_FILE"
+    exam_summary 40 8 "$answer"; } >"$SCRATCH/streams/con.want"
+  after_menu "$SCRATCH/streams/con" >"$SCRATCH/streams/con.got"
+  check_same "name [$answer]: practice text on the stream" "$SCRATCH/streams/con.want" "$SCRATCH/streams/con.got"
+done
+
+# ---- one write(2) for the whole file ----
+start_dir strace
+printf '\n\n\n' | TZ=UTC strace -f -qq -y -e trace=openat,write -o "$SCRATCH/trace" \
+  faketime -f "2026-12-23 $NOON" "$DORVA" >/dev/null
+check_same "strace run" "$NOON_FILE" ESAME
+# -y names each descriptor's file, so a reused descriptor number is no trap.
+writes=$(grep -E 'write\([0-9]+<[^>]*/strace/ESAME>' "$SCRATCH/trace" | awk -F' = ' '{ print $NF }' | tr '\n' ' ')
+check "writes to ESAME" "317 " "$writes"
+
+finish
