@@ -210,6 +210,7 @@ class LiveRun {
     editor_start(console.editor);
     run_->clock = &clock_;
     run_->files = &files_;
+    run_->channels = &channels_;
     run_->finish = end_by_throwing;
   }
   ~LiveRun() {
@@ -269,6 +270,7 @@ class LiveRun {
   Run* run_;
   SystemClock clock_;
   PosixHostFiles files_;
+  ChannelTable channels_;
   int input_read_ = -1, input_write_ = -1;
   int sockets_[2] = {-1, -1};
   std::thread thread_;

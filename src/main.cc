@@ -39,9 +39,12 @@ int main() {
   signals_start();
   static SystemClock clock;
   static PosixHostFiles files;
-  // The run's state is large (screen grids, buffers): it is made once, here,
-  // and nothing is allocated after this point.
+  // The channel table is zero until a channel opens: in static storage its
+  // 168 KB cost no page that is not used. The rest of the run's state (screen
+  // grids, buffers) is made once, here; nothing is allocated after this point.
+  constinit static ChannelTable channels;
   Run& run = *new Run;
+  run.channels = &channels;
   run.clock = &clock;
   run.files = &files;
   run.finish = finish_process;

@@ -14,7 +14,7 @@ constexpr char END_OF_FILE_MARK = '\x1a';  // never sent to a device
 
 Channel* channel_at(Run& run, int channel) {
   if (channel < 1 || channel > CHANNEL_COUNT) return nullptr;
-  return &run.channels.channels[channel - 1];
+  return &run.channels->channels[channel - 1];
 }
 
 bool is_open(const Channel& channel) { return channel.kind != ChannelKind::CLOSED; }
@@ -23,7 +23,8 @@ bool on_host(const Channel& channel) {
   return channel.kind == ChannelKind::FILE || channel.kind == ChannelKind::DEVICE;
 }
 
-void free_channel(Channel& channel) {
+void free_channel(Run& run, Channel& channel) {
+  if (channel.kind != ChannelKind::CLOSED) --run.channels->open_count;
   channel.kind = ChannelKind::CLOSED;
   channel.truncation_pending = false;
   channel.handle = 0;
@@ -31,8 +32,14 @@ void free_channel(Channel& channel) {
   channel.path.clear();
 }
 
+// The scans of the table stop once they have met every open channel, so the
+// pages of the channels never used are never touched.
 bool path_in_use(const ChannelTable& table, Text path) {
+  int left = table.open_count;
   for (const Channel& channel : table.channels) {
+    if (left == 0) break;
+    if (!is_open(channel)) continue;
+    --left;
     if (on_host(channel) && channel.path.text() == path) return true;
   }
   return false;
@@ -44,7 +51,7 @@ bool path_in_use(const ChannelTable& table, Text path) {
 int after_write(Run& run, Channel& channel, int code) {
   if (code == ERROR_DISK_FULL) {
     run.files->close(channel.handle);
-    free_channel(channel);
+    free_channel(run, channel);
   }
   return code;
 }
@@ -111,11 +118,11 @@ int finish_channel(Run& run, Channel& channel) {
     if (code != 0) return code;
   }
   if (!on_host(channel)) {
-    free_channel(channel);
+    free_channel(run, channel);
     return 0;
   }
   int handle = channel.handle;
-  free_channel(channel);
+  free_channel(run, channel);
   return run.files->close(handle);
 }
 
@@ -154,7 +161,7 @@ void open_output_channel(Run& run, Text name, int number) {
   NormalisedName normalised = normalise_file_name(name);
   if (normalised.error != ERROR_NONE) report_run_time_error(run, normalised.error, ErrorSite::OPEN_CHANNEL);
   bool on_disk = normalised.target == NameTarget::HOST_FILE;
-  if (is_open(*channel) || (on_disk && path_in_use(run.channels, normalised.path.text()))) {
+  if (is_open(*channel) || (on_disk && path_in_use(*run.channels, normalised.path.text()))) {
     report_run_time_error(run, ERROR_FILE_ALREADY_OPEN, ErrorSite::OPEN_CHANNEL);
   }
   HostOpened opened;
@@ -163,6 +170,7 @@ void open_output_channel(Run& run, Text name, int number) {
     if (opened.error != 0) report_run_time_error(run, opened.error, ErrorSite::OPEN_CHANNEL);
   }
   channel->kind = kind_of(normalised.target, opened.device);
+  ++run.channels->open_count;
   channel->truncation_pending = channel->kind == ChannelKind::FILE;
   channel->handle = opened.handle;
   channel->fill = 0;
@@ -184,11 +192,12 @@ void close_channel(Run& run, int number) {
 }
 
 void close_all_channels(Run& run) {
-  for (Channel& channel : run.channels.channels) {
+  for (Channel& channel : run.channels->channels) {
+    if (run.channels->open_count == 0) break;
     if (!is_open(channel)) continue;
     if (finish_channel(run, channel) != 0 && is_open(channel)) {
       run.files->close(channel.handle);
-      free_channel(channel);
+      free_channel(run, channel);
     }
   }
 }

@@ -31,11 +31,14 @@ struct Channel {
   int handle = 0;                          // the host's handle (FILE and DEVICE)
   int fill = 0;                            // bytes waiting in buffer
   DosPath path;                            // normalised path, for the already-open check
-  char buffer[FILE_BUFFER_SIZE];           // output not yet written
+  char buffer[FILE_BUFFER_SIZE] = {};      // output not yet written
 };
 
+// All zero when no channel is open, so a table in static storage costs no
+// page until a channel is used.
 struct ChannelTable {
   Channel channels[CHANNEL_COUNT];  // channel n is channels[n - 1]
+  int open_count = 0;               // channels now open
 };
 
 bool channel_is_open(const ChannelTable& table, int channel);

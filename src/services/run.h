@@ -13,7 +13,7 @@ namespace dorva {
 struct Run {
   Console console;                     // screen, cursor, key line, keyboard and streams
   RandomState random;                  // 24-bit generator state
-  ChannelTable channels;               // open output channels
+  ChannelTable* channels = nullptr;    // open output channels (kept outside: see main)
   const Clock* clock = nullptr;        // local time of day
   HostFiles* files = nullptr;          // the host directory that stands in for drive C:
   void (*finish)(Run& run, int status) = nullptr;  // ends the process; never returns

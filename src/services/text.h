@@ -14,7 +14,7 @@ inline constexpr int MAX_ANSWER_LENGTH = 255;
 // A text that the program builds at run time (an answer, a group), held in place.
 template <int Capacity>
 struct FixedText {
-  char bytes[Capacity];
+  char bytes[Capacity] = {};
   int length = 0;
 
   Text text() const { return Text(bytes, static_cast<std::size_t>(length)); }

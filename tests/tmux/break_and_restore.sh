@@ -1,6 +1,6 @@
 # The ends of a run in a real terminal: the break key, a run-time error and
 # the normal end, each leaving the terminal's settings as they were.
-source "$(dirname "$0")/tmux_lib.sh" "$1"
+source "$(dirname "$0")/tmux_lib.bash" "$1"
 
 PROMPT=" $(repeat _ 45) ?  "
 CLOSING_PROMPT="Premere un tasto per tornare al sistema"

@@ -3,7 +3,7 @@
 # column 40), then checks the answer as shown, the cursor (the edit
 # position), the beeps and row 25; after Enter, the summary's working-set row
 # shows what the answer really held (upper-cased, trimmed by the text rule).
-source "$(dirname "$0")/tmux_lib.sh" "$1"
+source "$(dirname "$0")/tmux_lib.bash" "$1"
 
 # The prompt ends in one blank, which the screen does not show.
 SET_PROMPT=" IMPOSTA i Caratteri che vuoi Usare .."
@@ -97,7 +97,6 @@ Ctrl+T keeps insert|=abcd Home IC C-t =X|Xabcd|1|0|XABCD|on
 F1 to F12 are ignored|=ab F1 F2 F3 F4 F5 F6 F7 F8 F9 F10 F11 F12 =c|abc|3|0|ABC
 F1 keeps insert|=abcd Home IC F1 =X|Xabcd|1|0|XABCD
 Ctrl+J is ignored and ends insert|=abcd Home IC =X C-j =Y|XYbcd|2|0|XYBCD
-refused keys beep|=ab Up Down PPage NPage C-g C-l C-Home C-NPage S-F1 M-a =c|abc|3|10|ABC
 a refused key keeps insert|=abcd Home IC Up =X|Xabcd|1|1|XABCD
 control keys enter their byte|=a C-a C-d C-o C-p C-q C-s C-v C-w C-x C-y C-z =b|a☺♦☼►◄‼▬↨↑↓→b|13|0|A☺♦☼►◄‼▬↨↑↓→B
 accented letters are code page 437|=perché Space =città|perché città|12|0|PERCHé CITTà
@@ -134,6 +133,35 @@ Tab at the end of a full answer beeps|=a Tab|a|66 23|1
 inserting into a full answer beeps|=a Left IC =b|a|65 23|1
 overwriting in a full answer is allowed|=a Left =b|b|66 23|0
 CASES
+
+# Each refused key beeps once and changes nothing: keys sent one at a time,
+# since beeps that fall into one screen update go out as one BEL.
+at_set_question
+keys =ab
+refused=(Up Down PPage NPage C-g C-l C-Home C-NPage C-PPage S-F1 C-F5 M-F2 M-a M-Z)
+count=0
+for key in "${refused[@]}"; do
+  count=$((count + 1))
+  keys "$key"
+  poll bells_are "$count"
+  check "refused key $key beeps" "$count" "$(bells)"
+done
+keys =c
+poll row_is 24 "$SET_PROMPT abc"
+check "refused keys: answer unchanged" "$SET_PROMPT abc" "$(row 24)"
+check "refused keys: cursor" "43 24" "$(cursor)"
+keys Enter
+check "refused keys: ends" "exit 0" "$(run_status)"
+expect_row "refused keys: summary set" 9 "     ABC"
+
+# Keys that arrive together (typed ahead or pasted) all take effect.
+at_set_question
+keys =abcd Left Left BSpace Home IC =XY Space End C-Left =Z Up Down =e
+poll row_is 24 "$SET_PROMPT XY Zed"
+check "keys typed ahead: answer" "$SET_PROMPT XY Zed" "$(row 24)"
+check "keys typed ahead: at least one beep" 1 "$([ "$(bells)" -ge 1 ] && echo 1)"
+keys Enter
+expect_row "keys typed ahead: summary set" 9 "     XY ZED"
 
 # The insert mode is off at the start of every answer: switched on at the
 # file-name question, the character-set question still overwrites.

@@ -1,7 +1,7 @@
 # The start-up screen in a real terminal: the banner and the menu on rows 1 to
 # 20 to the character, the cursor after the prompt, and the dialogue at other
 # terminal sizes.
-source "$(dirname "$0")/tmux_lib.sh" "$1"
+source "$(dirname "$0")/tmux_lib.bash" "$1"
 
 # Code page 437 bytes shown as the terminal shows them.
 glyphs() { printf "$1" | iconv -f CP437 -t UTF-8; }

@@ -13,7 +13,7 @@ namespace {
 class FileChannel : public ::testing::Test {
  protected:
   MemoryFiles files;
-  std::unique_ptr<dorva::Run> run = make_test_run(files);
+  std::unique_ptr<TestRunWithChannels> run = make_test_run(files);
 
   // The status the program ended with, or -1 when it went on.
   template <typename Step>
@@ -55,7 +55,7 @@ TEST_F(FileChannel, BytesWaitInTheBufferAndReachTheHostInWholeBlocks) {
   close_channel(*run, 1);
   EXPECT_EQ(files.write_sizes, (std::vector<std::size_t>{512, 512, 78}));
   EXPECT_EQ(files.content("C:\\ESAME"), data + "\r\n");
-  EXPECT_FALSE(channel_is_open(run->channels, 1));
+  EXPECT_FALSE(channel_is_open(*run->channels, 1));
   EXPECT_EQ(files.open_count(), 0);
 }
 
@@ -106,12 +106,12 @@ TEST_F(FileChannel, OneFileOnOneChannelAtATime) {
   for (const char* same : {"esame", "ESAME", ".\\ESAME", "c:\\esame", "sub\\..\\esame"}) {
     open_output_channel(*run, "esame", 1);
     EXPECT_EQ(ending_of([&] { open_output_channel(*run, same, 2); }), ERROR_FILE_ALREADY_OPEN) << same;
-    EXPECT_FALSE(channel_is_open(run->channels, 2)) << same;
+    EXPECT_FALSE(channel_is_open(*run->channels, 2)) << same;
   }
   open_output_channel(*run, "esame", 1);
   open_output_channel(*run, "esame2", 2);
-  EXPECT_TRUE(channel_is_open(run->channels, 1));
-  EXPECT_TRUE(channel_is_open(run->channels, 2));
+  EXPECT_TRUE(channel_is_open(*run->channels, 1));
+  EXPECT_TRUE(channel_is_open(*run->channels, 2));
 }
 
 TEST_F(FileChannel, NameErrorsComeBeforeTheHostIsAsked) {
@@ -119,14 +119,14 @@ TEST_F(FileChannel, NameErrorsComeBeforeTheHostIsAsked) {
     EXPECT_EQ(ending_of([&] { open_output_channel(*run, name, 1); }), code) << name;
   }
   EXPECT_TRUE(files.open_handles.empty());
-  EXPECT_FALSE(channel_is_open(run->channels, 1));
+  EXPECT_FALSE(channel_is_open(*run->channels, 1));
 }
 
 TEST_F(FileChannel, AFailedOpenLeavesNoChannelAndTheFileAsItWas) {
   files.files["C:\\ESAME"].content = "old";
   files.open_errors["C:\\ESAME"] = ERROR_PATH_ACCESS;
   EXPECT_EQ(ending_of([&] { open_output_channel(*run, "esame", 1); }), ERROR_PATH_ACCESS);
-  EXPECT_FALSE(channel_is_open(run->channels, 1));
+  EXPECT_FALSE(channel_is_open(*run->channels, 1));
   EXPECT_EQ(files.content("C:\\ESAME"), "old");
   EXPECT_EQ(ending_of([&] { open_output_channel(*run, "esame", 0); }), ERROR_BAD_FILE_NAME_OR_NUMBER);
   EXPECT_EQ(ending_of([&] { open_output_channel(*run, "esame", 256); }), ERROR_BAD_FILE_NAME_OR_NUMBER);
@@ -139,7 +139,7 @@ TEST_F(FileChannel, ADiskFullInMidFileClosesItWithTheBytesThatFitted) {
   channel_write_text(*run, 1, data.substr(0, 1000));
   EXPECT_EQ(ending_of([&] { channel_write_text(*run, 1, data.substr(1000)); }), ERROR_DISK_FULL);
   EXPECT_EQ(files.content("C:\\ESAME"), data.substr(0, 600));
-  EXPECT_FALSE(channel_is_open(run->channels, 1));
+  EXPECT_FALSE(channel_is_open(*run->channels, 1));
   EXPECT_EQ(files.open_count(), 0);
   close_all_channels(*run);
   EXPECT_EQ(files.write_sizes.size(), 2u);
@@ -151,7 +151,7 @@ TEST_F(FileChannel, ADiskFullAtCloseKeepsTheBytesThatFitted) {
   channel_write_text(*run, 1, bytes_of(317));
   EXPECT_EQ(ending_of([&] { close_channel(*run, 1); }), ERROR_DISK_FULL);
   EXPECT_EQ(files.content("C:\\ESAME"), bytes_of(100));
-  EXPECT_FALSE(channel_is_open(run->channels, 1));
+  EXPECT_FALSE(channel_is_open(*run->channels, 1));
   EXPECT_EQ(files.open_count(), 0);
 }
 
@@ -160,7 +160,7 @@ TEST_F(FileChannel, AnotherWriteFailureIsNotRetriedWhenTheEndCloses) {
   files.write_error = ERROR_DEVICE_IO;
   EXPECT_EQ(ending_of([&] { channel_write_text(*run, 1, bytes_of(600)); }), ERROR_DEVICE_IO);
   close_all_channels(*run);
-  EXPECT_FALSE(channel_is_open(run->channels, 1));
+  EXPECT_FALSE(channel_is_open(*run->channels, 1));
   EXPECT_EQ(files.open_count(), 0);
   EXPECT_EQ(files.write_sizes, (std::vector<std::size_t>{512}));
 }
@@ -184,8 +184,8 @@ TEST_F(FileChannel, TheEndOfTheProgramWritesOutEveryOpenChannel) {
   close_all_channels(*run);
   EXPECT_EQ(files.content("C:\\A"), "one");
   EXPECT_EQ(files.content("C:\\B"), "");
-  EXPECT_FALSE(channel_is_open(run->channels, 1));
-  EXPECT_FALSE(channel_is_open(run->channels, 7));
+  EXPECT_FALSE(channel_is_open(*run->channels, 1));
+  EXPECT_FALSE(channel_is_open(*run->channels, 7));
   EXPECT_EQ(files.open_count(), 0);
 }
 
@@ -205,7 +205,7 @@ TEST_F(FileChannel, NulTakesEverythingAndTheHostSeesNothing) {
   channel_write_line(*run, 1, bytes_of(2000));
   close_channel(*run, 1);
   EXPECT_TRUE(files.open_handles.empty());
-  EXPECT_FALSE(channel_is_open(run->channels, 1));
+  EXPECT_FALSE(channel_is_open(*run->channels, 1));
 }
 
 }  // namespace

@@ -62,7 +62,10 @@ class HostDirectory : public ::testing::Test {
       auto status = entry.symlink_status();
       std::string state = std::to_string(static_cast<int>(status.type())) + ":" +
                           std::to_string(static_cast<int>(status.permissions()));
-      if (fs::is_regular_file(status)) state += ":" + get(name);
+      if (fs::is_regular_file(status)) {
+        state += ':';
+        state.append(get(name));
+      }
       entries[name] = state;
     }
     return entries;
@@ -192,7 +195,7 @@ class ChannelOnDisk : public HostDirectory {
   // Runs open, one write and close; the status the program ended with, or 0.
   int write_file(const std::string& name, const std::string& bytes) {
     PosixHostFiles host(root.c_str());
-    std::unique_ptr<dorva::Run> run = make_test_run(host);
+    std::unique_ptr<dorva::TestRunWithChannels> run = make_test_run(host);
     try {
       open_output_channel(*run, name, 1);
       channel_write_text(*run, 1, bytes);
@@ -244,7 +247,7 @@ TEST_F(ChannelOnDisk, BadNamesAndMissingPlacesLeaveTheDirectoryAlone) {
 TEST_F(ChannelOnDisk, APracticeFileReplacesALongerOldOne) {
   put("esame", std::string(1000, 'o'));
   PosixHostFiles host(root.c_str());
-  std::unique_ptr<dorva::Run> run = make_test_run(host);
+  std::unique_ptr<dorva::TestRunWithChannels> run = make_test_run(host);
   PracticeFile file;
   open_practice_file(*run, file, "ESAME");
   for (int slot = 0; slot < TOTAL_GROUPS; ++slot) {
@@ -270,7 +273,7 @@ TEST_F(ChannelOnDisk, AFileSizeLimitIsADiskFullThatKeepsTheBytesBeforeIt) {
     rlimit limit{600, 600};
     setrlimit(RLIMIT_FSIZE, &limit);
     PosixHostFiles host(root.c_str());
-    std::unique_ptr<dorva::Run> run = make_test_run(host);
+    std::unique_ptr<dorva::TestRunWithChannels> run = make_test_run(host);
     run->finish = exit_with_status;
     open_output_channel(*run, "esame", 1);
     channel_write_text(*run, 1, data);

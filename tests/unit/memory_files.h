@@ -99,10 +99,16 @@ struct ProgramEnded {
 
 [[noreturn]] inline void throw_program_ended(Run&, int status) { throw ProgramEnded{status}; }
 
+// A run together with the channel table it points to.
+struct TestRunWithChannels : Run {
+  ChannelTable own_channels;
+  TestRunWithChannels() : Run() { channels = &own_channels; }  // Run() zeroes the rest
+};
+
 // A run with a console that shows nothing anywhere, files from `files`, and
 // an end that throws ProgramEnded.
-inline std::unique_ptr<Run> make_test_run(HostFiles& files) {
-  auto run = std::make_unique<Run>();
+inline std::unique_ptr<TestRunWithChannels> make_test_run(HostFiles& files) {
+  auto run = std::make_unique<TestRunWithChannels>();
   screen_init(run->console.screen, 80, 25);
   view_init(run->console.view, -1, 80, 25);
   run->console.terminal.screen_fd = -1;

@@ -16,7 +16,7 @@ static_assert(std::is_same_v<decltype(PracticeFile::column), float>);
 class PracticeFileLayout : public ::testing::Test {
  protected:
   MemoryFiles files;
-  std::unique_ptr<dorva::Run> run = make_test_run(files);
+  std::unique_ptr<TestRunWithChannels> run = make_test_run(files);
 
   // Writes a whole practice file with the group that `group_of` gives each slot.
   template <typename GroupOf>
@@ -48,7 +48,7 @@ TEST_F(PracticeFileLayout, FortyEightGroupsOfFiveAre317BytesInElevenLines) {
   EXPECT_EQ(file.substr(297), "TTTTT UUUUU VVVVV \r\n");
   EXPECT_EQ(file.find('\x1a'), std::string::npos);
   EXPECT_EQ(files.write_sizes, (std::vector<std::size_t>{317}));
-  EXPECT_FALSE(channel_is_open(run->channels, PRACTICE_CHANNEL));
+  EXPECT_FALSE(channel_is_open(*run->channels, PRACTICE_CHANNEL));
 }
 
 TEST_F(PracticeFileLayout, EveryLineBreakIsCrLf) {

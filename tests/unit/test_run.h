@@ -52,6 +52,7 @@ class TestRun {
     }
     editor_start(console.editor);
     run_->clock = &clock_;
+    run_->channels = &channels_;
     run_->finish = throw_on_finish;
   }
   ~TestRun() {
@@ -85,6 +86,7 @@ class TestRun {
 
  private:
   std::unique_ptr<Run> run_;
+  ChannelTable channels_;
   FixedTestClock clock_;
   int input_fd_ = -1;
   int output_fd_ = -1;

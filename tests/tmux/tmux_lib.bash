@@ -1,6 +1,6 @@
 # Helpers for the terminal scripts: dorva runs inside a tmux pane on a private
 # server, is driven with send-keys and read back with capture-pane.
-# usage: source "$(dirname "$0")/tmux_lib.sh" "$1"   (from a tests/tmux script)
+# usage: source "$(dirname "$0")/tmux_lib.bash" "$1"   (from a tests/tmux script)
 source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 
 export LANG=C.UTF-8
@@ -8,7 +8,7 @@ unset TMUX
 TMUX_SOCKET="dorva-$$"
 RUNS=0
 RUN_DIR=
-PANE=dorva
+PANE=
 
 t() { tmux -L "$TMUX_SOCKET" -f /dev/null "$@"; }
 trap 't kill-server >/dev/null 2>&1; rm -rf "$SCRATCH"' EXIT
@@ -48,10 +48,11 @@ stty -g >'$out/stty.after'
 printf 'SHELL\$ '
 exec sleep 600
 EOF
-  t kill-session -t "$PANE" >/dev/null 2>&1
-  t new-session -d -s "$PANE" -x "$columns" -y "$rows" -c "$RUN_DIR" "sh '$out/wrapper.sh'"
-  t pipe-pane -t "$PANE" -o "cat >> '$out/raw'"
+  # Each run has a session of its own; earlier ones end with the server.
+  PANE="dorva$RUNS"
   : >"$out/raw"
+  t new-session -d -s "$PANE" -x "$columns" -y "$rows" -c "$RUN_DIR" "sh '$out/wrapper.sh'" \; \
+    pipe-pane -t "$PANE" -o "cat >> '$out/raw'"
   touch "$out/go"
 }
 
@@ -69,7 +70,7 @@ poll() {
   local deadline=$((SECONDS + WAIT_LIMIT))
   until "$@"; do
     [ "$SECONDS" -ge "$deadline" ] && return 1
-    sleep 0.02
+    sleep 0.01
   done
 }
 
@@ -112,17 +113,26 @@ dorva_pid() { poll test -s "$(out_file pid)"; cat "$(out_file pid)"; }
 
 # keys TOKEN...: a token starting with "=" is typed as literal text (the rest
 # of the token); any other token is a tmux key name (Left, C-Left, BSpace,
-# Space, F1 ...). A lone Escape is followed by a pause longer than the time
-# in which dorva joins Esc to the bytes after it (an Esc sequence).
+# Space, F1 ...). The keys go out in one tmux command, as fast typing would
+# send them. A lone Escape is sent on its own and followed by a pause longer
+# than the time in which dorva joins Esc to the bytes after it.
 keys() {
   local token
+  local -a batch=()
   for token in "$@"; do
     case "$token" in
-      =*) t send-keys -t "$PANE" -l -- "${token#=}" ;;
-      Escape) t send-keys -t "$PANE" Escape; sleep 0.15 ;;
-      *) t send-keys -t "$PANE" "$token" ;;
+      =*) batch+=(send-keys -t "$PANE" -l -- "${token#=}" ';') ;;
+      Escape)
+        [ ${#batch[@]} -gt 0 ] && t "${batch[@]}"
+        batch=()
+        t send-keys -t "$PANE" Escape
+        sleep 0.15
+        ;;
+      *) batch+=(send-keys -t "$PANE" "$token" ';') ;;
     esac
   done
+  [ ${#batch[@]} -gt 0 ] && t "${batch[@]}"
+  return 0
 }
 
 # The rows of the start-up screen that come before the prompt's row, after
