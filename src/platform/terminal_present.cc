@@ -58,6 +58,10 @@ void move_to(TerminalView& view, int row, int column) {
   }
   if (view.cursor_row == row && view.cursor_column > 0 && column > view.cursor_column) {
     put_csi(view, column - view.cursor_column, -1, 'C');
+  } else if (view.cursor_row == row && view.cursor_column == column + 1) {
+    put_text(view, "\b");  // one column back, as after Backspace
+  } else if (view.cursor_row == row && view.cursor_column > column) {
+    put_csi(view, view.cursor_column - column, -1, 'D');
   } else {
     put_csi(view, row, column, 'H');
   }

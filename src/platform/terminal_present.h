@@ -8,7 +8,8 @@
 //   ESC [ r                  reset the scrolling region
 //   LF                       one line down; at the region's bottom it scrolls it
 //   ESC [ row ; col H        move the cursor
-//   ESC [ n C                move the cursor n columns right
+//   ESC [ n C / ESC [ n D    move the cursor n columns right / left
+//   BS                       one column left
 //   CR, CR LF                to column 1 of this row / of the next row
 //   ESC [ ? 25 l / h         hide / show the cursor while several places change
 //   ESC [ 2 SP q / 4 SP q    block / underline cursor (insert / overwrite)

@@ -8,17 +8,12 @@ CLOSING_PROMPT="Premere un tasto per tornare al sistema"
 # The terminal's settings seen from outside while dorva runs.
 pane_stty() { stty -g <"$(t display -p -t "$PANE" '#{pane_tty}')"; }
 
-# check_restored NAME: stty -g after the run equals stty -g before it.
-check_restored() {
-  poll test -s "$(out_file stty.after)"
-  check "$1: terminal settings restored" "$(cat "$(out_file stty.before)")" "$(cat "$(out_file stty.after)" 2>/dev/null)"
-}
-
-# The raw bytes: the cursor shape goes back to the terminal's default at the
+# The bytes sent: the cursor shape goes back to the terminal's default at the
 # end, and no alternate screen is ever used (the summary stays visible).
 check_raw() {
+  poll raw_ends_with 'SHELL$'
   local raw
-  raw=$(od -An -c -v "$(out_file raw)" | tr -d ' \n')
+  raw=$(raw_text)
   case "$raw" in *'033[0q'*) pass ;; *) fail "$1: default cursor shape not restored" ;; esac
   case "$raw" in *'033[?1049'* | *'033[?47'* | *'033[?1047'*) fail "$1: alternate screen used" ;; *) pass ;; esac
 }

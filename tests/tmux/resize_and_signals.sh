@@ -7,11 +7,6 @@ source "$(dirname "$0")/tmux_lib.bash" "$1"
 PROMPT=" $(repeat _ 45) ?  "
 SET_PROMPT=" IMPOSTA i Caratteri che vuoi Usare .."
 
-check_restored() {
-  poll test -s "$(out_file stty.after)"
-  check "$1: terminal settings restored" "$(cat "$(out_file stty.before)")" "$(cat "$(out_file stty.after)" 2>/dev/null)"
-}
-
 # gone PID: the process has ended (a zombie that nobody reaps counts as ended).
 gone() { [ ! -e "/proc/$1" ] || grep -q '^[^)]*) Z' "/proc/$1/stat" 2>/dev/null; }
 
@@ -28,8 +23,9 @@ for signal in TERM HUP; do
   number=$(kill -l "$signal")
   check "SIG$signal: dies by the signal" "signal $number" "$(run_status)"
   check_restored "SIG$signal"
-  raw=$(od -An -c -v "$(out_file raw)" | tr -d ' \n')
-  case "$raw" in *'033[0qSHELL$') pass ;; *) fail "SIG$signal: the default cursor shape is not the last thing sent" ;; esac
+  if poll raw_ends_with '033[0qSHELL$'; then pass; else
+    fail "SIG$signal: the default cursor shape is not the last thing sent"
+  fi
 done
 
 # The pane killed under dorva: the terminal hangs up, and dorva ends.

@@ -30,7 +30,8 @@ start_dorva() {
   mkdir -p "$RUN_DIR" "$out"
   cat >"$out/wrapper.sh" <<EOF
 cd '$RUN_DIR' || exit 1
-while [ ! -e '$out/go' ]; do sleep 0.01; done
+n=0
+while [ ! -e '$out/go' ]; do n=\$((n + 1)); [ \$n -gt 500 ] && exit 1; sleep 0.01; done
 stty -g >'$out/stty.before'
 perl -e '
   my \$child = fork;
@@ -103,6 +104,20 @@ expect_row() {
 bells() { tr -cd '\007' <"$(out_file raw)" | wc -c; }
 bells_are() { [ "$(bells)" -eq "$1" ]; }
 
+# The bytes sent to the pane as one line of od -c names with the blanks
+# removed: ESC [ 0 SP q reads 033[0q.
+raw_text() { od -An -c -v "$(out_file raw)" | tr -d ' \n'; }
+# raw_ends_with TEXT (in raw_text's form)
+raw_ends_with() { [[ "$(raw_text)" == *"$1" ]]; }
+
+# check_restored NAME: the terminal's settings (stty -g) after the run are
+# those it had before.
+check_restored() {
+  poll test -s "$(out_file stty.after)"
+  check "$1: terminal settings restored" "$(cat "$(out_file stty.before)")" \
+    "$(cat "$(out_file stty.after)" 2>/dev/null)"
+}
+
 # The run's end as the wrapper saw it: "exit N" or "signal N".
 status_written() { [ -e "$(out_file status)" ]; }
 run_status() {
@@ -135,8 +150,7 @@ keys() {
   return 0
 }
 
-# The rows of the start-up screen that come before the prompt's row, after
-# the prompt is on the screen.
+# Waits for the menu's prompt (row 20 at start-up).
 wait_menu() { wait_for " _____________________________________________ ?"; }
 
 # repeat TEXT COUNT: TEXT written COUNT times.

@@ -44,7 +44,15 @@ TEST_F(PresentTest, AChangeElsewhereMovesTheCursorThereAndBack) {
   write("abcdef");
   update();
   screen_put_cell(screen, 1, 2, 'X');
-  EXPECT_EQ(update(), "\x1b[1;2HX\x1b[4C");
+  EXPECT_EQ(update(), "\x1b[5DX\x1b[4C");
+}
+
+TEST_F(PresentTest, BackspaceAtTheEndOfAnAnswerIsThreeBytes) {
+  write("abc");
+  update();
+  screen_put_cell(screen, 1, 3, ' ');
+  screen.column = 3;
+  EXPECT_EQ(update(), "\b \b");
 }
 
 TEST_F(PresentTest, ALineBreakOnTheLastRowIsAScrollNotARepaint) {
