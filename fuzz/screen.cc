@@ -103,6 +103,10 @@ struct ModelTerminal {
         FUZZ_CHECK(digits);
         column = std::min(columns, column + std::max(1, values[0]));
         break;
+      case 'D':
+        FUZZ_CHECK(digits);
+        column = std::max(1, column - std::max(1, values[0]));
+        break;
       case 'r':
       {
         int new_top = fields > 0 || digits ? std::max(1, values[0]) : 1;
@@ -136,6 +140,10 @@ struct ModelTerminal {
         line_feed();
         ++i;
       } else if (byte == 0x07) {
+        ++i;
+      } else if (byte == '\b') {
+        column = std::max(1, column - 1);
+        wrap_pending = false;
         ++i;
       } else {
         FUZZ_CHECK(byte >= 0x20);

@@ -75,8 +75,9 @@ check "error: an empty row above the report" "" "${rows[report - 2]}"
 # The report ends in a line break, and the closing key prompt starts with one.
 check "error: an empty row below the report" "" "${rows[report]}"
 check "error: the closing key prompt below it" "$CLOSING_PROMPT" "${rows[report + 1]}"
+# Ctrl+C is only a key press here: the status stays the error's.
 sleep 0.6
-keys =q
+keys C-c
 check "error: status" "exit 64" "$(run_status)"
 check_restored error
 check "error: no file written" "" "$(ls "$RUN_DIR")"

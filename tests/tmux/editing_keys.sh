@@ -54,6 +54,7 @@ done <<'CASES'
 typing overwrites|=abcd Home =XY|XYcd|2|0|XYCD
 Insert inserts|=abcd Home IC =XY|XYabcd|2|0|XYABCD
 Insert twice overwrites again|=abcd Home IC IC =XY|XYcd|2|0|XYCD
+Ctrl+R is Insert|=abcd Home C-r =XY|XYabcd|2|0|XYABCD
 Left moves left|=abcd Left Left =X|abXd|3|0|ABXD
 Left at the start stays|=ab Home Left =X|Xb|1|0|XB
 Left ends insert|=abcd Home IC =X Left =Y|Yabcd|1|0|YABCD
@@ -80,6 +81,7 @@ Esc erases the answer|=abcd Escape =X|X|1|0|X
 Esc ends insert|=abcd Home IC Escape =xy Home =Z|Zy|1|0|ZY
 Ctrl+U is Esc|=abcd C-u =X|X|1|0|X
 Backspace deletes before the position|=abcd Left Left BSpace|acd|1|0|ACD
+Ctrl+H is Backspace|=abcd Left C-h|abd|2|0|ABD
 Backspace at the end|=abcd BSpace BSpace|ab|2|0|AB
 Backspace at position 0 deletes the character there|=abcd Home BSpace =X|Xcd|1|0|XCD
 Backspace keeps insert|=abcd Home IC =X BSpace =Y|Yabcd|1|0|YABCD
@@ -134,11 +136,44 @@ inserting into a full answer beeps|=a Left IC =b|a|65 23|1
 overwriting in a full answer is allowed|=a Left =b|b|66 23|0
 CASES
 
+# An answer that runs past the text window's last row scrolls it by one,
+# row 25 keeps the key line, and the cursor follows the edit position across
+# the rows of the answer.
+at_set_question
+keys C-t "=$(repeat abcdefghij 5)"
+expect_row "wrapped answer" 23 "$SET_PROMPT $(repeat abcdefghij 4)a"
+expect_row "wrapped answer" 24 "bcdefghij"
+expect_row "wrapped answer: key line kept" 25 "$KEY_LINE"
+wait_cursor "10 24"
+keys Home
+wait_cursor "40 23"
+keys End Left Left Left Left Left Left Left Left Left
+wait_cursor "1 24"
+keys Left
+wait_cursor "80 23"
+keys =Z Enter
+check "wrapped answer: ends" "exit 0" "$(run_status)"
+expect_row "wrapped answer: summary set" 9 "     $(repeat ABCDEFGHIJ 4)ZBCDEFGHIJ"
+
+# The cursor's shape shows the mode: a block in insert mode (ESC [ 2 SP q),
+# an underline in overwrite mode (ESC [ 4 SP q).
+last_shape() { raw_text | grep -o '033\[[0-9]q' | tail -1; }
+shape_is() { [ "$(last_shape)" == "$1" ]; }
+at_set_question
+poll shape_is "033[4q"
+check "overwrite cursor at the start of an answer" "033[4q" "$(last_shape)"
+keys IC
+poll shape_is "033[2q"
+check "Insert: block cursor" "033[2q" "$(last_shape)"
+keys Left
+poll shape_is "033[4q"
+check "Left ends insert: underline cursor" "033[4q" "$(last_shape)"
+
 # Each refused key beeps once and changes nothing: keys sent one at a time,
 # since beeps that fall into one screen update go out as one BEL.
 at_set_question
 keys =ab
-refused=(Up Down PPage NPage C-g C-l C-Home C-NPage C-PPage S-F1 C-F5 M-F2 M-a M-Z)
+refused=(Up Down PPage NPage C-g C-l C-Home C-NPage C-PPage S-F1 C-F5 M-F2 M-a M-Z BTab)
 count=0
 for key in "${refused[@]}"; do
   count=$((count + 1))
@@ -159,7 +194,9 @@ at_set_question
 keys =abcd Left Left BSpace Home IC =XY Space End C-Left =Z Up Down =e
 poll row_is 24 "$SET_PROMPT XY Zed"
 check "keys typed ahead: answer" "$SET_PROMPT XY Zed" "$(row 24)"
-check "keys typed ahead: at least one beep" 1 "$([ "$(bells)" -ge 1 ] && echo 1)"
+some_bell() { [ "$(bells)" -ge 1 ]; }
+poll some_bell
+check "keys typed ahead: a beep" yes "$(some_bell && echo yes)"
 keys Enter
 expect_row "keys typed ahead: summary set" 9 "     XY ZED"
 

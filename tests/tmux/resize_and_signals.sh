@@ -28,6 +28,15 @@ for signal in TERM HUP; do
   fi
 done
 
+# SIGTERM while the closing key prompt waits: the same death by the signal.
+start_dorva
+wait_menu
+keys =abc C-c
+wait_for "Premere un tasto per tornare al sistema"
+kill -TERM "$(dorva_pid)"
+check "SIGTERM at the closing key prompt" "signal 15" "$(run_status)"
+check_restored "SIGTERM at the closing key prompt"
+
 # The pane killed under dorva: the terminal hangs up, and dorva ends.
 start_dorva
 wait_menu

@@ -24,13 +24,13 @@ working_set() { answer " IMPOSTA i Caratteri che vuoi Usare .." "$@"; }
 # TEXT, every other row of the 25 is blank, and the shell's prompt comes on
 # the row after the last listed one.
 expect_screen() {
-  local name=$1 spec last=0 i
+  local name=$1 item last=0 i
   shift
   local -a want
   for ((i = 1; i <= 25; i++)); do want[i]=""; done
-  for spec in "$@"; do
-    want[${spec%%=*}]=${spec#*=}
-    last=${spec%%=*}
+  for item in "$@"; do
+    want[${item%%=*}]=${item#*=}
+    last=${item%%=*}
   done
   want[last + 1]='SHELL$'
   check "$name: status" "exit 0" "$(run_status)"
