@@ -2,6 +2,8 @@
 # count, and the closing line.
 set -u
 DORVA=$(readlink -f "$1")
+# faketime here is tests/bin/faketime, which preloads libfaketime itself.
+PATH="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/bin:$PATH"
 PASSED=0
 FAILED=0
 SCRATCH=$(mktemp -d /tmp/dorva-test.XXXXXX)

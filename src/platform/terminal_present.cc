@@ -11,6 +11,8 @@
 namespace dorva {
 namespace {
 
+constexpr int MAX_BEEPS_PER_UPDATE = 16;
+
 constexpr std::uint8_t BLANK = ' ';
 
 void put(TerminalView& view, const char* bytes, std::size_t count) {
@@ -192,7 +194,10 @@ std::size_t build_update(TerminalView& view, Screen& screen) {
   int column = std::min({screen.column, screen.columns, view.columns});
   move_to(view, row, column);
   send_cursor_shape(view, screen);
-  if (screen.pending_beeps > 0) put_text(view, "\x07");
+  // One BEL for each refused key, up to the sixteen keys a keyboard buffer
+  // holds; a longer burst still beeps sixteen times.
+  int beeps = std::min(screen.pending_beeps, MAX_BEEPS_PER_UPDATE);
+  for (int beep = 0; beep < beeps; ++beep) put_text(view, "\x07");
   screen.pending_beeps = 0;
   if (view.length == body) {
     view.length = 0;

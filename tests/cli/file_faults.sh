@@ -36,6 +36,14 @@ exam_with() {
   return "${PIPESTATUS[1]}"
 }
 
+# exam_unprivileged NAME: the same run as the unprivileged user; the change of
+# user comes first, so that the clock library starts as that user.
+exam_unprivileged() {
+  printf '\n%s\n\n' "$1" |
+    "${UNPRIVILEGED_RUN[@]}" env TZ=UTC faketime -f "2026-12-23 $NOON" "$DORVA" | cat >"$SCRATCH/stream"
+  return "${PIPESTATUS[1]}"
+}
+
 # ---- disk full in mid-file ----
 # The limit is in bytes (prlimit); SIGXFSZ is ignored by dorva, so the write
 # comes back short or fails and becomes "Disco pieno". The bytes that fit stay.
@@ -93,7 +101,7 @@ else
   chown -R "$UNPRIVILEGED" "$place/own" 2>/dev/null
   cd "$place/own" || exit 1
   before=$(listing)
-  exam_with "" "${UNPRIVILEGED_RUN[@]}"
+  exam_unprivileged ""
   check_status "read-only ESAME ($UNPRIVILEGED)" 75 $?
   check_report "read-only ESAME" "$SCRATCH/stream" "$ACCESS"
   check "read-only ESAME: unchanged" "$before" "$(listing)"
@@ -106,7 +114,7 @@ else
   chmod 555 "$place/shut"
   cd "$place/shut" || exit 1
   before=$(listing)
-  exam_with "" "${UNPRIVILEGED_RUN[@]}"
+  exam_unprivileged ""
   check_status "unwritable directory ($UNPRIVILEGED)" 75 $?
   check_report "unwritable directory" "$SCRATCH/stream" "$ACCESS"
   check "unwritable directory: nothing made" "$before" "$(listing)"

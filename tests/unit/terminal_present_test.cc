@@ -89,6 +89,10 @@ TEST_F(PresentTest, CursorShapeFollowsTheInsertModeAndBeepsAreBel) {
   screen_beep(screen);
   EXPECT_EQ(update(), "\x1b[2 q\x07");
   EXPECT_EQ(screen.pending_beeps, 0);
+  for (int key = 0; key < 3; ++key) screen_beep(screen);  // three refused keys in one batch
+  EXPECT_EQ(update(), "\x07\x07\x07");
+  for (int key = 0; key < 40; ++key) screen_beep(screen);
+  EXPECT_EQ(update(), std::string(16, '\x07'));
 }
 
 TEST_F(PresentTest, ASmallerTerminalAfterAResizeClipsTheOutput) {
