@@ -195,14 +195,18 @@ void present_and_compare() {
   FUZZ_CHECK(view.length == length);
   FUZZ_CHECK(screen.pending_scrolls == 0 && screen.pending_beeps == 0 && !screen.clear_pending);
   terminal.play(view.out, length);
-  int height = std::min(screen.rows, view.rows);
+  // A terminal with fewer rows shows the screen from view.top, with the
+  // cursor's row among them.
+  FUZZ_CHECK(view.top >= 1 && screen.row >= view.top && screen.row < view.top + view.rows);
+  int height = std::min(screen.rows - view.top + 1, view.rows);
   int width = std::min(screen.columns, view.columns);
   for (int r = 1; r <= height; ++r) {
     for (int c = 1; c <= width; ++c) {
-      FUZZ_CHECK(terminal.cells[r - 1][c - 1] == glyphs.code_points[screen.cells[r - 1][c - 1]]);
+      FUZZ_CHECK(terminal.cells[r - 1][c - 1] ==
+                 glyphs.code_points[screen.cells[view.top + r - 2][c - 1]]);
     }
   }
-  FUZZ_CHECK(terminal.row == std::min(screen.row, view.rows));
+  FUZZ_CHECK(terminal.row == screen.row - view.top + 1);
   FUZZ_CHECK(terminal.column == std::min({screen.column, screen.columns, view.columns}));
   // Nothing changed since: the next update sends nothing.
   FUZZ_CHECK(build_update(view, screen) == 0);

@@ -100,7 +100,7 @@ void send_scrolls(TerminalView& view, Screen& screen) {
   screen.pending_scrolls = 0;
   // Terminals ignore a scrolling region of one row, so a one-row window is
   // repainted by the row diff instead.
-  if (count <= 0 || window > view.rows || window < 2) return;
+  if (count <= 0 || window > view.rows || window < 2 || view.top != 1) return;
   if (count >= window) count = window;
   put_csi(view, 1, window, 'r');
   put_csi(view, window, 1, 'H');
@@ -121,7 +121,7 @@ void send_scrolls(TerminalView& view, Screen& screen) {
 // two changes is sent again when that is cheaper than a cursor move.
 int send_row(TerminalView& view, const Screen& screen, int row) {
   int width = std::min(screen.columns, view.columns);
-  const std::uint8_t* want = screen.cells[row - 1];
+  const std::uint8_t* want = screen.cells[view.top + row - 2];
   std::uint8_t* have = view.front[row - 1];
   int runs = 0;
   int column = 1;
@@ -148,6 +148,16 @@ int send_row(TerminalView& view, const Screen& screen, int row) {
   return runs;
 }
 
+// The first screen row to show: row 1 when the terminal has room for the whole
+// screen, else the nearest row that keeps the cursor's row on the terminal.
+int row_on_top(const TerminalView& view, const Screen& screen) {
+  if (screen.rows <= view.rows) return 1;
+  int top = std::clamp(view.top, 1, screen.rows - view.rows + 1);
+  if (screen.row < top) top = screen.row;
+  if (screen.row > top + view.rows - 1) top = screen.row - view.rows + 1;
+  return top;
+}
+
 void send_cursor_shape(TerminalView& view, const Screen& screen) {
   int shape = screen.insert_cursor ? 2 : 4;
   if (view.shape_sent == shape) return;
@@ -162,6 +172,7 @@ void view_init(TerminalView& view, int fd, int columns, int rows) {
   view.fd = fd;
   view.columns = std::clamp(columns, 1, MAX_SCREEN_COLUMNS);
   view.rows = std::clamp(rows, 1, MAX_SCREEN_ROWS);
+  view.top = 1;
   view.front_valid = false;
   view.cursor_row = 0;
   view.cursor_column = 0;
@@ -179,6 +190,11 @@ std::size_t build_update(TerminalView& view, Screen& screen) {
   view.length = 0;
   put_text(view, "\x1b[?25l");
   const std::size_t body = view.length;
+  int top = row_on_top(view, screen);
+  if (top != view.top) {
+    view.top = top;
+    view.front_valid = false;  // every row of the terminal shows another screen row
+  }
   bool repaint = !view.front_valid || screen.clear_pending || screen.pending_scrolls > 0;
   if (!view.front_valid || screen.clear_pending) {
     erase_all(view);
@@ -187,10 +203,10 @@ std::size_t build_update(TerminalView& view, Screen& screen) {
   screen.clear_pending = false;
   send_scrolls(view, screen);
   int runs = 0;
-  int height = std::min(screen.rows, view.rows);
+  int height = std::min(screen.rows - view.top + 1, view.rows);
   for (int row = 1; row <= height; ++row) runs += send_row(view, screen, row);
   bool moved_around = repaint || runs > 1;
-  int row = std::min(screen.row, view.rows);
+  int row = screen.row - view.top + 1;
   int column = std::min({screen.column, screen.columns, view.columns});
   move_to(view, row, column);
   send_cursor_shape(view, screen);

@@ -88,9 +88,14 @@ check "resize to 100x30: cursor" "42 24" "$(cursor)"
 t resize-window -t "$PANE" -x 60 -y 20
 poll repaints_are 3
 check "resize to 60x20: drawn again" 3 "$(repaints)"
-clipped="$(printf '%s\n' "$before" | head -20 | perl -CS -pe 's/^(.{0,60}).*/$1/; s/ *$//')"
+# A shorter terminal shows the 20 rows that end with the answer's row.
+answer_row=$(printf '%s\n' "$before" | grep -n -F "$SET_PROMPT" | tail -1 | cut -d: -f1)
+first=$((answer_row > 20 ? answer_row - 19 : 1))
+clipped="$(printf '%s\n' "$before" | sed -n "${first},$((first + 19))p" |
+  perl -CS -pe 's/^(.{0,60}).*/$1/; s/ *$//')"
 poll top_is 20 "$clipped"
-check "resize to 60x20: rows 1 to 20 clipped at column 60" "$clipped" "$(screen | sed 's/ *$//')"
+check "resize to 60x20: screen rows $first to $((first + 19)) clipped at column 60" "$clipped" \
+  "$(screen | sed 's/ *$//')"
 keys =z
 t resize-window -t "$PANE" -x 80 -y 25
 poll repaints_are 4

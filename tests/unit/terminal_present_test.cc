@@ -19,6 +19,7 @@ class PresentTest : public ::testing::Test {
     std::size_t length = build_update(view, screen);
     return std::string(view.out, length);
   }
+  void clear_and_home() { screen_clear(screen); }
   void write(const std::string& bytes) {
     for (char byte : bytes) screen_write_byte(screen, static_cast<std::uint8_t>(byte));
   }
@@ -103,6 +104,21 @@ TEST_F(PresentTest, ASmallerTerminalAfterAResizeClipsTheOutput) {
   std::string bytes = update();
   EXPECT_EQ(bytes.find(std::string(41, 'w')), std::string::npos);
   EXPECT_NE(bytes.find(std::string(40, 'w')), std::string::npos);
+}
+
+TEST_F(PresentTest, AShorterTerminalFollowsTheCursorRow) {
+  view_init(view, -1, 80, 10);
+  for (int i = 1; i <= 15; ++i) write("row" + std::to_string(i) + "\n");
+  write("typing");  // the cursor is on screen row 16
+  std::string bytes = update();
+  EXPECT_EQ(view.top, 7);  // screen rows 7 to 16 on the terminal's 10 rows
+  EXPECT_NE(bytes.find("row7"), std::string::npos);
+  EXPECT_EQ(bytes.find("row6"), std::string::npos);
+  EXPECT_EQ(view.cursor_row, 10);  // the terminal's last row, after "typing"
+  EXPECT_EQ(view.cursor_column, 7);
+  clear_and_home();
+  update();
+  EXPECT_EQ(view.top, 1);  // back to the top once the cursor is
 }
 
 TEST_F(PresentTest, PresentSendsEachUpdateInOneWrite) {
