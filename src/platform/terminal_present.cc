@@ -159,7 +159,7 @@ int row_on_top(const TerminalView& view, const Screen& screen) {
 }
 
 void send_cursor_shape(TerminalView& view, const Screen& screen) {
-  int shape = screen.insert_cursor ? 2 : 4;
+  int shape = view.closing ? 0 : screen.insert_cursor ? 2 : 4;  // 0: the default
   if (view.shape_sent == shape) return;
   put_csi(view, shape, -1, ' ');
   view.out[view.length++] = 'q';
@@ -177,6 +177,7 @@ void view_init(TerminalView& view, int fd, int columns, int rows) {
   view.cursor_row = 0;
   view.cursor_column = 0;
   view.shape_sent = 0;
+  view.closing = false;
   view.length = 0;
   view.writes = 0;
   view.bytes_sent = 0;

@@ -35,7 +35,8 @@ struct TerminalView {
   bool front_valid;           // false while the terminal's content is unknown
   std::uint8_t front[MAX_SCREEN_ROWS][MAX_SCREEN_COLUMNS];  // what the terminal shows
   int cursor_row, cursor_column;  // where the terminal's cursor is; 0 when unknown
-  int shape_sent;             // last cursor shape sent (0: none yet)
+  int shape_sent;             // last cursor shape sent (0: none yet, or the default again)
+  bool closing;               // the last update: it gives back the default cursor shape
   std::size_t length;         // bytes of the update being built
   char out[PRESENT_BUFFER_SIZE];
   std::uint64_t writes, bytes_sent;  // totals, for measurements

@@ -249,8 +249,12 @@ void console_flush(Console& console) {
   if (console.view.shape_sent != 0) console.terminal.cursor_shape_changed = true;
 }
 
+// The last screen update also gives back the terminal's cursor shape, so the
+// end costs one write.
 void console_release(Console& console) {
+  console.view.closing = true;
   console_flush(console);
+  if (console.view.shape_sent == 0) console.terminal.cursor_shape_changed = false;
   terminal_restore(console.terminal);
 }
 

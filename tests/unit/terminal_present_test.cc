@@ -106,6 +106,17 @@ TEST_F(PresentTest, ASmallerTerminalAfterAResizeClipsTheOutput) {
   EXPECT_NE(bytes.find(std::string(40, 'w')), std::string::npos);
 }
 
+TEST_F(PresentTest, TheLastUpdateGivesBackTheDefaultCursorShape) {
+  update();  // the first update sets the overwrite (underline) shape
+  write("summary");
+  view.closing = true;
+  EXPECT_EQ(update(), "summary\x1b[0 q");
+  view_init(view, -1, 80, 25);  // a terminal whose shape was never changed
+  view.closing = true;
+  update();
+  EXPECT_EQ(update(), "");
+}
+
 TEST_F(PresentTest, AShorterTerminalFollowsTheCursorRow) {
   view_init(view, -1, 80, 10);
   for (int i = 1; i <= 15; ++i) write("row" + std::to_string(i) + "\n");
