@@ -1,7 +1,5 @@
 #include "generation/file_name_question.h"
 
-#include <cstring>
-
 #include "generation/practice_constants.h"
 #include "services/console.h"
 
@@ -10,10 +8,7 @@ namespace dorva {
 Answer ask_file_name(Run& run) {
   print_line(run, "");
   Answer name = ask_line(run, " IMPOSTA Nome FILE di Uscita ....");
-  if (name.length == 0) {
-    std::memcpy(name.bytes, DEFAULT_FILE_NAME.data(), DEFAULT_FILE_NAME.size());
-    name.length = static_cast<int>(DEFAULT_FILE_NAME.size());
-  }
+  if (name.length == 0) name.assign(DEFAULT_FILE_NAME);
   return name;
 }
 

@@ -1,7 +1,6 @@
 #include "generation/learning_mode.h"
 
 #include <cstdint>
-#include <cstring>
 
 #include "dialogue/summary.h"
 #include "generation/file_name_question.h"
@@ -17,10 +16,7 @@ namespace {
 Answer ask_working_set(Run& run) {
   print_line(run, "");
   Answer set = ask_line(run, " IMPOSTA i Caratteri che vuoi Usare .. ");
-  if (set.length == 0) {
-    std::memcpy(set.bytes, DEFAULT_CHARSET.data(), DEFAULT_CHARSET.size());
-    set.length = static_cast<int>(DEFAULT_CHARSET.size());
-  }
+  if (set.length == 0) set.assign(DEFAULT_CHARSET);
   // Only a to z are upper-cased; every other byte, accented letters among them, stays.
   for (int i = 0; i < set.length; ++i) {
     char& byte = set.bytes[i];

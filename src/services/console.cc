@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <csignal>
-#include <cstring>
 #include <ctime>
 
 #include "platform/signals.h"
@@ -278,8 +277,7 @@ Answer ask_line(Run& run, Text prompt) {
     TextRuleResult read = read_text_rule(run.console.editor.answer.text());
     if (read.ok) {
       Answer result;
-      result.length = static_cast<int>(read.value.size());
-      std::memcpy(result.bytes, read.value.data(), read.value.size());
+      result.assign(read.value);
       return result;
     }
     ask_again(run, "");

@@ -19,6 +19,11 @@ struct FixedText {
 
   Text text() const { return Text(bytes, static_cast<std::size_t>(length)); }
   void clear() { length = 0; }
+  // Holds `text` instead, cut to the capacity.
+  void assign(Text text) {
+    length = static_cast<int>(text.size() < Capacity ? text.size() : Capacity);
+    for (int i = 0; i < length; ++i) bytes[i] = text[static_cast<std::size_t>(i)];
+  }
   bool append(char byte) {
     if (length >= Capacity) return false;
     bytes[length++] = byte;
