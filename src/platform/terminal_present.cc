@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/cp437.h"
+#include "services/text.h"
 
 namespace dorva {
 namespace {
@@ -23,13 +24,7 @@ void put(TerminalView& view, const char* bytes, std::size_t count) {
 void put_text(TerminalView& view, const char* text) { put(view, text, std::strlen(text)); }
 
 void put_number(TerminalView& view, int value) {
-  char digits[12];
-  int count = 0;
-  do {
-    digits[count++] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value > 0);
-  while (count > 0) view.out[view.length++] = digits[--count];
+  view.length += static_cast<std::size_t>(write_decimal(view.out + view.length, static_cast<unsigned>(value)));
 }
 
 void put_csi(TerminalView& view, int a, int b, char final) {

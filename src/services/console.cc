@@ -315,13 +315,9 @@ FixedText<8> number_item(std::int16_t value) {
   FixedText<8> item;
   item.append(value < 0 ? '-' : ' ');
   int magnitude = value < 0 ? -static_cast<int>(value) : value;
-  char digits[6];
-  int count = 0;
-  do {
-    digits[count++] = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude > 0);
-  while (count > 0) item.append(digits[--count]);
+  char digits[10];
+  int count = write_decimal(digits, static_cast<unsigned>(magnitude));
+  for (int i = 0; i < count; ++i) item.append(digits[i]);
   item.append(' ');
   return item;
 }

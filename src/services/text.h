@@ -33,6 +33,19 @@ struct FixedText {
 
 using Answer = FixedText<MAX_ANSWER_LENGTH>;
 
+// Writes the decimal digits of `value` (0 or more) to `out`, which has room
+// for ten; returns how many were written.
+inline int write_decimal(char* out, unsigned value) {
+  char reversed[10];
+  int count = 0;
+  do {
+    reversed[count++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value > 0);
+  for (int i = 0; i < count; ++i) out[i] = reversed[count - 1 - i];
+  return count;
+}
+
 inline std::uint8_t byte_at(Text text, std::size_t index) {
   return static_cast<std::uint8_t>(text[index]);
 }
