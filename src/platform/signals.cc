@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <initializer_list>
 
 namespace dorva {
 namespace {
@@ -31,18 +32,11 @@ void on_signal(int signal_number) {
   errno = saved_errno;
 }
 
-void catch_signal(int signal_number) {
+void set_handler(int signal_number, void (*handler)(int)) {
   struct sigaction action {};
-  action.sa_handler = on_signal;
+  action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  sigaction(signal_number, &action, nullptr);
-}
-
-void ignore_signal(int signal_number) {
-  struct sigaction action {};
-  action.sa_handler = SIG_IGN;
-  sigemptyset(&action.sa_mask);
   sigaction(signal_number, &action, nullptr);
 }
 
@@ -52,12 +46,9 @@ void signals_start() {
   if (pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
     wake_pipe[0] = wake_pipe[1] = -1;
   }
-  catch_signal(SIGINT);
-  catch_signal(SIGTERM);
-  catch_signal(SIGHUP);
-  catch_signal(SIGWINCH);
-  ignore_signal(SIGPIPE);
-  ignore_signal(SIGXFSZ);
+  for (int caught : {SIGINT, SIGTERM, SIGHUP, SIGWINCH}) set_handler(caught, on_signal);
+  // A closed pipe and a file size limit become failed writes, reported as such.
+  for (int ignored : {SIGPIPE, SIGXFSZ}) set_handler(ignored, SIG_IGN);
 }
 
 int signal_wake_fd() { return wake_pipe[0]; }
@@ -81,10 +72,7 @@ void drain_signal_wake() {
 }
 
 void die_by_signal(int signal_number) {
-  struct sigaction action {};
-  action.sa_handler = SIG_DFL;
-  sigemptyset(&action.sa_mask);
-  sigaction(signal_number, &action, nullptr);
+  set_handler(signal_number, SIG_DFL);
   sigset_t set;
   sigemptyset(&set);
   sigaddset(&set, signal_number);
