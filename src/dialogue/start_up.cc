@@ -1,5 +1,6 @@
 #include "dialogue/start_up.h"
 
+#include "dialogue/summary.h"
 #include "generation/exam_mode.h"
 #include "generation/learning_mode.h"
 #include "generation/random_mode.h"
@@ -74,9 +75,9 @@ void run_program(Run& run) {
   print_line(run, MENU_RANDOM);
   Answer answer = ask_line(run, MENU_PROMPT);
   Text choice = answer.text();
-  if (choice == "A" || choice == "a") run_learning_mode(run);
-  if (choice == "R" || choice == "r") run_random_mode(run);
-  run_exam_mode(run);
+  if (choice == "A" || choice == "a") show_summary(run, run_learning_mode(run));
+  if (choice == "R" || choice == "r") show_summary(run, run_random_mode(run));
+  show_summary(run, run_exam_mode(run));
 }
 
 }  // namespace dorva

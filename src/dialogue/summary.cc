@@ -46,14 +46,15 @@ void show_kind_lines(Run& run, SummaryKind kind, std::int16_t digit_groups, Text
 
 }  // namespace
 
-void show_summary(Run& run, SummaryKind kind, Text file_name, std::int16_t digit_groups, Text working_set) {
+void show_summary(Run& run, const PracticeSummary& summary) {
+  SummaryKind kind = summary.kind;
   clear_screen(run);
   for (int i = 0; i < 5; ++i) print_line(run, "");
   print_line(run, SUMMARY_RULE);
   print_line(run, SUMMARY_TOTAL_LINE);
-  show_kind_lines(run, kind, digit_groups, working_set);
+  show_kind_lines(run, kind, summary.digit_groups, summary.working_set.text());
   print_text(run, FILE_NAME_LABEL);
-  print_line(run, file_name);
+  print_line(run, summary.file_name.text());
   print_line(run, SUMMARY_RULE);
   if (kind != SummaryKind::EXAM) {
     print_line(run, "");

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "dialogue/summary.h"
 #include "generation/file_name_question.h"
 #include "generation/practice_constants.h"
 #include "generation/practice_file.h"
@@ -27,7 +26,7 @@ void digit_group(Run& run) { draw_group(run, 10.0f, 48.0f); }
 
 }  // namespace
 
-void run_exam_mode(Run& run) {
+PracticeSummary run_exam_mode(Run& run) {
   Answer file_name = ask_file_name(run);
   print_line(run, "");
   print_line(run, "");
@@ -64,7 +63,7 @@ void run_exam_mode(Run& run) {
     end_slot(run, file);
   }
   close_practice_file(run);
-  show_summary(run, SummaryKind::EXAM, file_name.text(), n, "");
+  return PracticeSummary{SummaryKind::EXAM, file_name, n, Answer{}};
 }
 
 }  // namespace dorva

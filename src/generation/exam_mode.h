@@ -1,10 +1,13 @@
 // The final exam: five-letter groups with digit groups at random slots.
 #pragma once
 
+#include "generation/practice_summary.h"
+
 namespace dorva {
 
 struct Run;
 
-[[noreturn]] void run_exam_mode(Run& run);
+// Asks the mode's questions and writes its file; returns what the summary shows.
+PracticeSummary run_exam_mode(Run& run);
 
 }  // namespace dorva

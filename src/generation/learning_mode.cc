@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "dialogue/summary.h"
 #include "generation/file_name_question.h"
 #include "generation/practice_constants.h"
 #include "generation/practice_file.h"
@@ -27,7 +26,7 @@ Answer ask_working_set(Run& run) {
 
 }  // namespace
 
-void run_learning_mode(Run& run) {
+PracticeSummary run_learning_mode(Run& run) {
   Answer file_name = ask_file_name(run);
   Answer working_set = ask_working_set(run);
   std::int16_t length = static_cast<std::int16_t>(working_set.length);  // L
@@ -47,7 +46,7 @@ void run_learning_mode(Run& run) {
     end_slot(run, file);
   }
   close_practice_file(run);
-  show_summary(run, SummaryKind::LEARNING, file_name.text(), 0, working_set.text());
+  return PracticeSummary{SummaryKind::LEARNING, file_name, 0, working_set};
 }
 
 }  // namespace dorva

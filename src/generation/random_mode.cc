@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "dialogue/summary.h"
 #include "generation/file_name_question.h"
 #include "generation/practice_constants.h"
 #include "generation/practice_file.h"
@@ -24,7 +23,7 @@ bool is_excluded(std::int16_t code) {
 
 }  // namespace
 
-void run_random_mode(Run& run) {
+PracticeSummary run_random_mode(Run& run) {
   Answer file_name = ask_file_name(run);
   PracticeFile file;
   open_practice_file(run, file, file_name.text());
@@ -41,7 +40,7 @@ void run_random_mode(Run& run) {
     end_slot(run, file);
   }
   close_practice_file(run);
-  show_summary(run, SummaryKind::RANDOM, file_name.text(), 0, "");
+  return PracticeSummary{SummaryKind::RANDOM, file_name, 0, Answer{}};
 }
 
 }  // namespace dorva

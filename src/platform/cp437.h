@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "services/text.h"
+#include "platform/fixed_text.h"
 
 namespace dorva {
 

@@ -10,8 +10,6 @@
 #include <climits>
 #include <cstring>
 
-#include "services/run_time_error.h"
-
 namespace dorva {
 namespace {
 
@@ -24,15 +22,15 @@ struct HostName {
 // vanishes between two steps.
 constexpr int OPEN_ATTEMPTS = 3;
 
-int open_failure_code(int error) {
+HostFailure open_failure(int error) {
   switch (error) {
-    case ENOENT: case ENOTDIR: return ERROR_PATH_NOT_FOUND;
-    case EACCES: case EPERM: case EISDIR: return ERROR_PATH_ACCESS;
-    case EROFS: case ETXTBSY: return ERROR_PERMISSION_DENIED;
-    case EMFILE: case ENFILE: case ENOSPC: case EDQUOT: return ERROR_TOO_MANY_FILES;
-    case ENAMETOOLONG: return ERROR_BAD_FILE_NAME;
-    case EIO: return ERROR_DEVICE_IO;
-    default: return ERROR_PATH_ACCESS;
+    case ENOENT: case ENOTDIR: return HostFailure::PATH_NOT_FOUND;
+    case EACCES: case EPERM: case EISDIR: return HostFailure::ACCESS_DENIED;
+    case EROFS: case ETXTBSY: return HostFailure::READ_ONLY_MEDIUM;
+    case EMFILE: case ENFILE: case ENOSPC: case EDQUOT: return HostFailure::TOO_MANY_FILES;
+    case ENAMETOOLONG: return HostFailure::BAD_NAME;
+    case EIO: return HostFailure::DEVICE_FAILED;
+    default: return HostFailure::ACCESS_DENIED;
   }
 }
 
@@ -41,11 +39,11 @@ bool is_character_device(int fd) {
   return fstat(fd, &status) == 0 && S_ISCHR(status.st_mode);
 }
 
-int write_failure_code(int fd, int error) {
+HostFailure write_failure(int fd, int error) {
   switch (error) {
-    case ENOSPC: case EDQUOT: case EFBIG: return ERROR_DISK_FULL;
-    case EIO: return ERROR_DEVICE_IO;
-    default: return is_character_device(fd) ? ERROR_DEVICE_IO : ERROR_PATH_ACCESS;
+    case ENOSPC: case EDQUOT: case EFBIG: return HostFailure::DISK_FULL;
+    case EIO: return HostFailure::DEVICE_FAILED;
+    default: return is_character_device(fd) ? HostFailure::DEVICE_FAILED : HostFailure::ACCESS_DENIED;
   }
 }
 
@@ -101,9 +99,9 @@ int open_retrying(int directory, const char* name, int flags, mode_t mode = 0) {
 }
 
 // One directory of the path, found by its upper-case name or in any case.
-int enter_directory(int directory, Text component, int& next) {
+HostFailure enter_directory(int directory, Text component, int& next) {
   HostName name;
-  if (!to_host_name(component, name)) return ERROR_BAD_FILE_NAME;
+  if (!to_host_name(component, name)) return HostFailure::BAD_NAME;
   constexpr int FLAGS = O_PATH | O_DIRECTORY | O_CLOEXEC;
   int fd = open_retrying(directory, name.bytes, FLAGS);
   int error = fd < 0 ? errno : 0;
@@ -111,14 +109,14 @@ int enter_directory(int directory, Text component, int& next) {
     fd = open_retrying(directory, name.bytes, FLAGS);
     error = fd < 0 ? errno : 0;
   }
-  if (fd < 0) return error == ENOENT || error == ENOTDIR ? ERROR_PATH_NOT_FOUND : open_failure_code(error);
+  if (fd < 0) return error == ENOENT || error == ENOTDIR ? HostFailure::PATH_NOT_FOUND : open_failure(error);
   next = fd;
-  return 0;
+  return HostFailure::NONE;
 }
 
-HostOpened failed(int code) {
+HostOpened failed(HostFailure failure) {
   HostOpened result;
-  result.error = code;
+  result.error = failure;
   return result;
 }
 
@@ -130,7 +128,7 @@ HostOpened opened(int fd) {
   struct stat status;
   if (fstat(fd, &status) != 0) {
     ::close(fd);
-    return failed(ERROR_DEVICE_IO);
+    return failed(HostFailure::DEVICE_FAILED);
   }
   HostOpened result;
   result.handle = fd;
@@ -147,26 +145,26 @@ int open_existing(int directory, const char* name) {
 // being created twice; the next attempt opens it as an existing one.
 HostOpened open_entry(int directory, Text component) {
   HostName name;
-  if (!to_host_name(component, name)) return failed(ERROR_BAD_FILE_NAME);
+  if (!to_host_name(component, name)) return failed(HostFailure::BAD_NAME);
   int last_error = ENOENT;
   for (int attempt = 0; attempt < OPEN_ATTEMPTS; ++attempt) {
     int fd = open_existing(directory, name.bytes);
     if (fd >= 0) return opened(fd);
-    if (errno != ENOENT) return failed(open_failure_code(errno));
+    if (errno != ENOENT) return failed(open_failure(errno));
     HostName existing;
     if (find_folded(directory, component, existing)) {
       fd = open_existing(directory, existing.bytes);
       if (fd >= 0) return opened(fd);
-      if (errno != ENOENT) return failed(open_failure_code(errno));
+      if (errno != ENOENT) return failed(open_failure(errno));
       last_error = ENOENT;  // gone meanwhile, or a link to nothing
       continue;
     }
     fd = open_retrying(directory, name.bytes, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd >= 0) return opened(fd);
-    if (errno != EEXIST) return failed(open_failure_code(errno));
+    if (errno != EEXIST) return failed(open_failure(errno));
     last_error = EEXIST;
   }
-  return failed(open_failure_code(last_error));
+  return failed(open_failure(last_error));
 }
 
 }  // namespace
@@ -179,16 +177,16 @@ PosixHostFiles::~PosixHostFiles() {
 }
 
 HostOpened PosixHostFiles::open_for_output(Text dos_path) {
-  if (root_ < 0) return failed(ERROR_PATH_NOT_FOUND);
-  if (dos_path.substr(0, 3) != "C:\\") return failed(ERROR_DEVICE_UNAVAILABLE);
+  if (root_ < 0) return failed(HostFailure::PATH_NOT_FOUND);
+  if (dos_path.substr(0, 3) != "C:\\") return failed(HostFailure::NO_SUCH_DRIVE);
   Text rest = dos_path.substr(3);
-  if (rest.empty()) return failed(ERROR_PATH_ACCESS);  // the root directory itself
+  if (rest.empty()) return failed(HostFailure::ACCESS_DENIED);  // the root directory itself
   int directory = root_;
   for (std::size_t separator = rest.find('\\'); separator != Text::npos; separator = rest.find('\\')) {
     int next = -1;
-    int code = enter_directory(directory, rest.substr(0, separator), next);
+    HostFailure failure = enter_directory(directory, rest.substr(0, separator), next);
     if (directory != root_) ::close(directory);
-    if (code != 0) return failed(code);
+    if (failure != HostFailure::NONE) return failed(failure);
     directory = next;
     rest.remove_prefix(separator + 1);
   }
@@ -197,44 +195,44 @@ HostOpened PosixHostFiles::open_for_output(Text dos_path) {
   return result;
 }
 
-int PosixHostFiles::truncate(int handle) {
+HostFailure PosixHostFiles::truncate(int handle) {
   struct stat status;
-  if (fstat(handle, &status) != 0) return ERROR_DEVICE_IO;
-  if (!S_ISREG(status.st_mode)) return 0;  // devices and pipes have no length
+  if (fstat(handle, &status) != 0) return HostFailure::DEVICE_FAILED;
+  if (!S_ISREG(status.st_mode)) return HostFailure::NONE;  // devices and pipes have no length
   int result;
   do {
     result = ftruncate(handle, 0);
   } while (result != 0 && errno == EINTR);
-  if (result == 0) return 0;
-  if (errno == EIO) return ERROR_DEVICE_IO;
-  if (errno == EROFS || errno == ETXTBSY) return ERROR_PERMISSION_DENIED;
-  return ERROR_PATH_ACCESS;
+  if (result == 0) return HostFailure::NONE;
+  if (errno == EIO) return HostFailure::DEVICE_FAILED;
+  if (errno == EROFS || errno == ETXTBSY) return HostFailure::READ_ONLY_MEDIUM;
+  return HostFailure::ACCESS_DENIED;
 }
 
 // Partial writes are continued; a write that takes nothing at all means the
 // file takes no more (61) or the device failed (57).
-int PosixHostFiles::write(int handle, Text bytes) {
+HostFailure PosixHostFiles::write(int handle, Text bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
     ssize_t count = ::write(handle, bytes.data() + done, bytes.size() - done);
     if (count > 0) {
       done += static_cast<std::size_t>(count);
     } else if (count == 0) {
-      return is_character_device(handle) ? ERROR_DEVICE_IO : ERROR_DISK_FULL;
+      return is_character_device(handle) ? HostFailure::DEVICE_FAILED : HostFailure::DISK_FULL;
     } else if (errno != EINTR) {
-      return write_failure_code(handle, errno);
+      return write_failure(handle, errno);
     }
   }
-  return 0;
+  return HostFailure::NONE;
 }
 
 // On Linux the descriptor is released even when close reports an error, so
 // it is never closed twice; an interrupted close is a closed file.
-int PosixHostFiles::close(int handle) {
-  if (::close(handle) == 0 || errno == EINTR) return 0;
+HostFailure PosixHostFiles::close(int handle) {
+  if (::close(handle) == 0 || errno == EINTR) return HostFailure::NONE;
   switch (errno) {
-    case ENOSPC: case EDQUOT: case EFBIG: return ERROR_DISK_FULL;
-    default: return ERROR_DEVICE_IO;
+    case ENOSPC: case EDQUOT: case EFBIG: return HostFailure::DISK_FULL;
+    default: return HostFailure::DEVICE_FAILED;
   }
 }
 

@@ -1,15 +1,29 @@
 // The host directory that stands in for drive C:, seen through full DOS paths
-// ("C:\DIR\NAME.EXT"). Failures come back as run-time error codes, so the file
-// channel never sees errno.
+// ("C:\DIR\NAME.EXT"). Failures come back as HostFailure, in the same words on
+// every host system, so the file channel never sees errno or GetLastError.
 #pragma once
 
-#include "services/text.h"
+#include <cstdint>
+
+#include "platform/fixed_text.h"
 
 namespace dorva {
 
+enum class HostFailure : std::uint8_t {
+  NONE = 0,
+  NO_SUCH_DRIVE,     // the path names a drive other than C:
+  BAD_NAME,          // the host cannot hold the name (too long, a dot entry)
+  PATH_NOT_FOUND,    // a directory of the path is missing
+  ACCESS_DENIED,     // no permission, a directory of that name, a read-only file
+  READ_ONLY_MEDIUM,  // the file system or medium takes no writes
+  TOO_MANY_FILES,    // no handle or directory entry left
+  DISK_FULL,         // no room, or a file that takes no more
+  DEVICE_FAILED,     // the device or the disk failed
+};
+
 // What opening a file for output gives back.
 struct HostOpened {
-  int error = 0;        // 0, or the run-time error code of the failure
+  HostFailure error = HostFailure::NONE;
   int handle = -1;      // the open file when error is 0
   bool device = false;  // the host entry is a character device: write unbuffered
 };
@@ -21,15 +35,15 @@ struct HostFiles {
   // when there is none. An existing file is not cut: see truncate.
   virtual HostOpened open_for_output(Text dos_path) = 0;
 
-  // Cuts an open file to length 0 (nothing for a device). 0 or an error code.
-  virtual int truncate(int handle) = 0;
+  // Cuts an open file to length 0 (nothing for a device).
+  virtual HostFailure truncate(int handle) = 0;
 
-  // Writes all the bytes, or as many as the host takes before it fails.
-  // 0, or 61 (no room, or a file that takes no more), 57 or 75.
-  virtual int write(int handle, Text bytes) = 0;
+  // Writes all the bytes, or as many as the host takes before it fails
+  // (DISK_FULL, DEVICE_FAILED or ACCESS_DENIED).
+  virtual HostFailure write(int handle, Text bytes) = 0;
 
-  // Closes the handle; it is gone even when this reports an error.
-  virtual int close(int handle) = 0;
+  // Closes the handle; it is gone even when this reports a failure.
+  virtual HostFailure close(int handle) = 0;
 };
 
 // The directory the program started in as the root of C:. Names are looked up
@@ -45,9 +59,9 @@ struct PosixHostFiles final : HostFiles {
   bool ready() const { return root_ >= 0; }
 
   HostOpened open_for_output(Text dos_path) override;
-  int truncate(int handle) override;
-  int write(int handle, Text bytes) override;
-  int close(int handle) override;
+  HostFailure truncate(int handle) override;
+  HostFailure write(int handle, Text bytes) override;
+  HostFailure close(int handle) override;
 
  private:
   int root_;  // the start directory, opened once (O_PATH)

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "platform/cp437.h"
-#include "services/text.h"
+#include "platform/fixed_text.h"
 
 namespace dorva {
 namespace {

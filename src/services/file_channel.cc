@@ -12,6 +12,22 @@ namespace {
 
 constexpr char END_OF_FILE_MARK = '\x1a';  // never sent to a device
 
+// The run-time error that reports a failure of the host's files.
+int error_code(HostFailure failure) {
+  switch (failure) {
+    case HostFailure::NONE: return ERROR_NONE;
+    case HostFailure::NO_SUCH_DRIVE: return ERROR_DEVICE_UNAVAILABLE;
+    case HostFailure::BAD_NAME: return ERROR_BAD_FILE_NAME;
+    case HostFailure::PATH_NOT_FOUND: return ERROR_PATH_NOT_FOUND;
+    case HostFailure::ACCESS_DENIED: return ERROR_PATH_ACCESS;
+    case HostFailure::READ_ONLY_MEDIUM: return ERROR_PERMISSION_DENIED;
+    case HostFailure::TOO_MANY_FILES: return ERROR_TOO_MANY_FILES;
+    case HostFailure::DISK_FULL: return ERROR_DISK_FULL;
+    case HostFailure::DEVICE_FAILED: return ERROR_DEVICE_IO;
+  }
+  return ERROR_DEVICE_IO;
+}
+
 Channel* channel_at(Run& run, int channel) {
   if (channel < 1 || channel > CHANNEL_COUNT) return nullptr;
   return &run.channels->channels[channel - 1];
@@ -48,7 +64,8 @@ bool path_in_use(const ChannelTable& table, Text path) {
 // A full disk closes the file at once, so the bytes that reached it stay
 // whatever happens next; any other failure leaves the channel open for the end
 // of the program to close.
-int after_write(Run& run, Channel& channel, int code) {
+int after_write(Run& run, Channel& channel, HostFailure failure) {
+  int code = error_code(failure);
   if (code == ERROR_DISK_FULL) {
     run.files->close(channel.handle);
     free_channel(run, channel);
@@ -61,7 +78,7 @@ int after_write(Run& run, Channel& channel, int code) {
 int write_block(Run& run, Channel& channel) {
   if (channel.truncation_pending) {
     channel.truncation_pending = false;
-    int code = run.files->truncate(channel.handle);
+    int code = error_code(run.files->truncate(channel.handle));
     if (code != 0) {
       channel.fill = 0;
       return code;
@@ -123,7 +140,7 @@ int finish_channel(Run& run, Channel& channel) {
   }
   int handle = channel.handle;
   free_channel(run, channel);
-  return run.files->close(handle);
+  return error_code(run.files->close(handle));
 }
 
 Channel& open_channel_or_fail(Run& run, int number) {
@@ -167,7 +184,7 @@ void open_output_channel(Run& run, Text name, int number) {
   HostOpened opened;
   if (on_disk) {
     opened = run.files->open_for_output(normalised.path.text());
-    if (opened.error != 0) report_run_time_error(run, opened.error, ErrorSite::OPEN_CHANNEL);
+    if (opened.error != HostFailure::NONE) report_run_time_error(run, error_code(opened.error), ErrorSite::OPEN_CHANNEL);
   }
   channel->kind = kind_of(normalised.target, opened.device);
   ++run.channels->open_count;

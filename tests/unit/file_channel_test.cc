@@ -124,7 +124,7 @@ TEST_F(FileChannel, NameErrorsComeBeforeTheHostIsAsked) {
 
 TEST_F(FileChannel, AFailedOpenLeavesNoChannelAndTheFileAsItWas) {
   files.files["C:\\ESAME"].content = "old";
-  files.open_errors["C:\\ESAME"] = ERROR_PATH_ACCESS;
+  files.open_errors["C:\\ESAME"] = HostFailure::ACCESS_DENIED;
   EXPECT_EQ(ending_of([&] { open_output_channel(*run, "esame", 1); }), ERROR_PATH_ACCESS);
   EXPECT_FALSE(channel_is_open(*run->channels, 1));
   EXPECT_EQ(files.content("C:\\ESAME"), "old");
@@ -157,7 +157,7 @@ TEST_F(FileChannel, ADiskFullAtCloseKeepsTheBytesThatFitted) {
 
 TEST_F(FileChannel, AnotherWriteFailureIsNotRetriedWhenTheEndCloses) {
   open_output_channel(*run, "esame", 1);
-  files.write_error = ERROR_DEVICE_IO;
+  files.write_error = HostFailure::DEVICE_FAILED;
   EXPECT_EQ(ending_of([&] { channel_write_text(*run, 1, bytes_of(600)); }), ERROR_DEVICE_IO);
   close_all_channels(*run);
   EXPECT_FALSE(channel_is_open(*run->channels, 1));

@@ -71,15 +71,15 @@ class HostDirectory : public ::testing::Test {
     return entries;
   }
 
-  // Opens, writes and closes through the host alone; the error code or 0.
-  int host_write(const std::string& dos_path, const std::string& bytes) {
+  // Opens, writes and closes through the host alone; the first failure.
+  HostFailure host_write(const std::string& dos_path, const std::string& bytes) {
     PosixHostFiles host(root.c_str());
     HostOpened opened = host.open_for_output(dos_path);
-    if (opened.error != 0) return opened.error;
-    int code = host.truncate(opened.handle);
-    if (code == 0) code = host.write(opened.handle, bytes);
-    int closed = host.close(opened.handle);
-    return code != 0 ? code : closed;
+    if (opened.error != HostFailure::NONE) return opened.error;
+    HostFailure failure = host.truncate(opened.handle);
+    if (failure == HostFailure::NONE) failure = host.write(opened.handle, bytes);
+    HostFailure closed = host.close(opened.handle);
+    return failure != HostFailure::NONE ? failure : closed;
   }
 
   // Runs `step` without privileges: directly when the tests are not root, else
@@ -107,14 +107,14 @@ TEST_F(HostFilesOnDisk, ExistingEntriesAreFoundInAnyLetterCase) {
   PosixHostFiles host(root.c_str());
   ASSERT_TRUE(host.ready());
   HostOpened opened = host.open_for_output("C:\\ESAME");
-  ASSERT_EQ(opened.error, 0);
+  ASSERT_EQ(opened.error, HostFailure::NONE);
   EXPECT_FALSE(opened.device);
   EXPECT_EQ(get("esame"), "old content");  // not cut by the open
-  EXPECT_EQ(host.truncate(opened.handle), 0);
-  EXPECT_EQ(host.write(opened.handle, "new"), 0);
-  EXPECT_EQ(host.close(opened.handle), 0);
+  EXPECT_EQ(host.truncate(opened.handle), HostFailure::NONE);
+  EXPECT_EQ(host.write(opened.handle, "new"), HostFailure::NONE);
+  EXPECT_EQ(host.close(opened.handle), HostFailure::NONE);
   EXPECT_EQ(get("esame"), "new");
-  EXPECT_EQ(host_write("C:\\ESERCIZI\\PROVA", "x"), 0);
+  EXPECT_EQ(host_write("C:\\ESERCIZI\\PROVA", "x"), HostFailure::NONE);
   EXPECT_EQ(get("esercizi/PROVA"), "x");
   EXPECT_EQ(snapshot().size(), 3u);
 }
@@ -122,16 +122,16 @@ TEST_F(HostFilesOnDisk, ExistingEntriesAreFoundInAnyLetterCase) {
 TEST_F(HostFilesOnDisk, TheExactUpperCaseNameComesFirst) {
   put("esame", "lower");
   put("ESAME", "upper");
-  EXPECT_EQ(host_write("C:\\ESAME", "new"), 0);
+  EXPECT_EQ(host_write("C:\\ESAME", "new"), HostFailure::NONE);
   EXPECT_EQ(get("ESAME"), "new");
   EXPECT_EQ(get("esame"), "lower");
 }
 
 TEST_F(HostFilesOnDisk, ANewFileGetsTheUpperCaseNameAndMode0666LessTheUmask) {
   mode_t old_mask = umask(022);
-  int code = host_write("C:\\PROVA.TEX", "abc");
+  HostFailure failure = host_write("C:\\PROVA.TEX", "abc");
   umask(old_mask);
-  EXPECT_EQ(code, 0);
+  EXPECT_EQ(failure, HostFailure::NONE);
   EXPECT_EQ(get("PROVA.TEX"), "abc");
   struct stat status;
   ASSERT_EQ(stat((root / "PROVA.TEX").c_str(), &status), 0);
@@ -143,13 +143,13 @@ TEST_F(HostFilesOnDisk, PathFailuresBecomeRunTimeErrorsAndChangeNothing) {
   fs::create_directory(root / "ESAME");
   put("file", "keep");
   auto before = snapshot();
-  const std::pair<const char*, int> cases[] = {
-      {"C:\\ESAME", ERROR_PATH_ACCESS},        // a directory of that name
-            {"C:\\", ERROR_PATH_ACCESS},             // the root itself
-      {"C:\\NOPE\\X", ERROR_PATH_NOT_FOUND},   // a missing directory
-      {"C:\\FILE\\X", ERROR_PATH_NOT_FOUND},   // a file where a directory should be
-      {"C:\\NOPE\\DEEP\\X", ERROR_PATH_NOT_FOUND},
-      {"D:\\X", ERROR_DEVICE_UNAVAILABLE},
+  const std::pair<const char*, HostFailure> cases[] = {
+      {"C:\\ESAME", HostFailure::ACCESS_DENIED},        // a directory of that name
+      {"C:\\", HostFailure::ACCESS_DENIED},             // the root itself
+      {"C:\\NOPE\\X", HostFailure::PATH_NOT_FOUND},   // a missing directory
+      {"C:\\FILE\\X", HostFailure::PATH_NOT_FOUND},   // a file where a directory should be
+      {"C:\\NOPE\\DEEP\\X", HostFailure::PATH_NOT_FOUND},
+      {"D:\\X", HostFailure::NO_SUCH_DRIVE},
   };
   for (auto [path, code] : cases) EXPECT_EQ(host_write(path, "x"), code) << path;
   EXPECT_EQ(snapshot(), before);
@@ -159,9 +159,9 @@ TEST_F(HostFilesOnDisk, AReadOnlyFileIsAnAccessError) {
   put("esame", "keep");
   fs::permissions(root / "esame", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   auto before = snapshot();
-  int code = unprivileged([&] { return host_write("C:\\ESAME", "x"); });
+  int code = unprivileged([&] { return static_cast<int>(host_write("C:\\ESAME", "x")); });
   if (code < 0) GTEST_SKIP() << "running as root and cannot become an unprivileged user";
-  EXPECT_EQ(code, ERROR_PATH_ACCESS);
+  EXPECT_EQ(code, static_cast<int>(HostFailure::ACCESS_DENIED));
   EXPECT_EQ(snapshot(), before);
 }
 
@@ -170,9 +170,9 @@ TEST_F(HostFilesOnDisk, ADirectoryWithoutWritePermissionRefusesTheNewFile) {
   fs::permissions(root / "locked", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                   fs::perm_options::remove);
   auto before = snapshot();
-  int code = unprivileged([&] { return host_write("C:\\LOCKED\\ESAME", "x"); });
+  int code = unprivileged([&] { return static_cast<int>(host_write("C:\\LOCKED\\ESAME", "x")); });
   if (code < 0) GTEST_SKIP() << "running as root and cannot become an unprivileged user";
-  EXPECT_EQ(code, ERROR_PATH_ACCESS);
+  EXPECT_EQ(code, static_cast<int>(HostFailure::ACCESS_DENIED));
   EXPECT_EQ(snapshot(), before);
 }
 
@@ -180,11 +180,11 @@ TEST_F(HostFilesOnDisk, ACharacterDeviceIsWrittenAsADevice) {
   fs::create_symlink("/dev/null", root / "printer");
   PosixHostFiles host(root.c_str());
   HostOpened opened = host.open_for_output("C:\\PRINTER");
-  ASSERT_EQ(opened.error, 0);
+  ASSERT_EQ(opened.error, HostFailure::NONE);
   EXPECT_TRUE(opened.device);
-  EXPECT_EQ(host.truncate(opened.handle), 0);
-  EXPECT_EQ(host.write(opened.handle, "bytes"), 0);
-  EXPECT_EQ(host.close(opened.handle), 0);
+  EXPECT_EQ(host.truncate(opened.handle), HostFailure::NONE);
+  EXPECT_EQ(host.write(opened.handle, "bytes"), HostFailure::NONE);
+  EXPECT_EQ(host.close(opened.handle), HostFailure::NONE);
   EXPECT_TRUE(fs::is_symlink(root / "printer"));
   EXPECT_EQ(snapshot().size(), 1u);
 }

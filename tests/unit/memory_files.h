@@ -25,11 +25,11 @@ struct MemoryFile {
 
 struct MemoryFiles final : HostFiles {
   std::map<std::string, MemoryFile> files;  // by normalised path
-  std::map<std::string, int> open_errors;    // paths that fail to open, with the code
+  std::map<std::string, HostFailure> open_errors;  // paths that fail to open, and how
   std::vector<std::string> open_handles;     // handle -> path; "" once closed
   std::vector<std::size_t> write_sizes;      // every write call, in order
   int truncations = 0;
-  int write_error = 0;  // when set, every write fails with it and writes nothing
+  HostFailure write_error = HostFailure::NONE;  // when set, every write fails so, writing nothing
   std::size_t capacity = std::numeric_limits<std::size_t>::max();  // bytes the disk holds
 
   HostOpened open_for_output(Text dos_path) override {
@@ -45,29 +45,29 @@ struct MemoryFiles final : HostFiles {
     return result;
   }
 
-  int truncate(int handle) override {
+  HostFailure truncate(int handle) override {
     MemoryFile& file = at(handle);
     if (!file.device) file.content.clear();
     ++truncations;
-    return 0;
+    return HostFailure::NONE;
   }
 
   // A full disk takes what fits, then reports 61.
-  int write(int handle, Text bytes) override {
+  HostFailure write(int handle, Text bytes) override {
     write_sizes.push_back(bytes.size());
-    if (write_error != 0) return write_error;
+    if (write_error != HostFailure::NONE) return write_error;
     MemoryFile& file = at(handle);
     std::size_t used = used_bytes();
     std::size_t room = capacity > used ? capacity - used : 0;
     std::size_t count = bytes.size() < room ? bytes.size() : room;
     file.content.append(bytes.substr(0, count));
-    return count < bytes.size() ? ERROR_DISK_FULL : 0;
+    return count < bytes.size() ? HostFailure::DISK_FULL : HostFailure::NONE;
   }
 
-  int close(int handle) override {
+  HostFailure close(int handle) override {
     at(handle);
     open_handles[static_cast<std::size_t>(handle)].clear();
-    return 0;
+    return HostFailure::NONE;
   }
 
   int open_count() const {
