@@ -28,7 +28,8 @@
 #include "dialogue/start_up.h"
 #include "platform/clock.h"
 #include "platform/cp437.h"
-#include "platform/host_files.h"
+#include "platform/console_posix.h"
+#include "platform/host_files_posix.h"
 #include "platform/screen.h"
 #include "platform/terminal_present.h"
 #include "services/console.h"
@@ -195,20 +196,19 @@ class LiveRun {
     if (pipe(pipe_fds) != 0 || socketpair(AF_UNIX, SOCK_SEQPACKET, 0, sockets_) != 0) std::abort();
     input_read_ = pipe_fds[0];
     input_write_ = pipe_fds[1];
-    Console& console = run_->console;
-    console.terminal = TerminalSession{};
-    console.terminal.screen_fd = -1;
-    console.terminal.columns = COLUMNS;
-    console.terminal.rows = ROWS;
-    screen_init(console.screen, COLUMNS, ROWS);
-    view_init(console.view, sockets_[0], COLUMNS, ROWS);
-    keyboard_init(console.keyboard, input_read_, false);
-    console.stream = OutputStream{};
-    console.stream.fd = -1;
-    console.stream.column = 1;
-    console.raw_after_cr = false;
-    editor_start(console.editor);
-    run_->clock = &clock_;
+    // Keys from a pipe, read as piped bytes; the screen shown on a socket, so
+    // that each write(2) of an update arrives as one message.
+    TerminalSession session{};
+    session.input_fd = input_read_;
+    session.output_fd = -1;
+    session.input_is_terminal = false;
+    session.output_is_terminal = true;
+    session.screen_fd = sockets_[0];
+    session.columns = COLUMNS;
+    session.rows = ROWS;
+    host_ = new PosixConsole(session);
+    console_start(run_->console, *host_);
+    run_->clock = &system_clock();
     run_->files = &files_;
     run_->channels = &channels_;
     run_->finish = end_by_throwing;
@@ -220,6 +220,7 @@ class LiveRun {
     close(sockets_[0]);
     close(sockets_[1]);
     delete run_;
+    delete host_;
   }
 
   void start() {
@@ -262,13 +263,13 @@ class LiveRun {
   }
 
   const Screen& screen() const { return run_->console.screen; }
-  std::uint64_t view_writes() const { return run_->console.view.writes; }
+  std::uint64_t view_writes() const { return host_->view().writes; }
   std::uint64_t messages() const { return messages_; }
   int status() const { return status_; }
 
  private:
   Run* run_;
-  SystemClock clock_;
+  PosixConsole* host_ = nullptr;
   PosixHostFiles files_;
   ChannelTable channels_;
   int input_read_ = -1, input_write_ = -1;

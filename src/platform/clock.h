@@ -16,11 +16,8 @@ struct Clock {
   virtual TimeOfDay time_of_day() const = 0;
 };
 
-// The host's system clock in local time; hundredths are the nanoseconds
-// divided by 10 ms, rounded down.
-struct SystemClock final : Clock {
-  SystemClock();  // loads the time zone once, so later readings never allocate
-  TimeOfDay time_of_day() const override;
-};
+// The host's clock in local time, with hundredths rounded down. Set up on the
+// first call (the time zone is loaded then, so later readings never allocate).
+const Clock& system_clock();
 
 }  // namespace dorva

@@ -1,4 +1,4 @@
-#include "platform/host_files.h"
+#include "platform/host_files_posix.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -234,6 +234,11 @@ HostFailure PosixHostFiles::close(int handle) {
     case ENOSPC: case EDQUOT: case EFBIG: return HostFailure::DISK_FULL;
     default: return HostFailure::DEVICE_FAILED;
   }
+}
+
+HostFiles& system_files() {
+  static PosixHostFiles files(".");
+  return files;
 }
 
 }  // namespace dorva

@@ -1,6 +1,7 @@
-// Where keys come from: the terminal in raw mode (escape sequences and UTF-8
-// decoded) or redirected standard input (each byte the key that produces it).
-// Nothing typed is ever dropped: bytes wait in the buffer until they are used.
+// The bytes typed or piped, and the keys made of them: terminal input in raw
+// mode (escape sequences and UTF-8 decoded) or redirected standard input (each
+// byte the key that produces it). Nothing typed is ever dropped: bytes wait in
+// the buffer until they are used. Reading the bytes is the host console's job.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +13,6 @@ namespace dorva {
 inline constexpr int KEYBOARD_BUFFER_SIZE = 1024;
 
 struct Keyboard {
-  int fd;                 // standard input
   bool terminal;          // decode terminal sequences rather than single bytes
   std::uint8_t buffer[KEYBOARD_BUFFER_SIZE];
   int start, end;         // the unread bytes are buffer[start, end)
@@ -21,18 +21,22 @@ struct Keyboard {
   bool ended;             // no more input will come
 };
 
-enum class KeyboardEvent { INPUT, END_OF_INPUT, SIGNAL };
-
-void keyboard_init(Keyboard& keyboard, int fd, bool terminal);
+void keyboard_init(Keyboard& keyboard, bool terminal);
 
 // The next complete key already read, without waiting; false when there is none.
 bool keyboard_take_key(Keyboard& keyboard, Key& key);
 
-// Waits until more input can be taken, input ends or a signal arrives. A lone
-// Esc (or an unfinished sequence) followed by a short silence is let through.
-KeyboardEvent keyboard_wait(Keyboard& keyboard, int signal_fd);
+// Where the next bytes read go: moves the unread bytes to the front and
+// returns the free room after them (0 when the buffer is full).
+int keyboard_room(Keyboard& keyboard, std::uint8_t*& space);
 
-// Throws away whatever was typed ahead (terminal only).
-void keyboard_discard(Keyboard& keyboard);
+// `count` bytes were read into the room.
+void keyboard_added(Keyboard& keyboard, int count);
+
+// Bytes are waiting that make no complete key yet (a lone Esc, say).
+inline bool keyboard_partial(const Keyboard& keyboard) { return keyboard.start < keyboard.end; }
+
+// Throws away every byte not yet used.
+void keyboard_clear(Keyboard& keyboard);
 
 }  // namespace dorva

@@ -16,6 +16,7 @@ namespace {
 volatile sig_atomic_t pending_end = 0;     // SIGTERM, SIGHUP or SIGINT
 volatile sig_atomic_t pending_resize = 0;  // SIGWINCH
 int wake_pipe[2] = {-1, -1};
+int taken_ending = 0;  // the last ending signal handed to the program, SIGINT aside
 
 void on_signal(int signal_number) {
   int saved_errno = errno;
@@ -56,6 +57,7 @@ int signal_wake_fd() { return wake_pipe[0]; }
 int take_ending_signal() {
   int signal_number = pending_end;
   pending_end = 0;
+  if (signal_number != 0 && signal_number != SIGINT) taken_ending = signal_number;
   return signal_number;
 }
 
@@ -80,5 +82,11 @@ void die_by_signal(int signal_number) {
   raise(signal_number);
   _exit(128 + signal_number);
 }
+
+}  // namespace dorva
+
+namespace dorva {
+
+void die_by_taken_signal() { die_by_signal(taken_ending != 0 ? taken_ending : SIGTERM); }
 
 }  // namespace dorva

@@ -13,7 +13,8 @@ void signals_start();
 int signal_wake_fd();
 
 // Takes the oldest recorded signal of those that end or interrupt the program
-// (SIGTERM, SIGHUP, SIGINT), or 0.
+// (SIGTERM, SIGHUP, SIGINT), or 0. The last one taken other than SIGINT is
+// kept for die_by_taken_signal.
 int take_ending_signal();
 
 // True once per resize since the last call.
@@ -25,5 +26,8 @@ void drain_signal_wake();
 // Restores the signal's default action and raises it, so the process ends the
 // way that signal ends it.
 [[noreturn]] void die_by_signal(int signal_number);
+
+// die_by_signal of the last ending signal taken (SIGTERM if there was none).
+[[noreturn]] void die_by_taken_signal();
 
 }  // namespace dorva

@@ -30,6 +30,8 @@ void enter_raw_mode(TerminalSession& session) {
 }  // namespace
 
 void terminal_start(TerminalSession& session) {
+  session.input_fd = STDIN_FILENO;
+  session.output_fd = STDOUT_FILENO;
   session.input_is_terminal = isatty(STDIN_FILENO) == 1;
   session.output_is_terminal = isatty(STDOUT_FILENO) == 1;
   session.screen_fd = -1;

@@ -7,6 +7,8 @@
 namespace dorva {
 
 struct TerminalSession {
+  int input_fd;             // standard input
+  int output_fd;            // standard output
   bool input_is_terminal;   // standard input is the keyboard
   bool output_is_terminal;  // standard output is the screen
   int screen_fd;            // where the screen is shown: stdout, /dev/tty or -1

@@ -1,12 +1,7 @@
 #include "services/console.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <csignal>
-#include <ctime>
 
-#include "platform/signals.h"
 #include "services/number_rule.h"
 #include "services/program_end.h"
 #include "services/run.h"
@@ -21,28 +16,30 @@ constexpr Text INTERRUPTED_MESSAGE = "*Interruzione*";
 
 // ---- redirected standard output ----
 
-void stream_flush(OutputStream& stream) {
-  if (stream.fd >= 0 && stream.fill > 0 && !stream.failed &&
-      !write_all(stream.fd, stream.buffer, static_cast<std::size_t>(stream.fill))) {
+void stream_flush(Console& console) {
+  OutputStream& stream = console.stream;
+  if (stream.redirected && stream.fill > 0 && !stream.failed &&
+      !console.host->write_output(Text(stream.buffer, static_cast<std::size_t>(stream.fill)))) {
     stream.failed = true;
   }
   stream.fill = 0;
 }
 
-void stream_put(OutputStream& stream, Text bytes) {
+void stream_put(Console& console, Text bytes) {
+  OutputStream& stream = console.stream;
   for (char byte : bytes) {
-    if (stream.fill >= STREAM_BUFFER_SIZE) stream_flush(stream);
+    if (stream.fill >= STREAM_BUFFER_SIZE) stream_flush(console);
     stream.buffer[stream.fill] = byte;
     ++stream.fill;
   }
 }
 
-void stream_line_break(OutputStream& stream) {
-  stream_put(stream, "\r\n");
-  stream.column = 1;
+void stream_line_break(Console& console) {
+  stream_put(console, "\r\n");
+  console.stream.column = 1;
 }
 
-bool redirected(const Run& run) { return run.console.stream.fd >= 0; }
+bool redirected(const Run& run) { return run.console.stream.redirected; }
 
 // ---- items and line breaks ----
 
@@ -57,8 +54,8 @@ void write_item(Run& run, Text item) {
   int length = static_cast<int>(item.size());
   if (redirected(run)) {
     OutputStream& stream = console.stream;
-    if (length > console.screen.columns + 1 - stream.column && stream.column != 1) stream_line_break(stream);
-    stream_put(stream, item);
+    if (length > console.screen.columns + 1 - stream.column && stream.column != 1) stream_line_break(console);
+    stream_put(console, item);
     stream.column += length;
     return;
   }
@@ -69,7 +66,7 @@ void write_item(Run& run, Text item) {
 
 void write_line_break(Run& run) {
   if (redirected(run)) {
-    stream_line_break(run.console.stream);
+    stream_line_break(run.console);
   } else {
     screen_line_break(run.console.screen);
   }
@@ -115,7 +112,7 @@ void draw_answer(AnswerView& view, Screen& screen, const AnswerEditor& editor) {
 
 AnswerView start_answer_view(Run& run) {
   Console& console = run.console;
-  AnswerView view{!redirected(run) || console.keyboard.terminal, console.screen.row, console.screen.column, 0};
+  AnswerView view{!redirected(run) || console.attached.input_is_console, console.screen.row, console.screen.column, 0};
   return view;
 }
 
@@ -130,8 +127,8 @@ void finish_line(Run& run, const AnswerView& view) {
     screen_line_break(screen);
   }
   if (redirected(run)) {
-    stream_put(console.stream, console.editor.answer.text());
-    stream_line_break(console.stream);
+    stream_put(console, console.editor.answer.text());
+    stream_line_break(console);
   }
 }
 
@@ -139,8 +136,8 @@ void finish_line(Run& run, const AnswerView& view) {
   Console& console = run.console;
   const Answer& answer = console.editor.answer;
   if (redirected(run)) {
-    stream_put(console.stream, answer.text());
-    stream_put(console.stream, INTERRUPTED_MESSAGE);
+    stream_put(console, answer.text());
+    stream_put(console, INTERRUPTED_MESSAGE);
   } else if (view.shown) {
     Screen& screen = console.screen;
     int end = answer.length;
@@ -153,30 +150,11 @@ void finish_line(Run& run, const AnswerView& view) {
   end_abnormally(run, EXIT_INTERRUPTED);
 }
 
-void resize(Console& console) {
-  int columns = 0;
-  int rows = 0;
-  if (terminal_size(console.terminal, columns, rows)) {
-    console.view.columns = std::clamp(columns, 1, MAX_SCREEN_COLUMNS);
-    console.view.rows = std::clamp(rows, 1, MAX_SCREEN_ROWS);
-  }
-  view_invalidate(console.view);
-}
-
-// Signals that reach the program while it waits for a key.
-void handle_signals(Run& run, const AnswerView& view) {
-  drain_signal_wake();
-  if (take_resize()) resize(run.console);
-  int ending = take_ending_signal();
-  if (ending == SIGINT) interrupt(run, view);
-  if (ending != 0) end_by_signal(run, ending);
-}
-
 // ---- one dialogue ----
 
 void write_prompt(Run& run, Text prompt) {
   if (redirected(run)) {
-    stream_put(run.console.stream, prompt);
+    stream_put(run.console, prompt);
     run.console.stream.column += static_cast<int>(prompt.size());
   } else {
     screen_write(run.console.screen, prompt);
@@ -208,16 +186,21 @@ void edit_answer(Run& run, Text prompt) {
   if (view.shown) draw_answer(view, console.screen, console.editor);
   for (;;) {
     Key key{};
-    while (keyboard_take_key(console.keyboard, key)) {
+    while (console.host->take_key(key)) {
       if (handle_key(run, view, key)) {
         finish_line(run, view);
         return;
       }
     }
     console_flush(console);
-    KeyboardEvent event = keyboard_wait(console.keyboard, signal_wake_fd());
-    if (event == KeyboardEvent::SIGNAL) handle_signals(run, view);
-    if (event == KeyboardEvent::END_OF_INPUT) report_run_time_error(run, ERROR_INPUT_PAST_END, ErrorSite::READ_ANSWER);
+    switch (console.host->wait()) {
+      case ConsoleEvent::BREAK: interrupt(run, view);
+      case ConsoleEvent::END: end_from_outside(run);
+      case ConsoleEvent::END_OF_INPUT: report_run_time_error(run, ERROR_INPUT_PAST_END, ErrorSite::READ_ANSWER);
+      case ConsoleEvent::INPUT:
+      case ConsoleEvent::REDRAW:
+      case ConsoleEvent::NONE: break;
+    }
   }
 }
 
@@ -229,12 +212,11 @@ void ask_again(Run& run, Text message) {
 
 }  // namespace
 
-void console_start(Console& console) {
-  terminal_start(console.terminal);
-  screen_init(console.screen, console.terminal.columns, console.terminal.rows);
-  view_init(console.view, console.terminal.screen_fd, console.terminal.columns, console.terminal.rows);
-  keyboard_init(console.keyboard, STDIN_FILENO, console.terminal.input_is_terminal);
-  console.stream.fd = console.terminal.output_is_terminal ? -1 : STDOUT_FILENO;
+void console_start(Console& console, HostConsole& host) {
+  console.host = &host;
+  console.attached = host.attachment();
+  screen_init(console.screen, console.attached.columns, console.attached.rows);
+  console.stream.redirected = !console.attached.output_is_console;
   console.stream.column = 1;
   console.stream.failed = false;
   console.stream.fill = 0;
@@ -242,19 +224,20 @@ void console_start(Console& console) {
   editor_start(console.editor);
 }
 
+// A screen that cannot be written is not an error of the run: the dialogue
+// goes on (its answers and the file do not depend on it), so the result of
+// present() is dropped here. A failing standard output is kept in the stream.
 void console_flush(Console& console) {
-  stream_flush(console.stream);
-  present(console.view, console.screen);
-  if (console.view.shape_sent != 0) console.terminal.cursor_shape_changed = true;
+  stream_flush(console);
+  (void)console.host->present(console.screen, false);
 }
 
 // The last screen update also gives back the terminal's cursor shape, so the
 // end costs one write.
 void console_release(Console& console) {
-  console.view.closing = true;
-  console_flush(console);
-  if (console.view.shape_sent == 0) console.terminal.cursor_shape_changed = false;
-  terminal_restore(console.terminal);
+  stream_flush(console);
+  (void)console.host->present(console.screen, true);
+  console.host->restore();
 }
 
 void print_text(Run& run, Text text) { write_item(run, text); }
@@ -300,7 +283,7 @@ std::int16_t ask_integer(Run& run, Text prompt) {
 void console_write_raw(Run& run, Text bytes) {
   Console& console = run.console;
   if (redirected(run)) {
-    stream_put(console.stream, bytes);
+    stream_put(console, bytes);
     for (char byte : bytes) console.stream.column = byte == '\r' || byte == '\n' ? 1 : console.stream.column + 1;
     return;
   }
@@ -324,23 +307,21 @@ FixedText<8> number_item(std::int16_t value) {
 
 void wait_for_key_press(Run& run) {
   Console& console = run.console;
+  HostConsole& host = *console.host;
   console_flush(console);
-  timespec pause{0, 300 * 1000 * 1000};
-  nanosleep(&pause, nullptr);
-  keyboard_discard(console.keyboard);
-  for (;;) {
-    KeyboardEvent event = keyboard_wait(console.keyboard, signal_wake_fd());
-    if (event != KeyboardEvent::SIGNAL) break;
-    drain_signal_wake();
-    if (take_resize()) {
-      resize(console);
-      console_flush(console);
+  host.pause(300);
+  host.discard_typeahead();
+  for (bool waiting = true; waiting;) {
+    switch (host.wait()) {
+      case ConsoleEvent::REDRAW: console_flush(console); break;
+      case ConsoleEvent::END: end_from_outside(run);
+      case ConsoleEvent::NONE: break;
+      case ConsoleEvent::INPUT:
+      case ConsoleEvent::END_OF_INPUT:
+      case ConsoleEvent::BREAK: waiting = false; break;
     }
-    int ending = take_ending_signal();
-    if (ending != 0 && ending != SIGINT) end_by_signal(run, ending);
-    if (ending == SIGINT) break;
   }
-  keyboard_discard(console.keyboard);
+  host.discard_typeahead();
 }
 
 }  // namespace dorva

@@ -5,10 +5,8 @@
 
 #include <cstdint>
 
-#include "platform/keyboard.h"
+#include "platform/host_console.h"
 #include "platform/screen.h"
-#include "platform/terminal.h"
-#include "platform/terminal_present.h"
 #include "services/answer_editor.h"
 #include "services/text.h"
 
@@ -20,7 +18,7 @@ inline constexpr int STREAM_BUFFER_SIZE = 4096;
 
 // Redirected standard output: code page 437 bytes, CR LF line breaks.
 struct OutputStream {
-  int fd;           // -1 when standard output is the screen
+  bool redirected;  // standard output is not the screen: printed items go here
   int column;       // placement column counted on the stream
   bool failed;      // a write failed (closed pipe, full device); the rest is dropped
   int fill;
@@ -28,17 +26,16 @@ struct OutputStream {
 };
 
 struct Console {
-  TerminalSession terminal;  // what the standard streams are, raw mode to restore
+  HostConsole* host;         // keys, the screen's terminal and standard output
+  ConsoleAttachment attached;  // what the standard streams were found to be
   Screen screen;             // the emulated text screen
-  TerminalView view;         // the terminal showing it (none: fd -1)
-  Keyboard keyboard;         // standard input
   OutputStream stream;       // redirected standard output
   AnswerEditor editor;       // the answer being typed
   bool raw_after_cr;         // raw writes: a LF right after CR is the same line break
 };
 
-// Start-up: looks at the standard streams and sets the console up for them.
-void console_start(Console& console);
+// Start-up: sets the console up for the standard streams that `host` found.
+void console_start(Console& console, HostConsole& host);
 
 // Sends what changed on the screen and what waits in the stream buffer.
 void console_flush(Console& console);

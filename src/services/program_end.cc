@@ -1,11 +1,8 @@
 #include "services/program_end.h"
 
-#include <unistd.h>
-
-#include <csignal>
 #include <cstdlib>
 
-#include "platform/signals.h"
+#include "platform/process.h"
 #include "services/console.h"
 #include "services/file_channel.h"
 #include "services/run.h"
@@ -26,17 +23,18 @@ constexpr Text CLOSING_KEY_PROMPT = "Premere un tasto per tornare al sistema";
 }  // namespace
 
 void end_program(Run& run) {
-  // A signal that came while no answer was being edited is honoured here.
-  int ending = take_ending_signal();
-  if (ending == SIGINT) end_abnormally(run, EXIT_INTERRUPTED);
-  if (ending != 0) end_by_signal(run, ending);
+  // A break or an end from outside that came while no answer was being
+  // edited is honoured here.
+  ConsoleEvent outside = run.console.host->take_outside_event();
+  if (outside == ConsoleEvent::BREAK) end_abnormally(run, EXIT_INTERRUPTED);
+  if (outside == ConsoleEvent::END) end_from_outside(run);
   finish(run, run.console.stream.failed ? ERROR_DEVICE_IO : 0);
 }
 
 void end_abnormally(Run& run, int status) {
   close_all_channels(run);
-  const TerminalSession& terminal = run.console.terminal;
-  if (terminal.input_is_terminal && terminal.output_is_terminal) {
+  const ConsoleAttachment& attached = run.console.attached;
+  if (attached.input_is_console && attached.output_is_console) {
     console_write_raw(run, "\r\n");
     console_write_raw(run, CLOSING_KEY_PROMPT);
     wait_for_key_press(run);
@@ -57,11 +55,11 @@ void report_run_time_error(Run& run, int code, ErrorSite site) {
   end_abnormally(run, code);
 }
 
-void end_by_signal(Run& run, int signal_number) { finish(run, -signal_number); }
+void end_from_outside(Run& run) { finish(run, ENDED_FROM_OUTSIDE); }
 
 void finish_process(Run&, int status) {
-  if (status < 0) die_by_signal(-status);
-  _exit(status);
+  if (status == ENDED_FROM_OUTSIDE) process_end_from_outside();
+  process_exit(status);
 }
 
 }  // namespace dorva

@@ -9,6 +9,10 @@ struct Run;
 
 inline constexpr int EXIT_INTERRUPTED = 130;
 
+// The status handed to Run::finish when the host ended the program (a signal,
+// the console window closed): the process then ends the host's own way.
+inline constexpr int ENDED_FROM_OUTSIDE = -1;
+
 // Normal end: closes what is open, restores the terminal, exit status 0.
 [[noreturn]] void end_program(Run& run);
 
@@ -19,11 +23,11 @@ inline constexpr int EXIT_INTERRUPTED = 130;
 // One report row on standard output, then end_abnormally with the code as status.
 [[noreturn]] void report_run_time_error(Run& run, int code, ErrorSite site);
 
-// The end on SIGTERM or SIGHUP: channels closed, terminal restored, then the
-// signal's own default end.
-[[noreturn]] void end_by_signal(Run& run, int signal_number);
+// The end the host asked for (SIGTERM, SIGHUP, the window closed): channels
+// closed, the console restored, then the host's own way of ending.
+[[noreturn]] void end_from_outside(Run& run);
 
-// The production `Run::finish`: exit status, or a negative signal number.
+// The production `Run::finish`: the exit status, or ENDED_FROM_OUTSIDE.
 [[noreturn]] void finish_process(Run& run, int status);
 
 }  // namespace dorva

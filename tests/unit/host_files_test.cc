@@ -1,4 +1,4 @@
-#include "platform/host_files.h"
+#include "platform/host_files_posix.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

@@ -11,9 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "memory_console.h"
 #include "platform/host_files.h"
-#include "platform/screen.h"
-#include "platform/terminal_present.h"
 #include "services/run.h"
 
 namespace dorva {
@@ -99,20 +98,20 @@ struct ProgramEnded {
 
 [[noreturn]] inline void throw_program_ended(Run&, int status) { throw ProgramEnded{status}; }
 
-// A run together with the channel table it points to.
+// A run together with the channel table and the console it points to.
 struct TestRunWithChannels : Run {
   ChannelTable own_channels;
-  TestRunWithChannels() : Run() { channels = &own_channels; }  // Run() zeroes the rest
+  MemoryConsole own_console{"", false, true};
+  TestRunWithChannels() : Run() {  // Run() zeroes the rest
+    channels = &own_channels;
+    console_start(console, own_console);
+  }
 };
 
 // A run with a console that shows nothing anywhere, files from `files`, and
 // an end that throws ProgramEnded.
 inline std::unique_ptr<TestRunWithChannels> make_test_run(HostFiles& files) {
   auto run = std::make_unique<TestRunWithChannels>();
-  screen_init(run->console.screen, 80, 25);
-  view_init(run->console.view, -1, 80, 25);
-  run->console.terminal.screen_fd = -1;
-  run->console.stream.fd = -1;
   run->files = &files;
   run->finish = throw_program_ended;
   return run;

@@ -1,13 +1,11 @@
-// A Run for tests: the console on an 80 x 25 screen that shows nothing,
-// answers read from a byte string, and an end that throws instead of exiting.
+// A Run for tests: the console on an 80 x 25 screen held in memory, answers
+// read from a byte string, and an end that throws instead of exiting.
 #pragma once
-
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <memory>
 #include <string>
 
+#include "memory_console.h"
 #include "platform/clock.h"
 #include "services/console.h"
 #include "services/run.h"
@@ -31,33 +29,11 @@ class TestRun {
   // sends printed output to a stream (readable with stream_bytes()).
   explicit TestRun(const std::string& input = "", bool redirect_output = false, int columns = 80,
                    int rows = 25)
-      : run_(new Run) {
-    Console& console = run_->console;
-    console.terminal = TerminalSession{};
-    console.terminal.screen_fd = -1;
-    console.terminal.columns = columns;
-    console.terminal.rows = rows;
-    screen_init(console.screen, columns, rows);
-    view_init(console.view, -1, columns, rows);
-    input_fd_ = memfd_create("input", 0);
-    if (!input.empty()) (void)!write(input_fd_, input.data(), input.size());
-    lseek(input_fd_, 0, SEEK_SET);
-    keyboard_init(console.keyboard, input_fd_, false);
-    console.stream = OutputStream{};
-    console.stream.fd = -1;
-    console.stream.column = 1;
-    if (redirect_output) {
-      output_fd_ = memfd_create("output", 0);
-      console.stream.fd = output_fd_;
-    }
-    editor_start(console.editor);
+      : run_(new Run), console_(input, false, !redirect_output, columns, rows) {
+    console_start(run_->console, console_);
     run_->clock = &clock_;
     run_->channels = &channels_;
     run_->finish = throw_on_finish;
-  }
-  ~TestRun() {
-    close(input_fd_);
-    if (output_fd_ >= 0) close(output_fd_);
   }
 
   Run& run() { return *run_; }
@@ -73,23 +49,16 @@ class TestRun {
 
   std::string stream_bytes() {
     console_flush(run_->console);
-    std::string bytes;
-    char chunk[4096];
-    for (off_t at = 0;;) {
-      ssize_t count = pread(output_fd_, chunk, sizeof chunk, at);
-      if (count <= 0) break;
-      bytes.append(chunk, static_cast<std::size_t>(count));
-      at += count;
-    }
-    return bytes;
+    return console_.output;
   }
+
+  MemoryConsole& console() { return console_; }
 
  private:
   std::unique_ptr<Run> run_;
   ChannelTable channels_;
+  MemoryConsole console_;
   FixedTestClock clock_;
-  int input_fd_ = -1;
-  int output_fd_ = -1;
 };
 
 }  // namespace dorva

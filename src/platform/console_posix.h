@@ -1,0 +1,42 @@
+// The console on a POSIX system: a terminal in raw mode (or the byte streams
+// that stand in for it), the screen shown on it through terminal_present, and
+// the signals that reach the program through the self-pipe.
+#pragma once
+
+#include "platform/host_console.h"
+#include "platform/keyboard.h"
+#include "platform/terminal.h"
+#include "platform/terminal_present.h"
+
+namespace dorva {
+
+class PosixConsole final : public HostConsole {
+ public:
+  // Takes over a session that terminal_start set up, or one filled in by hand
+  // (descriptors of pipes and sockets, for the benchmarks).
+  explicit PosixConsole(const TerminalSession& session);
+  PosixConsole(const PosixConsole&) = delete;
+  PosixConsole& operator=(const PosixConsole&) = delete;
+
+  ConsoleAttachment attachment() const override;
+  bool present(Screen& screen, bool last) override;
+  bool write_output(Text bytes) override;
+  bool take_key(Key& key) override;
+  ConsoleEvent wait() override;
+  ConsoleEvent take_outside_event() override;
+  void discard_typeahead() override;
+  void pause(int milliseconds) override;
+  void restore() override;
+
+  const TerminalView& view() const { return view_; }
+
+ private:
+  ConsoleEvent signal_event();
+  bool read_more();
+
+  TerminalSession terminal_;  // the streams, raw mode and what to restore
+  TerminalView view_;         // what the terminal shows of the screen
+  Keyboard keyboard_;         // bytes read from standard input
+};
+
+}  // namespace dorva

@@ -1,0 +1,30 @@
+// The host files on a POSIX system, for the tests that use a directory of
+// their own.
+#pragma once
+
+#include "platform/host_files.h"
+
+namespace dorva {
+
+// The directory the program started in as the root of C:. Names are looked up
+// case-insensitively among the existing entries (the upper-case name first);
+// new files get the upper-case name. Nothing but the named entry is touched.
+struct PosixHostFiles final : HostFiles {
+  explicit PosixHostFiles(const char* start_directory = ".");
+  ~PosixHostFiles() override;
+  PosixHostFiles(const PosixHostFiles&) = delete;
+  PosixHostFiles& operator=(const PosixHostFiles&) = delete;
+
+  // False when the start directory could not be opened.
+  bool ready() const { return root_ >= 0; }
+
+  HostOpened open_for_output(Text dos_path) override;
+  HostFailure truncate(int handle) override;
+  HostFailure write(int handle, Text bytes) override;
+  HostFailure close(int handle) override;
+
+ private:
+  int root_;  // the start directory, opened once (O_PATH)
+};
+
+}  // namespace dorva

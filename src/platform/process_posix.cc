@@ -1,0 +1,41 @@
+#include "platform/process.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/signals.h"
+
+namespace dorva {
+namespace {
+
+// A standard stream that the caller closed would otherwise lend its number to
+// the next descriptor opened (the signal pipe, /dev/tty, the practice file),
+// which would then be read as the answers or written as the dialogue. Each
+// closed one is held by /dev/null opened read-only: reading it is the end of
+// the input, writing to it fails as a closed output does.
+void hold_closed_standard_streams() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+      int held = open("/dev/null", O_RDONLY);
+      if (held >= 0 && held != fd) {
+        dup2(held, fd);
+        close(held);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void process_start() {
+  hold_closed_standard_streams();
+  signals_start();
+}
+
+void process_exit(int status) { _exit(status); }
+
+void process_end_from_outside() { die_by_taken_signal(); }
+
+}  // namespace dorva

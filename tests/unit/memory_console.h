@@ -1,0 +1,79 @@
+// An in-memory console for tests: keys from a byte string (piped bytes, or the
+// bytes a terminal sends), standard output into a string, and every screen
+// update counted. It runs the same key decoding as the real consoles.
+#pragma once
+
+#include <cstring>
+#include <string>
+
+#include "platform/host_console.h"
+#include "platform/keyboard.h"
+
+namespace dorva {
+
+struct MemoryConsole final : HostConsole {
+  ConsoleAttachment attached{false, false, 80, 25};
+  std::string input;      // what standard input delivers
+  std::size_t read = 0;   // bytes of `input` already handed to the keyboard
+  std::size_t chunk = 1024;  // bytes delivered per wait, as reads of a pipe would
+  std::string output;     // what reached standard output
+  bool output_fails = false;  // standard output refuses every write
+  ConsoleEvent outside = ConsoleEvent::NONE;  // handed out once by take_outside_event
+  int updates = 0;        // present() calls
+  int last_updates = 0;   // present() calls with `last`
+  int restores = 0;
+  Keyboard keyboard{};
+
+  MemoryConsole(std::string bytes, bool keyboard_input, bool screen_output, int columns = 80, int rows = 25)
+      : attached{keyboard_input, screen_output, columns, rows}, input(std::move(bytes)) {
+    keyboard_init(keyboard, keyboard_input);
+  }
+
+  ConsoleAttachment attachment() const override { return attached; }
+
+  bool present(Screen&, bool last) override {
+    ++updates;
+    if (last) ++last_updates;
+    return true;
+  }
+
+  bool write_output(Text bytes) override {
+    if (output_fails) return false;
+    output.append(bytes);
+    return true;
+  }
+
+  bool take_key(Key& key) override { return keyboard_take_key(keyboard, key); }
+
+  // Delivers the next chunk; an unfinished terminal key is let through when
+  // nothing follows, as after the escape timeout.
+  ConsoleEvent wait() override {
+    if (read >= input.size()) {
+      keyboard.ended = true;
+      return keyboard_partial(keyboard) ? ConsoleEvent::INPUT : ConsoleEvent::END_OF_INPUT;
+    }
+    std::uint8_t* space = nullptr;
+    int room = keyboard_room(keyboard, space);
+    std::size_t count = std::min({chunk, input.size() - read, static_cast<std::size_t>(room)});
+    if (count == 0) {
+      keyboard.flush_partial = true;
+      return ConsoleEvent::INPUT;
+    }
+    std::memcpy(space, input.data() + read, count);
+    read += count;
+    keyboard_added(keyboard, static_cast<int>(count));
+    return ConsoleEvent::INPUT;
+  }
+
+  ConsoleEvent take_outside_event() override {
+    ConsoleEvent event = outside;
+    outside = ConsoleEvent::NONE;
+    return event;
+  }
+
+  void discard_typeahead() override {}
+  void pause(int) override {}
+  void restore() override { ++restores; }
+};
+
+}  // namespace dorva
