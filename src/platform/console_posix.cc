@@ -9,7 +9,7 @@
 #include <csignal>
 #include <ctime>
 
-#include "platform/signals.h"
+#include "platform/signals_posix.h"
 
 namespace dorva {
 namespace {

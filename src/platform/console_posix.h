@@ -5,7 +5,7 @@
 
 #include "platform/host_console.h"
 #include "platform/keyboard.h"
-#include "platform/terminal.h"
+#include "platform/terminal_posix.h"
 #include "platform/terminal_present.h"
 
 namespace dorva {

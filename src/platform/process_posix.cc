@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-#include "platform/signals.h"
+#include "platform/signals_posix.h"
 
 namespace dorva {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/terminal.h"
+#include "platform/terminal_posix.h"
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
