@@ -32,9 +32,12 @@ PracticeSummary run_exam_mode(Run& run) {
   print_line(run, "");
   std::int16_t n = ask_integer(run, " IMPOSTA i Gruppi di Numeri .. ");
   if (n == 0) n = DEFAULT_NUMBER_GROUPS;
-  std::int16_t remaining = wrap16(n - 1);  // C
-  int digits_done = 0;                     // D
-  std::int16_t spacing;                    // K
+  // Digit groups still to be drawn: one less than asked, lowered by each drawn one.
+  std::int16_t remaining = wrap16(n - 1);
+  // 1 once `remaining` has come down to 0: no slot draws a digit group any more.
+  int digits_done = 0;
+  // The span of each slot's draw: a draw of 0 makes a digit group.
+  std::int16_t spacing;
   if (remaining == 0) {
     // One digit group: there is nothing to divide by. Every slot is then a
     // letter group except the forced digit group in the last one.
@@ -48,7 +51,7 @@ PracticeSummary run_exam_mode(Run& run) {
   for (int p = TOTAL_GROUPS - 1; p >= 0; --p) {
     reseed_from_clock(run);
     std::int16_t r = draw_int(run, static_cast<float>(to_real(spacing)), 0.0f);
-    bool written = false;  // W
+    bool written = false;  // the slot has its group: no second one goes in
     if (r == 0 && digits_done == 0) {
       written = true;
       digit_group(run);
