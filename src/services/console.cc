@@ -1,7 +1,6 @@
 #include "services/console.h"
 
-#include <algorithm>
-
+#include "services/answer_view.h"
 #include "services/number_rule.h"
 #include "services/program_end.h"
 #include "services/run.h"
@@ -74,46 +73,9 @@ void write_line_break(Run& run) {
 
 // ---- the answer on the screen ----
 
-// Where the answer is drawn: the first byte goes to (row, column); it runs on
-// over the following rows and moves up when the window scrolls under it.
-struct AnswerView {
-  bool shown;       // the answer is edited on the screen
-  int row, column;  // place of the answer's first byte; row may leave the window
-  int drawn;        // bytes of the answer area drawn last time
-};
-
-int row_of(const AnswerView& view, const Screen& screen, int index) {
-  return view.row + (view.column - 1 + index) / screen.columns;
-}
-
-int column_of(const AnswerView& view, const Screen& screen, int index) {
-  return (view.column - 1 + index) % screen.columns + 1;
-}
-
-void draw_answer(AnswerView& view, Screen& screen, const AnswerEditor& editor) {
-  const Answer& answer = editor.answer;
-  int last = std::max(editor.position, answer.length > 0 ? answer.length - 1 : 0);
-  while (row_of(view, screen, last) > window_rows(screen)) {
-    screen_scroll_window(screen);
-    --view.row;
-  }
-  int area = std::max(answer.length, view.drawn);
-  for (int i = 0; i < area; ++i) {
-    int row = row_of(view, screen, i);
-    if (row < 1) continue;
-    std::uint8_t byte = i < answer.length ? static_cast<std::uint8_t>(answer.bytes[i]) : ' ';
-    screen_put_cell(screen, row, column_of(view, screen, i), byte);
-  }
-  view.drawn = answer.length;
-  screen.row = std::max(1, row_of(view, screen, editor.position));
-  screen.column = column_of(view, screen, editor.position);
-  screen.insert_cursor = editor.insert;
-}
-
 AnswerView start_answer_view(Run& run) {
   Console& console = run.console;
-  AnswerView view{!redirected(run) || console.attached.input_is_console, console.screen.row, console.screen.column, 0};
-  return view;
+  return answer_view_at_cursor(console.screen, !redirected(run) || console.attached.input_is_console);
 }
 
 // ---- ending during an answer ----
@@ -121,8 +83,10 @@ AnswerView start_answer_view(Run& run) {
 void finish_line(Run& run, const AnswerView& view) {
   Console& console = run.console;
   if (view.shown) {
+    // Enter: column 1 of the row below the cursor's; after a last byte in
+    // the last column that is the row right below the answer.
     Screen& screen = console.screen;
-    screen.row = std::max(1, row_of(view, screen, console.editor.position));
+    answer_cursor_to(view, screen, console.editor.position, console.editor.answer.length);
     screen.insert_cursor = false;
     screen_line_break(screen);
   }
@@ -139,11 +103,10 @@ void finish_line(Run& run, const AnswerView& view) {
     stream_put(console, answer.text());
     stream_put(console, INTERRUPTED_MESSAGE);
   } else if (view.shown) {
+    // The cursor goes to the end of the answer; past the end of a full row,
+    // the message starts on the next one.
     Screen& screen = console.screen;
-    int end = answer.length;
-    // The cursor goes to the end of the answer; a full row leaves it past the end.
-    screen.row = std::max(1, row_of(view, screen, end > 0 ? end - 1 : 0));
-    screen.column = end > 0 ? column_of(view, screen, end - 1) + 1 : view.column;
+    answer_cursor_to(view, screen, answer.length, answer.length);
     screen.insert_cursor = false;
     screen_write(screen, INTERRUPTED_MESSAGE);
   }

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/key_decoder.h"
+#include "services/answer_view.h"
 #include "test_run.h"
 
 namespace dorva {
@@ -180,6 +182,196 @@ TEST(AskLine, ALongAnswerRunsOnOverTheFollowingRowsAndScrolls) {
   EXPECT_EQ(t.row_text(24), "");
   EXPECT_EQ(t.screen().row, 24);
   EXPECT_EQ(t.screen().pending_beeps, 1);
+}
+
+// ---- an answer whose last byte lands in the last column ----
+
+// Rows of filler, so that the next output starts on row `count + 1`.
+void print_rows(Run& run, int count) {
+  for (int i = 1; i <= count; ++i) print_line(run, "row " + std::to_string(i));
+}
+
+// An answer typed after a prompt, drawn on the screen key by key as the
+// dialogue draws it, so that the screen can be read before Enter.
+class TypedAnswer {
+ public:
+  TypedAnswer(Screen& screen, const std::string& prompt) : screen_(screen) {
+    for (char byte : prompt) screen_write_byte(screen_, static_cast<std::uint8_t>(byte));
+    editor_start(editor_);
+    view_ = answer_view_at_cursor(screen_, true);
+    draw_answer(view_, screen_, editor_);
+  }
+  // Bytes as piped input sends them: 08h Backspace, 0Bh Home, 1Dh Left ...
+  void type(const std::string& keys) {
+    for (char byte : keys) {
+      if (apply_key(editor_, key_of_stream_byte(static_cast<std::uint8_t>(byte))) == EditResult::BEEP) {
+        screen_beep(screen_);
+      }
+      draw_answer(view_, screen_, editor_);
+    }
+  }
+
+ private:
+  Screen& screen_;
+  AnswerEditor editor_;
+  AnswerView view_;
+};
+
+struct Cursor {
+  int row, column;
+  bool operator==(const Cursor&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Cursor& at) {
+  return out << "row " << at.row << " column " << at.column;
+}
+
+Cursor cursor_of(const Screen& screen) { return {screen.row, screen.column}; }
+
+struct LastColumnCase {
+  const char* name;
+  int columns;
+  int rows_before;    // the prompt starts on the row after these
+  int prompt_length;
+  int answer_length;  // the answer's last byte (or the prompt's) is in the last column
+  int full_row;       // the row that this last byte stands on
+};
+
+// At 80 x 25: the menu prompt starts on row 20 and is 50 bytes long; the
+// character-set prompt of the learning mode starts on row 24 and is 39 bytes.
+const LastColumnCase LAST_COLUMN_CASES[] = {
+    {"menu prompt and 30 bytes", 80, 19, 50, 30, 20},
+    {"character-set prompt and 41 bytes on the last text row", 80, 23, 39, 41, 24},
+    {"100 columns: menu prompt and 50 bytes", 100, 19, 50, 50, 20},
+    {"100 columns: character-set prompt and 61 bytes", 100, 23, 39, 61, 24},
+    {"40 columns: an answer over two whole rows", 40, 5, 10, 70, 7},
+    {"255 bytes filling rows 21 to 24", 80, 20, 65, 255, 24},
+    {"an empty answer after a prompt that fills the last text row", 80, 23, 80, 0, 24},
+};
+
+std::string answer_of(const LastColumnCase& c) {
+  return std::string(static_cast<std::size_t>(c.answer_length), 'k');
+}
+
+std::string prompt_of(const LastColumnCase& c) {
+  return std::string(static_cast<std::size_t>(c.prompt_length), '_');
+}
+
+// The full row as it should read: the last row's worth of prompt and answer
+// (the prompt starts in column 1, and the two fill whole rows).
+std::string full_row_text(const LastColumnCase& c) {
+  std::string both = prompt_of(c) + answer_of(c);
+  return both.substr(both.size() - static_cast<std::size_t>(c.columns));
+}
+
+bool is_full(const LastColumnCase& c) { return c.answer_length == MAX_ANSWER_LENGTH; }
+
+TEST(LastColumn, TheCursorStaysOnTheFullRowAndTheNextByteStartsTheNextOne) {
+  for (const LastColumnCase& c : LAST_COLUMN_CASES) {
+    SCOPED_TRACE(c.name);
+    TestRun t("", false, c.columns);
+    print_rows(t.run(), c.rows_before);
+    TypedAnswer typed(t.screen(), prompt_of(c));
+    typed.type(answer_of(c));
+    // Past the end of the full row (shown on its last column); nothing scrolled.
+    EXPECT_EQ(cursor_of(t.screen()), (Cursor{c.full_row, c.columns + 1}));
+    EXPECT_EQ(t.screen().pending_scrolls, 0);
+    EXPECT_EQ(t.row_text(c.full_row), full_row_text(c));
+
+    typed.type("n");
+    if (is_full(c)) {
+      // A 256th byte is refused: a beep, and neither the cursor nor the window moves.
+      EXPECT_EQ(t.screen().pending_beeps, 1);
+      EXPECT_EQ(cursor_of(t.screen()), (Cursor{c.full_row, c.columns + 1}));
+      EXPECT_EQ(t.screen().pending_scrolls, 0);
+      continue;
+    }
+    // The next byte goes to column 1 of the next row; on the last text row
+    // the window scrolls for it, and only then.
+    int full_row = std::min(c.full_row, 23);
+    EXPECT_EQ(t.screen().pending_scrolls, c.full_row == 24 ? 1 : 0);
+    EXPECT_EQ(cursor_of(t.screen()), (Cursor{full_row + 1, 2}));
+    EXPECT_EQ(t.row_text(full_row), full_row_text(c));
+    EXPECT_EQ(t.row_text(full_row + 1), "n");
+
+    // Backspace back to the full row: the cursor past its end again, the row
+    // below blank, and no scroll back.
+    typed.type("\x08");
+    EXPECT_EQ(cursor_of(t.screen()), (Cursor{full_row, c.columns + 1}));
+    EXPECT_EQ(t.row_text(full_row), full_row_text(c));
+    EXPECT_EQ(t.row_text(full_row + 1), "");
+    EXPECT_EQ(t.screen().pending_scrolls, c.full_row == 24 ? 1 : 0);
+  }
+}
+
+TEST(LastColumn, EnterGoesToTheRowRightBelowTheAnswer) {
+  for (const LastColumnCase& c : LAST_COLUMN_CASES) {
+    SCOPED_TRACE(c.name);
+    // Typed straight to Enter, and with a byte typed and taken back first.
+    // A full answer refuses the byte, so there is nothing to take back.
+    for (const char* detour : {"", is_full(c) ? "n" : "n\x08"}) {
+      SCOPED_TRACE(*detour ? "after a byte typed and taken back" : "typed to the end");
+      TestRun t(answer_of(c) + detour + "\r", false, c.columns);
+      print_rows(t.run(), c.rows_before);
+      ask_line(t.run(), prompt_of(c));
+      // On the last text row, the one scroll is Enter's (a refused byte, for
+      // the full answer, scrolled nothing).
+      int full_row = std::min(c.full_row, 23);
+      EXPECT_EQ(cursor_of(t.screen()), (Cursor{full_row + 1, 1}));
+      EXPECT_EQ(t.screen().pending_scrolls, c.full_row == 24 ? 1 : 0);
+      print_text(t.run(), "next");
+      EXPECT_EQ(t.row_text(full_row), full_row_text(c));
+      EXPECT_EQ(t.row_text(full_row + 1), "next");
+    }
+  }
+}
+
+TEST(LastColumn, TheBreakKeyWritesInterruzioneOnTheNextRow) {
+  for (const LastColumnCase& c : LAST_COLUMN_CASES) {
+    SCOPED_TRACE(c.name);
+    TestRun t(answer_of(c) + "\x03", false, c.columns);
+    print_rows(t.run(), c.rows_before);
+    EXPECT_THROW(ask_line(t.run(), prompt_of(c)), ProgramEnded);
+    int full_row = std::min(c.full_row, 23);
+    EXPECT_EQ(t.row_text(full_row), full_row_text(c));
+    EXPECT_EQ(t.row_text(full_row + 1), "*Interruzione*");
+  }
+}
+
+TEST(LastColumn, InsideTheAnswerTheCursorIsOnTheByteAtTheEditPosition) {
+  // Menu prompt and 50 bytes: the 31st byte (edit position 30) starts row 21.
+  TestRun t;
+  print_rows(t.run(), 19);
+  TypedAnswer typed(t.screen(), std::string(50, '_'));
+  typed.type(std::string(50, 'k'));
+  struct Step {
+    const char* keys;  // 1Dh Left, 0Bh Home, 0Eh End, 12h Ins
+    Cursor cursor;
+  };
+  for (Step step : {Step{"\x1d\x1d\x1d\x1d\x1d\x1d\x1d\x1d\x1d\x1d\x1d\x1d\x1d\x1d\x1d\x1d\x1d\x1d\x1d\x1d",
+                         {21, 1}},
+                    Step{"\x1d", {20, 80}}, Step{"\x0e", {21, 21}}, Step{"\x0b", {20, 51}}}) {
+    typed.type(step.keys);
+    EXPECT_EQ(cursor_of(t.screen()), step.cursor) << "after " << std::string(step.keys).size() << " keys";
+  }
+
+  // Character-set prompt and 41 bytes on row 24: the last byte's own cursor is
+  // column 80; a byte inserted at the start pushes one below the window, which
+  // scrolls.
+  TestRun last;
+  print_rows(last.run(), 23);
+  TypedAnswer on_last_row(last.screen(), std::string(39, '_'));
+  on_last_row.type(std::string(41, 'k') + "\x1d");
+  EXPECT_EQ(cursor_of(last.screen()), (Cursor{24, 80}));
+  on_last_row.type("\x0e");
+  EXPECT_EQ(cursor_of(last.screen()), (Cursor{24, 81}));
+  EXPECT_EQ(last.screen().pending_scrolls, 0);
+  on_last_row.type("\x0b\x12x");
+  EXPECT_EQ(last.screen().pending_scrolls, 1);
+  EXPECT_EQ(cursor_of(last.screen()), (Cursor{23, 41}));
+  EXPECT_EQ(last.row_text(24), "k");
+  on_last_row.type("\x0e");
+  EXPECT_EQ(cursor_of(last.screen()), (Cursor{24, 2}));
 }
 
 TEST(ConsoleRaw, ACrLfPairIsOneLineBreakOnTheScreen) {
