@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ostream>
 #include <string>
 
 #include "platform/key_decoder.h"
@@ -314,8 +316,9 @@ TEST(LastColumn, EnterGoesToTheRowRightBelowTheAnswer) {
       TestRun t(answer_of(c) + detour + "\r", false, c.columns);
       print_rows(t.run(), c.rows_before);
       ask_line(t.run(), prompt_of(c));
-      // On the last text row, the one scroll is Enter's (a refused byte, for
-      // the full answer, scrolled nothing).
+      // On the last text row the window scrolls once: for Enter, or for the
+      // byte typed and taken back, after which Enter needs no scroll. A byte
+      // refused from a full answer scrolls nothing.
       int full_row = std::min(c.full_row, 23);
       EXPECT_EQ(cursor_of(t.screen()), (Cursor{full_row + 1, 1}));
       EXPECT_EQ(t.screen().pending_scrolls, c.full_row == 24 ? 1 : 0);
@@ -345,19 +348,18 @@ TEST(LastColumn, InsideTheAnswerTheCursorIsOnTheByteAtTheEditPosition) {
   TypedAnswer typed(t.screen(), std::string(50, '_'));
   typed.type(std::string(50, 'k'));
   struct Step {
-    const char* keys;  // 1Dh Left, 0Bh Home, 0Eh End, 12h Ins
+    std::string keys;  // 1Dh Left, 0Bh Home, 0Eh End
     Cursor cursor;
   };
-  for (Step step : {Step{"\x1d\x1d\x1d\x1d\x1d\x1d\x1d\x1d\x1d\x1d\x1d\x1d\x1d\x1d\x1d\x1d\x1d\x1d\x1d\x1d",
-                         {21, 1}},
-                    Step{"\x1d", {20, 80}}, Step{"\x0e", {21, 21}}, Step{"\x0b", {20, 51}}}) {
+  for (const Step& step : {Step{std::string(20, '\x1d'), {21, 1}}, Step{"\x1d", {20, 80}},
+                           Step{"\x0e", {21, 21}}, Step{"\x0b", {20, 51}}}) {
     typed.type(step.keys);
-    EXPECT_EQ(cursor_of(t.screen()), step.cursor) << "after " << std::string(step.keys).size() << " keys";
+    EXPECT_EQ(cursor_of(t.screen()), step.cursor) << "after " << step.keys.size() << " keys";
   }
 
-  // Character-set prompt and 41 bytes on row 24: the last byte's own cursor is
-  // column 80; a byte inserted at the start pushes one below the window, which
-  // scrolls.
+  // Character-set prompt and 41 bytes on row 24: on the last byte the cursor
+  // is in column 80, at the end past it; a byte inserted at the start (12h
+  // Ins) pushes one below the window, which scrolls.
   TestRun last;
   print_rows(last.run(), 23);
   TypedAnswer on_last_row(last.screen(), std::string(39, '_'));
