@@ -63,12 +63,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       seen = 1;
     }
   }
-  // Redirected input: every byte is one key.
+  // Redirected input: every byte is one key, or a UTF-8 character is.
   for (int at = 0; at < count; ++at) {
     Key key = key_of_stream_byte(data[at]);
     check_key(key);
     if (data[at] == 0x0A || data[at] == 0x0D) FUZZ_CHECK(key.kind == KeyKind::ENTER);
     if (data[at] >= 0x20) FUZZ_CHECK(key.kind == KeyKind::CHARACTER && key.byte == data[at]);
+  }
+  for (int at = 0; at < count;) {
+    DecodedKey decoded = decode_stream_key(data + at, count - at, false);
+    FUZZ_CHECK(!decoded.need_more);
+    FUZZ_CHECK(decoded.used >= 1 && decoded.used <= 4 && decoded.used <= count - at);
+    check_key(decoded.key);
+    // A byte taken alone keeps its meaning; a character of several bytes is
+    // the key the terminal gives it.
+    if (decoded.used == 1) {
+      FUZZ_CHECK(same(decoded, {false, key_of_stream_byte(data[at]), 1}));
+    } else {
+      FUZZ_CHECK(same(decoded, decode_terminal_key(data + at, decoded.used, false)));
+    }
+    // Where a whole character fits in what is left, more bytes on the way
+    // change nothing.
+    if (count - at >= 4) FUZZ_CHECK(same(decode_stream_key(data + at, count - at, true), decoded));
+    at += decoded.used;
   }
   return 0;
 }

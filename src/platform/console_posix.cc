@@ -90,7 +90,7 @@ ConsoleEvent PosixConsole::wait() {
   int signal_fd = signal_wake_fd();
   for (;;) {
     if (keyboard_.ended) return keyboard_partial(keyboard_) ? ConsoleEvent::INPUT : ConsoleEvent::END_OF_INPUT;
-    bool partial = keyboard_partial(keyboard_);
+    bool partial = keyboard_silence_decides(keyboard_);
     pollfd watched[2] = {{terminal_.input_fd, POLLIN, 0}, {signal_fd, POLLIN, 0}};
     int ready = poll(watched, signal_fd >= 0 ? 2 : 1, partial ? ESCAPE_TIMEOUT_MS : -1);
     if (ready < 0) {

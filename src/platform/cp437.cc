@@ -65,6 +65,9 @@ constexpr std::array<Utf8Glyph, 256> encode_all() {
 
 constexpr std::array<Utf8Glyph, 256> UTF8_GLYPHS = encode_all();
 
+constexpr std::uint16_t NO_BREAK_SPACE = 0x00A0;
+constexpr Utf8Glyph UTF8_NO_BREAK_SPACE = encode(NO_BREAK_SPACE);
+
 }  // namespace
 
 Text cp437_glyph_utf8(std::uint8_t byte) {
@@ -72,9 +75,17 @@ Text cp437_glyph_utf8(std::uint8_t byte) {
   return Text(glyph.bytes, glyph.length);
 }
 
+Text cp437_character_utf8(std::uint8_t byte) {
+  if (byte == 0x00) return Text();
+  const Utf8Glyph& character = byte == 0xFF ? UTF8_NO_BREAK_SPACE : UTF8_GLYPHS[byte];
+  return Text(character.bytes, character.length);
+}
+
 int cp437_from_code_point(std::uint32_t cp) {
   if (cp >= 0x20 && cp <= 0x7E) return static_cast<int>(cp);
-  // 00h and FFh are left out: their blank is the space's glyph, 20h.
+  if (cp == NO_BREAK_SPACE) return 0xFF;
+  // 00h and FFh are left out of the glyph search: their blank is the space's
+  // glyph, 20h.
   for (int byte = 0x01; byte <= 0xFE; ++byte) {
     if (GLYPHS[static_cast<std::size_t>(byte)] == cp) return byte;
   }

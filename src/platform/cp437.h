@@ -1,5 +1,6 @@
 // Code page 437 as the terminal sees it: the glyph each byte shows, in UTF-8,
-// and the way back from a typed character to the byte that shows it.
+// and the way back from a typed character to the byte that shows it; and the
+// character each byte stands for in host names.
 #pragma once
 
 #include <cstdint>
@@ -13,8 +14,13 @@ namespace dorva {
 // The text lives in a static table.
 Text cp437_glyph_utf8(std::uint8_t byte);
 
-// The byte 01h-FEh whose glyph is the code point `cp`, or -1 when no byte shows
-// it. Control code points (below 20h, and 7Fh) have no glyph and give -1.
+// The UTF-8 bytes of the character a byte stands for in text kept on the
+// host, such as a file name: the glyph, except that FFh is the no-break space
+// (U+00A0) that the screen shows as a blank. 00h stands for none: empty.
+Text cp437_character_utf8(std::uint8_t byte);
+
+// The byte 01h-FFh whose character is the code point `cp`, or -1 when there
+// is none. Control code points (below 20h, and 7Fh) have no glyph and give -1.
 int cp437_from_code_point(std::uint32_t cp);
 
 }  // namespace dorva

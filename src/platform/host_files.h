@@ -12,7 +12,7 @@ namespace dorva {
 enum class HostFailure : std::uint8_t {
   NONE = 0,
   NO_SUCH_DRIVE,     // the path names a drive other than C:
-  BAD_NAME,          // the host cannot hold the name (too long, a dot entry)
+  BAD_NAME,          // the host cannot hold the name (too long, a dot entry, a control byte)
   PATH_NOT_FOUND,    // a directory of the path is missing
   ACCESS_DENIED,     // no permission, a directory of that name, a read-only file
   READ_ONLY_MEDIUM,  // the file system or medium takes no writes

@@ -8,7 +8,11 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstring>
+
+#include "platform/cp437.h"
+#include "platform/utf8.h"
 
 namespace dorva {
 namespace {
@@ -47,23 +51,42 @@ HostFailure write_failure(int fd, int error) {
   }
 }
 
-// The dot entries and empty names would lead out of the named place.
+// A component of a DOS path as the host names it: the UTF-8 form of its code
+// page 437 characters (LEZ and 8Ah is "LEZè"), ended by a NUL. The dot
+// entries and empty names would lead out of the named place; bytes below 20h
+// are in no DOS name; the host limits the length of the UTF-8 bytes.
 bool to_host_name(Text component, HostName& name) {
-  if (component.empty() || component == "." || component == ".." || component.size() > NAME_MAX) return false;
-  if (component.find('\0') != Text::npos || component.find('/') != Text::npos) return false;
-  std::memcpy(name.bytes, component.data(), component.size());
-  name.bytes[component.size()] = '\0';
+  if (component.empty() || component == "." || component == "..") return false;
+  std::size_t length = 0;
+  for (char byte : component) {
+    if (static_cast<std::uint8_t>(byte) < 0x20 || byte == '/') return false;
+    Text character = cp437_character_utf8(static_cast<std::uint8_t>(byte));
+    if (length + character.size() > NAME_MAX) return false;
+    std::memcpy(name.bytes + length, character.data(), character.size());
+    length += character.size();
+  }
+  name.bytes[length] = '\0';
   return true;
 }
 
 char fold(char byte) { return byte >= 'a' && byte <= 'z' ? static_cast<char>(byte - 'a' + 'A') : byte; }
 
-bool folds_to(const char* entry, Text upper_case) {
-  std::size_t i = 0;
-  for (; entry[i] != '\0'; ++i) {
-    if (i >= upper_case.size() || fold(entry[i]) != upper_case[i]) return false;
+// Whether a host entry's name, read as UTF-8 and taken back to code page 437,
+// is `upper_case` in any letter case. A name that is not well-formed UTF-8,
+// or holds a character that code page 437 lacks, matches no DOS name.
+bool folds_to(const char* entry, std::size_t length, Text upper_case) {
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(entry);
+  std::size_t matched = 0;
+  for (std::size_t at = 0; at < length; ++matched) {
+    Utf8Read read = utf8_read(bytes + at, static_cast<int>(length - at));
+    if (read.length == 0) return false;
+    int byte = cp437_from_code_point(read.code_point);
+    if (byte < 0 || matched >= upper_case.size() || fold(static_cast<char>(byte)) != upper_case[matched]) {
+      return false;
+    }
+    at += static_cast<std::size_t>(read.length);
   }
-  return i == upper_case.size();
+  return matched == upper_case.size();
 }
 
 // Looks through a directory for an entry whose name is `upper_case` in any
@@ -78,8 +101,9 @@ bool find_folded(int directory, Text upper_case, HostName& found) {
     if (count <= 0) break;
     for (long at = 0; at < count && !matched;) {
       const auto* entry = reinterpret_cast<const struct dirent64*>(buffer + at);
-      if (folds_to(entry->d_name, upper_case)) {
-        std::memcpy(found.bytes, entry->d_name, upper_case.size() + 1);
+      std::size_t length = std::strlen(entry->d_name);
+      if (length <= NAME_MAX && folds_to(entry->d_name, length, upper_case)) {
+        std::memcpy(found.bytes, entry->d_name, length + 1);
         matched = true;
       }
       at += entry->d_reclen;

@@ -6,9 +6,11 @@
 
 namespace dorva {
 
-// The directory the program started in as the root of C:. Names are looked up
-// case-insensitively among the existing entries (the upper-case name first);
-// new files get the upper-case name. Nothing but the named entry is touched.
+// The directory the program started in as the root of C:. A DOS name is code
+// page 437; on the host it is the UTF-8 form of its characters. Names are
+// looked up case-insensitively among the existing entries (the upper-case name
+// first), an entry whose name has no code page 437 form matching none; new
+// files get the upper-case name. Nothing but the named entry is touched.
 struct PosixHostFiles final : HostFiles {
   explicit PosixHostFiles(const char* start_directory = ".");
   ~PosixHostFiles() override;

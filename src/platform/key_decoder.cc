@@ -1,6 +1,7 @@
 #include "platform/key_decoder.h"
 
 #include "platform/cp437.h"
+#include "platform/utf8.h"
 
 namespace dorva {
 namespace {
@@ -231,23 +232,6 @@ DecodedKey decode_escape(const std::uint8_t* bytes, int count, bool more_may_fol
   return decoded(REFUSED, 1 + inner.used);
 }
 
-// The bytes of a UTF-8 sequence from its lead byte; 0 for a byte that cannot
-// lead one (a continuation byte, C0h and C1h, F5h-FFh).
-int utf8_length(std::uint8_t lead) {
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;
-}
-
-// The second byte's range shuts out overlong forms, surrogates and code
-// points past 10FFFFh.
-bool fits_as_second(std::uint8_t lead, std::uint8_t byte) {
-  std::uint8_t low = lead == 0xE0 ? 0xA0 : (lead == 0xF0 ? 0x90 : 0x80);
-  std::uint8_t high = lead == 0xED ? 0x9F : (lead == 0xF4 ? 0x8F : 0xBF);
-  return byte >= low && byte <= high;
-}
-
 Key key_of_code_point(std::uint32_t cp) {
   int byte = cp437_from_code_point(cp);
   if (byte < 0) return REFUSED;
@@ -257,16 +241,10 @@ Key key_of_code_point(std::uint32_t cp) {
 }
 
 DecodedKey decode_utf8(const std::uint8_t* bytes, int count, bool more_may_follow) {
-  int length = utf8_length(bytes[0]);
-  if (length == 0) return decoded(REFUSED, 1);
-  std::uint32_t cp = bytes[0] & (0x7Fu >> length);
-  for (int i = 1; i < length; ++i) {
-    if (i >= count) return more_may_follow ? need_more() : decoded(REFUSED, count);
-    bool fits = i == 1 ? fits_as_second(bytes[0], bytes[i]) : (bytes[i] & 0xC0) == 0x80;
-    if (!fits) return decoded(REFUSED, 1);
-    cp = (cp << 6) | (bytes[i] & 0x3Fu);
-  }
-  return decoded(key_of_code_point(cp), length);
+  Utf8Read read = utf8_read(bytes, count);
+  if (read.cut) return more_may_follow ? need_more() : decoded(REFUSED, count);
+  if (read.length == 0) return decoded(REFUSED, 1);
+  return decoded(key_of_code_point(read.code_point), read.length);
 }
 
 }  // namespace
@@ -285,6 +263,19 @@ Key key_of_stream_byte(std::uint8_t byte) {
   if (byte == 0x0A) return key(KeyKind::ENTER);
   if (byte < 0x20) return control_key(byte);
   return character(byte);
+}
+
+// A multi-byte character is taken only when all of it is there and well
+// formed; a byte that breaks it, or the end of the input, leaves every byte
+// of it to stand for itself, as in a file written in code page 437.
+DecodedKey decode_stream_key(const std::uint8_t* bytes, int count, bool more_may_follow) {
+  if (count < 1) return need_more();
+  if (bytes[0] >= 0x80) {
+    Utf8Read read = utf8_read(bytes, count);
+    if (read.cut && more_may_follow) return need_more();
+    if (read.length > 1) return decoded(key_of_code_point(read.code_point), read.length);
+  }
+  return decoded(key_of_stream_byte(bytes[0]), 1);
 }
 
 }  // namespace dorva

@@ -1,5 +1,5 @@
 // Turns the bytes the keyboard sends into editing keys, without a terminal:
-// both functions are pure, so the keyboard code only has to feed them bytes.
+// all its functions are pure, so the keyboard code only has to feed them bytes.
 //
 // Terminal input (raw mode, UTF-8). Sequences understood, from xterm, VTE,
 // rxvt, the Linux console and tmux/screen:
@@ -22,10 +22,11 @@
 // are the word and delete keys; every other Ctrl form, every Alt or Meta form
 // and every modified function key is refused.
 //
-// Typed UTF-8 enters the code page 437 byte that shows the same character.
-// The glyphs of control bytes enter only where the Ctrl key of that byte
-// would enter it as a character (Ctrl+A and the like); the others, which the
-// screen acts on (line break, tab, clear), are refused.
+// Typed UTF-8 enters the code page 437 byte that shows the same character
+// (the no-break space enters FFh). The glyphs of control bytes enter only
+// where the Ctrl key of that byte would enter it as a character (Ctrl+A and
+// the like); the others, which the screen acts on (line break, tab, clear),
+// are refused, and so is a character that code page 437 does not have.
 #pragma once
 
 #include <cstdint>
@@ -48,5 +49,13 @@ DecodedKey decode_terminal_key(const std::uint8_t* bytes, int count, bool more_m
 // Redirected input: each byte is the key that produces it. CR and LF both end
 // an answer; the caller treats CR LF as one end.
 Key key_of_stream_byte(std::uint8_t byte);
+
+// The first key of redirected input bytes[0, count), count >= 1: a complete,
+// well-formed UTF-8 multi-byte character is the key that types it in a
+// terminal (its code page 437 byte, or refused); every other byte is
+// key_of_stream_byte. With more_may_follow the beginning of such a character
+// waits for the rest; without it (the input has ended) its bytes count one
+// by one.
+DecodedKey decode_stream_key(const std::uint8_t* bytes, int count, bool more_may_follow);
 
 }  // namespace dorva

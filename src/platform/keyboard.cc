@@ -7,13 +7,19 @@
 namespace dorva {
 namespace {
 
+// The beginning of a UTF-8 character at the end of the buffer stays there
+// until the next read completes it or the input ends.
 bool take_stream_key(Keyboard& keyboard, Key& key) {
   while (keyboard.start < keyboard.end) {
-    std::uint8_t byte = keyboard.buffer[keyboard.start++];
-    bool pair_end = byte == 0x0A && keyboard.after_cr;
-    keyboard.after_cr = byte == 0x0D;
+    DecodedKey decoded = decode_stream_key(keyboard.buffer + keyboard.start, keyboard.end - keyboard.start,
+                                           !keyboard.ended);
+    if (decoded.need_more) return false;
+    std::uint8_t first = keyboard.buffer[keyboard.start];
+    keyboard.start += decoded.used;
+    bool pair_end = first == 0x0A && keyboard.after_cr;
+    keyboard.after_cr = first == 0x0D;
     if (pair_end) continue;
-    key = key_of_stream_byte(byte);
+    key = decoded.key;
     return true;
   }
   return false;

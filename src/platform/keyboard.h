@@ -1,7 +1,8 @@
 // The bytes typed or piped, and the keys made of them: terminal input in raw
 // mode (escape sequences and UTF-8 decoded) or redirected standard input (each
-// byte the key that produces it). Nothing typed is ever dropped: bytes wait in
-// the buffer until they are used. Reading the bytes is the host console's job.
+// byte the key that produces it, a well-formed UTF-8 character the key that
+// types it). Nothing typed is ever dropped: bytes wait in the buffer until
+// they are used. Reading the bytes is the host console's job.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +36,13 @@ void keyboard_added(Keyboard& keyboard, int count);
 
 // Bytes are waiting that make no complete key yet (a lone Esc, say).
 inline bool keyboard_partial(const Keyboard& keyboard) { return keyboard.start < keyboard.end; }
+
+// A short silence decides what the waiting bytes are: a terminal's lone Esc
+// or cut sequence. Piped input that stops inside a UTF-8 character waits for
+// the rest of it or for the end of the input instead.
+inline bool keyboard_silence_decides(const Keyboard& keyboard) {
+  return keyboard.terminal && keyboard_partial(keyboard);
+}
 
 // Throws away every byte not yet used.
 void keyboard_clear(Keyboard& keyboard);

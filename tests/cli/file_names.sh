@@ -25,12 +25,13 @@ start_dir() {
 name_run() { printf '\n%s\n\n' "$1" | frozen "$NOON" >"$2"; }
 
 # ---- names that make a file ----
-# answer | the file on disk, relative to the start directory
+# answer | the file on disk, relative to the start directory (the byte 82h is
+# é in code page 437, and é1 in UTF-8 on disk)
 made=(
   "esame|ESAME" "ESAME|ESAME" '.\ESAME|ESAME' "./esame|ESAME" 'c:esame|ESAME' 'C:\esame|ESAME'
   "prova.text|PROVA.TEX" "esercizio1|ESERCIZI.O1" "abcdefghijkl|ABCDEFGH.IJK"
   'sub\prova|sub/PROVA' "SUB/prova|sub/PROVA" 'sub\..\esame|ESAME' 'deep\.\x.y|deep/X.Y'
-  "prova.|PROVA" "é1|é1" "$(rep '.\' 25)esame|ESAME"
+  "prova.|PROVA" $'\x82'"1|é1" "$(rep '.\' 25)esame|ESAME"
 )
 for entry in "${made[@]}"; do
   IFS='|' read -r answer path <<<"$entry"

@@ -32,6 +32,22 @@ TEST(Cp437, EveryGlyphIsOneCodePointThatLeadsBackToItsByte) {
   }
 }
 
+// The character of a byte, as host names hold it: the glyph but for FFh, the
+// no-break space; every one leads back to its byte, and 00h has none.
+TEST(Cp437, EveryCharacterIsOneCodePointThatLeadsBackToItsByte) {
+  for (int byte = 0x01; byte <= 0xFF; ++byte) {
+    Text character = cp437_character_utf8(static_cast<std::uint8_t>(byte));
+    std::uint32_t cp = 0;
+    ASSERT_EQ(decode_one(character, cp), static_cast<int>(character.size())) << std::hex << byte;
+    EXPECT_EQ(cp437_from_code_point(cp), byte) << std::hex << byte << " U+" << cp;
+    if (byte != 0xFF) {
+      EXPECT_EQ(character, cp437_glyph_utf8(static_cast<std::uint8_t>(byte))) << std::hex << byte;
+    }
+  }
+  EXPECT_EQ(cp437_character_utf8(0xFF), "\xC2\xA0");
+  EXPECT_TRUE(cp437_character_utf8(0x00).empty());
+}
+
 TEST(Cp437, AsciiShowsItselfAndTheEndsOfTheTableAreBlank) {
   for (int byte = 0x20; byte <= 0x7E; ++byte) {
     EXPECT_EQ(cp437_glyph_utf8(static_cast<std::uint8_t>(byte)), std::string(1, static_cast<char>(byte)));
@@ -71,7 +87,6 @@ TEST(Cp437, CodePointsWithoutAByte) {
   const std::uint32_t none[] = {
       0x00, 0x0A, 0x1B, 0x1F, 0x7F,  // control code points are keys, not glyphs
       0x80, 0x9F,                    // C1 controls
-      0xA0,                          // no-break space: FFh shows a plain blank
       0x20AC, 0x00C0, 0x03BC,        // euro, A grave, Greek mu: not in the code page
       0xD800, 0x1F600, 0x110000,
   };
@@ -84,6 +99,7 @@ TEST(Cp437, CodePointsWithoutAByte) {
   EXPECT_EQ(cp437_from_code_point(0x00F9), 0x97);
   EXPECT_EQ(cp437_from_code_point(0x00F2), 0x95);
   EXPECT_EQ(cp437_from_code_point(0x00EC), 0x8D);
+  EXPECT_EQ(cp437_from_code_point(0x00A0), 0xFF);  // no-break space, shown as a blank
 }
 
 }  // namespace

@@ -25,6 +25,12 @@ namespace fs = std::filesystem;
 
 constexpr uid_t NOBODY = 65534;
 
+std::string repeated(const std::string& text, int count) {
+  std::string out;
+  for (int i = 0; i < count; ++i) out += text;
+  return out;
+}
+
 // A fresh start directory for each test, removed afterwards.
 class HostDirectory : public ::testing::Test {
  protected:
@@ -73,7 +79,11 @@ class HostDirectory : public ::testing::Test {
 
   // Opens, writes and closes through the host alone; the first failure.
   HostFailure host_write(const std::string& dos_path, const std::string& bytes) {
-    PosixHostFiles host(root.c_str());
+    return host_write_in(root, dos_path, bytes);
+  }
+
+  HostFailure host_write_in(const fs::path& start, const std::string& dos_path, const std::string& bytes) {
+    PosixHostFiles host(start.c_str());
     HostOpened opened = host.open_for_output(dos_path);
     if (opened.error != HostFailure::NONE) return opened.error;
     HostFailure failure = host.truncate(opened.handle);
@@ -189,6 +199,83 @@ TEST_F(HostFilesOnDisk, ACharacterDeviceIsWrittenAsADevice) {
   EXPECT_EQ(snapshot().size(), 1u);
 }
 
+// A DOS name is code page 437; the host name is the UTF-8 of its characters.
+TEST_F(HostFilesOnDisk, NewNamesAreTheUtf8FormOfTheirCodePageCharacters) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"LEZ\x8A", "LEZ\xC3\xA8"},                                         // e grave
+      {"\x82" "1", "\xC3\xA9" "1"},                                       // e acute
+      {"A\xFF" "B", "A\xC2\xA0" "B"},                                     // FFh: the no-break space
+      {"\x7F", "\xE2\x8C\x82"},                                           // the house
+      {"\xC9\xCD\xBB.\xE1", "\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97.\xC3\x9F"},
+      {"PROVA.TEX", "PROVA.TEX"},                                         // ASCII as it is
+      {std::string(127, '\x8A') + "A", repeated("\xC3\xA8", 127) + "A"},  // 255 bytes, the most there is
+  };
+  for (const auto& [dos_name, host_name] : cases) {
+    EXPECT_EQ(host_write("C:\\" + dos_name, dos_name), HostFailure::NONE) << dos_name;
+    EXPECT_EQ(get(host_name), dos_name) << dos_name;
+  }
+  EXPECT_EQ(snapshot().size(), std::size(cases));
+  fs::create_directory(root / "DIR\xC3\xA8");
+  EXPECT_EQ(host_write("C:\\DIR\x8A\\X", "x"), HostFailure::NONE);
+  EXPECT_EQ(get("DIR\xC3\xA8/X"), "x");
+}
+
+TEST_F(HostFilesOnDisk, NamesTheHostCannotTakeAreBadNames) {
+  auto before = snapshot();
+  const std::string cases[] = {
+      std::string(128, '\x8A'),  // 256 bytes once in UTF-8
+      "A\x01",                   // control bytes are in no DOS name
+      std::string("A\0B", 3),
+      "DIR\x01\\X",
+  };
+  for (const std::string& name : cases) EXPECT_EQ(host_write("C:\\" + name, "x"), HostFailure::BAD_NAME) << name;
+  EXPECT_EQ(snapshot(), before);
+}
+
+// Existing entries are read as UTF-8, taken back to code page 437 and then
+// compared as ASCII names are; one that has no such form is never matched.
+TEST_F(HostFilesOnDisk, ExistingEntriesMatchThroughTheirCodePageForm) {
+  struct Case { const char* existing; const char* dos_name; const char* written; };
+  const Case cases[] = {
+      {"lez\xC3\xA8", "LEZ\x8A", "lez\xC3\xA8"},        // lezè serves LEZè
+      {"LeZ\xC3\xA8", "LEZ\x8A", "LeZ\xC3\xA8"},
+      {"a\xC2\xA0" "b", "A\xFF" "B", "a\xC2\xA0" "b"},  // the no-break space is FFh
+      {"esame", "ESAME", "esame"},                      // ASCII as before
+      {"LEZ\xC3\x88", "LEZ\x8A", "LEZ\xC3\xA8"},        // E grave: not in the code page, and no fold
+      {"lez\x8A", "LEZ\x8A", "LEZ\xC3\xA8"},            // the raw byte is no UTF-8
+      {"lez\xC3", "LEZ\xC3", "LEZ\xE2\x94\x9C"},        // a cut character
+      {"lez\xC3\xA9", "LEZ\x8A", "LEZ\xC3\xA8"},        // e acute is another character
+      {"l\xC1\xA5z", "LEZ", "LEZ"},                     // an overlong e is no e
+      {"lez\xE2\x82\xAC", "LEZ", "LEZ"},                // the euro is not left out
+      {"lez\xC3\xA9", "LEZ\x90", "LEZ\xC3\x89"},        // e acute does not fold to E acute
+  };
+  int number = 0;
+  for (const Case& c : cases) {
+    fs::path start = root / std::to_string(++number);
+    fs::create_directory(start);
+    std::ofstream(start / c.existing, std::ios::binary) << "old";
+    EXPECT_EQ(host_write_in(start, std::string("C:\\") + c.dos_name, "new"), HostFailure::NONE) << c.existing;
+    std::ifstream written(start / c.written, std::ios::binary);
+    std::string content;
+    written >> content;
+    EXPECT_EQ(content, "new") << c.existing;
+    bool reused = std::string(c.existing) == c.written;
+    EXPECT_EQ(std::distance(fs::directory_iterator(start), fs::directory_iterator()), reused ? 1 : 2)
+        << c.existing;
+  }
+}
+
+TEST_F(HostFilesOnDisk, DirectoriesMatchThroughTheirCodePageForm) {
+  fs::create_directory(root / "dir\xC3\xA8");
+  fs::create_directory(root / "dir\xC3\xA9");
+  fs::create_directory(root / "sub\x8A");
+  EXPECT_EQ(host_write("C:\\DIR\x8A\\X", "x"), HostFailure::NONE);
+  EXPECT_EQ(get("dir\xC3\xA8/X"), "x");
+  EXPECT_EQ(host_write("C:\\DIR\x90\\X", "x"), HostFailure::PATH_NOT_FOUND);  // e acute is not E acute
+  EXPECT_EQ(host_write("C:\\SUB\x8A\\X", "x"), HostFailure::PATH_NOT_FOUND);  // a raw byte 8Ah is no UTF-8
+  EXPECT_EQ(snapshot().size(), 4u);
+}
+
 // The channel and the practice writer on a real directory.
 class ChannelOnDisk : public HostDirectory {
  protected:
@@ -216,12 +303,14 @@ TEST_F(ChannelOnDisk, NamesLandOnTheirNormalisedFiles) {
       {"abcdefghijkl", "ABCDEFGH.IJK"},
       {"sub\\prova", "sub/PROVA"},
       {"c:/sub/x.y", "sub/X.Y"},
+      {"lez\x8a", "LEZ\xc3\xa8"},
+      {"lezione\x8a.\x85x", "LEZIONE\xc3\xa8.\xc3\xa0X"},
   };
   for (auto [name, host_name] : cases) {
     EXPECT_EQ(write_file(name, name), 0) << name;
     EXPECT_EQ(get(host_name), name) << name;
   }
-  EXPECT_EQ(snapshot().size(), 7u);  // sub and the six files
+  EXPECT_EQ(snapshot().size(), 9u);  // sub and the eight files
 }
 
 TEST_F(ChannelOnDisk, EsameESAMEAndDotEsameAreOneFile) {

@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace dorva {
@@ -232,7 +233,7 @@ const Scenario SCENARIOS[] = {
     {"left arrow (glyph of Esc)", "\xe2\x86\x90", REFUSED},
     {"euro", "\xe2\x82\xac", REFUSED},
     {"emoji", "\xf0\x9f\x98\x80", REFUSED},
-    {"no-break space", "\xc2\xa0", REFUSED},
+    {"no-break space", "\xc2\xa0", typed(0xFF)},
     {"C1 control", "\xc2\x85", REFUSED},
     {"last code point", "\xf4\x8f\xbf\xbf", REFUSED},
 };
@@ -408,7 +409,78 @@ TEST(KeyDecoder, RedirectedInputMakesEachByteAKey) {
     Key expected = is_special[byte] ? special[byte] : typed(static_cast<std::uint8_t>(byte));
     EXPECT_EQ(describe(key_of_stream_byte(static_cast<std::uint8_t>(byte))), describe(expected))
         << std::hex << byte;
+    // Alone at the end of the input, every byte is that key too.
+    auto alone = static_cast<std::uint8_t>(byte);
+    DecodedKey decoded = decode_stream_key(&alone, 1, false);
+    EXPECT_EQ(describe(decoded.key), describe(expected)) << std::hex << byte;
+    EXPECT_EQ(decoded.used, 1);
   }
+}
+
+// Redirected input decoded key by key with nothing more to come: the keys and
+// how many bytes each took.
+std::vector<std::pair<std::string, int>> stream_keys(std::string_view bytes) {
+  std::vector<std::pair<std::string, int>> keys;
+  std::vector<std::uint8_t> buffer(bytes.begin(), bytes.end());
+  for (int at = 0; at < static_cast<int>(buffer.size());) {
+    DecodedKey decoded = decode_stream_key(buffer.data() + at, static_cast<int>(buffer.size()) - at, false);
+    if (decoded.need_more || decoded.used < 1) return {{"STALLED", at}};
+    keys.emplace_back(describe(decoded.key), decoded.used);
+    at += decoded.used;
+  }
+  return keys;
+}
+
+TEST(KeyDecoder, RedirectedUtf8IsOneKeyAndEveryOtherByteItsOwn) {
+  using Keys = std::vector<std::pair<std::string, int>>;
+  struct Case { const char* name; std::string_view bytes; Keys keys; };
+  const Case cases[] = {
+      {"e grave", "\xc3\xa8", {{"CHARACTER 8Ah", 2}}},
+      {"e acute", "\xc3\xa9", {{"CHARACTER 82h", 2}}},
+      {"e grave as its code page byte", "\x8a", {{"CHARACTER 8Ah", 1}}},
+      {"no-break space", "\xc2\xa0", {{"CHARACTER FFh", 2}}},
+      {"byte FFh", "\xff", {{"CHARACTER FFh", 1}}},
+      {"frame corner", "\xe2\x95\x94", {{"CHARACTER C9h", 3}}},
+      {"smiling face (glyph of 01h)", "\xe2\x98\xba", {{"CHARACTER 01h", 3}}},
+      {"heart (glyph of 03h) is no break", "\xe2\x99\xa5", {{"REFUSED", 3}}},
+      {"euro", "\xe2\x82\xac", {{"REFUSED", 3}}},
+      {"emoji", "\xf0\x9f\x98\x80", {{"REFUSED", 4}}},
+      {"C1 control", "\xc2\x85", {{"REFUSED", 2}}},
+      {"lead then letter", "\xc3" "A", {{"CHARACTER C3h", 1}, {"CHARACTER 41h", 1}}},
+      {"lead then line end", "\xc3\n", {{"CHARACTER C3h", 1}, {"ENTER", 1}}},
+      {"lead then lead", "\xc3\xc3\xa8", {{"CHARACTER C3h", 1}, {"CHARACTER 8Ah", 2}}},
+      {"cut three-byte form", "\xe2\x95" "A", {{"CHARACTER E2h", 1}, {"CHARACTER 95h", 1}, {"CHARACTER 41h", 1}}},
+      {"input ends inside a character", "a\xe2\x95", {{"CHARACTER 61h", 1}, {"CHARACTER E2h", 1}, {"CHARACTER 95h", 1}}},
+      {"overlong slash", "\xc0\xaf", {{"CHARACTER C0h", 1}, {"CHARACTER AFh", 1}}},
+      {"surrogate", "\xed\xa0\x80", {{"CHARACTER EDh", 1}, {"CHARACTER A0h", 1}, {"CHARACTER 80h", 1}}},
+      {"past 10FFFFh", "\xf4\x90\x80\x80",
+       {{"CHARACTER F4h", 1}, {"CHARACTER 90h", 1}, {"CHARACTER 80h", 1}, {"CHARACTER 80h", 1}}},
+      {"stray continuation", "\xa8" "a", {{"CHARACTER A8h", 1}, {"CHARACTER 61h", 1}}},
+      {"a code page 437 text", "\x85\x8a\x97\r\n", {{"CHARACTER 85h", 1}, {"CHARACTER 8Ah", 1},
+                                                   {"CHARACTER 97h", 1}, {"ENTER", 1}, {"ENTER", 1}}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(stream_keys(c.bytes), c.keys) << c.name;
+}
+
+TEST(KeyDecoder, RedirectedUtf8WaitsForItsLastByteOnlyWhileMoreMayCome) {
+  for (std::string_view whole : {"\xc3\xa8"sv, "\xc2\xa0"sv, "\xe2\x95\x94"sv, "\xf0\x9f\x98\x80"sv}) {
+    std::vector<std::uint8_t> bytes(whole.begin(), whole.end());
+    for (int length = 1; length < static_cast<int>(bytes.size()); ++length) {
+      DecodedKey waiting = decode_stream_key(bytes.data(), length, true);
+      EXPECT_TRUE(waiting.need_more) << testing::PrintToString(whole) << " cut to " << length;
+      EXPECT_EQ(waiting.used, 0);
+      DecodedKey ended = decode_stream_key(bytes.data(), length, false);
+      EXPECT_FALSE(ended.need_more);
+      EXPECT_EQ(ended.used, 1);
+      EXPECT_EQ(describe(ended.key), describe(key_of_stream_byte(bytes[0])));
+    }
+    DecodedKey complete = decode_stream_key(bytes.data(), static_cast<int>(bytes.size()), true);
+    EXPECT_FALSE(complete.need_more) << testing::PrintToString(whole);
+    EXPECT_EQ(complete.used, static_cast<int>(bytes.size()));
+  }
+  // A byte that cannot go on the character decides at once.
+  const std::uint8_t broken[] = {0xE2, 0x95, 'A'};
+  EXPECT_EQ(decode_stream_key(broken, 3, true).used, 1);
 }
 
 }  // namespace
