@@ -51,7 +51,8 @@ done
 
 # The groups of the first case are made of the bytes 8Ah and 82h only.
 cd "$SCRATCH/learning_$(printf '%s' "a\nlez$E_GRAVE\n$E_GRAVE\xc3\xa9\n" | md5sum | cut -c 1-8)" || exit 1
-check "groups of e grave and e acute" "" "$(tail -c +10 "LEZ$E_GRAVE" | tr -d '\r\n \212\202')"
+check "groups: only e grave and e acute" "" "$(tail -c +10 "LEZ$E_GRAVE" | tr -d '\r\n \212\202')"
+check "groups: 48 of five" 240 "$(tail -c +10 "LEZ$E_GRAVE" | tr -cd '\212\202' | wc -c)"
 check "both characters drawn" 2 "$(tail -c +10 "LEZ$E_GRAVE" | tr -cd '\212\202' | fold -w 1 | sort -u | wc -l)"
 
 # ---- existing entries ----
