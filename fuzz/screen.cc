@@ -2,14 +2,20 @@
 // chunk of them. The cursor stays on the text window, the key line row is
 // only ever changed by drawing the key line, every update fits its buffer, and
 // a model terminal that plays the updates back shows exactly the screen's
-// cells with the cursor where the screen has it.
+// cells from the view's first row and column, with the cursor where the screen
+// has it. A terminal smaller than the screen always shows the cursor's cell,
+// shows the top rows again after a clear, and moves its view only when the
+// cursor leaves it.
 //
 // Input: two bytes of columns (1 to 300), one of rows (2 to 100), one of the
 // terminal's own size (bit 0: the same as the screen, else from two more
 // bytes); then chunks, each an action byte, a length byte and that many bytes
-// to write.
+// to write. Action bits: 01h present after the chunk, 02h toggle the key line,
+// 04h toggle insert mode, 08h the terminal's content unknown, 10h a beep, 20h
+// the terminal resized to the size in the chunk's first two bytes.
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
 #include <cstdint>
 #include <cstring>
 
@@ -17,146 +23,11 @@
 #include "platform/cp437.h"
 #include "platform/screen.h"
 #include "platform/terminal_present.h"
+#include "model_terminal.h"
 
 using namespace dorva;
 
 namespace {
-
-// What a terminal does with the bytes build_update sends: only the sequences
-// it is meant to send are understood; anything else is a failed check.
-struct ModelTerminal {
-  int columns, rows;
-  std::uint32_t cells[MAX_SCREEN_ROWS][MAX_SCREEN_COLUMNS];  // code points
-  int row, column;    // 1-based
-  bool wrap_pending;  // a glyph went into the last column
-  int top, bottom;    // scrolling region
-
-  void start(int c, int r) {
-    columns = c;
-    rows = r;
-    for (int k = 0; k < rows; ++k) std::fill(cells[k], cells[k] + columns, 0xFFFFFFFFu);  // unknown
-    row = column = 1;
-    wrap_pending = false;
-    top = 1;
-    bottom = rows;
-  }
-
-  void scroll_up() {
-    for (int r = top; r < bottom; ++r) std::memcpy(cells[r - 1], cells[r], sizeof cells[r]);
-    std::fill(cells[bottom - 1], cells[bottom - 1] + columns, 0x20u);
-  }
-
-  void line_feed() {
-    wrap_pending = false;
-    if (row == bottom) scroll_up();
-    else if (row < rows) ++row;
-  }
-
-  void glyph(std::uint32_t cp) {
-    if (wrap_pending) {
-      column = 1;
-      line_feed();
-    }
-    cells[row - 1][column - 1] = cp;
-    if (column == columns) wrap_pending = true;
-    else ++column;
-  }
-
-  // ESC [ parameters final; returns the bytes taken.
-  std::size_t csi(const char* bytes, std::size_t count) {
-    std::size_t i = 2;
-    bool question = i < count && bytes[i] == '?';
-    if (question) ++i;
-    int values[2] = {0, 0};
-    int fields = 0;
-    bool digits = false;
-    for (; i < count && ((bytes[i] >= '0' && bytes[i] <= '9') || bytes[i] == ';'); ++i) {
-      if (bytes[i] == ';') {
-        FUZZ_CHECK(fields < 1);
-        ++fields;
-      } else {
-        values[fields] = values[fields] * 10 + (bytes[i] - '0');
-        digits = true;
-      }
-    }
-    FUZZ_CHECK(i < count);
-    char final = bytes[i];
-    if (question) {
-      FUZZ_CHECK(values[0] == 25 && (final == 'l' || final == 'h'));
-      return i + 1;
-    }
-    if (final == ' ') {
-      FUZZ_CHECK(i + 1 < count && bytes[i + 1] == 'q');
-      return i + 2;
-    }
-    wrap_pending = false;
-    switch (final) {
-      case 'H':
-        row = std::clamp(values[0] == 0 ? 1 : values[0], 1, rows);
-        column = std::clamp(values[1] == 0 ? 1 : values[1], 1, columns);
-        break;
-      case 'J':
-        FUZZ_CHECK(values[0] == 2);
-        for (int r = 0; r < rows; ++r) std::fill(cells[r], cells[r] + columns, 0x20u);
-        break;
-      case 'C':
-        FUZZ_CHECK(digits);
-        column = std::min(columns, column + std::max(1, values[0]));
-        break;
-      case 'D':
-        FUZZ_CHECK(digits);
-        column = std::max(1, column - std::max(1, values[0]));
-        break;
-      case 'r':
-      {
-        int new_top = fields > 0 || digits ? std::max(1, values[0]) : 1;
-        int new_bottom = fields > 0 ? std::min(rows, values[1]) : rows;
-        // As xterm does: a region of less than two rows is ignored.
-        if (new_top < new_bottom) {
-          top = new_top;
-          bottom = new_bottom;
-          row = column = 1;
-        }
-        break;
-      }
-      default:
-        FUZZ_CHECK(!"an escape sequence that presenting never sends");
-    }
-    return i + 1;
-  }
-
-  void play(const char* bytes, std::size_t count) {
-    std::size_t i = 0;
-    while (i < count) {
-      auto byte = static_cast<std::uint8_t>(bytes[i]);
-      if (byte == 0x1B) {
-        FUZZ_CHECK(i + 1 < count && bytes[i + 1] == '[');
-        i += csi(bytes + i, count - i);
-      } else if (byte == '\r') {
-        column = 1;
-        wrap_pending = false;
-        ++i;
-      } else if (byte == '\n') {
-        line_feed();
-        ++i;
-      } else if (byte == 0x07) {
-        ++i;
-      } else if (byte == '\b') {
-        column = std::max(1, column - 1);
-        wrap_pending = false;
-        ++i;
-      } else {
-        FUZZ_CHECK(byte >= 0x20);
-        int length = byte < 0x80 ? 1 : byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
-        FUZZ_CHECK(i + length <= count);
-        std::uint32_t cp = length == 1 ? byte : byte & (0x7Fu >> length);
-        for (int k = 1; k < length; ++k) cp = (cp << 6) | (static_cast<std::uint8_t>(bytes[i + k]) & 0x3Fu);
-        glyph(cp);
-        i += length;
-      }
-    }
-  }
-};
 
 std::uint32_t decode_glyph(std::uint8_t byte) {
   Text utf8 = cp437_glyph_utf8(byte);
@@ -189,27 +60,63 @@ void check_cursor() {
   FUZZ_CHECK(screen.pending_scrolls >= 0 && screen.pending_beeps >= 0);
 }
 
+// Where the view must stand after an update. It shows the cursor's cell. After
+// a clear it starts from the screen's first row and column again, moved only as
+// far as the cursor needs. Otherwise it stays put while the cursor's cell is on
+// it.
+void check_view_place(int old_top, int old_left, bool cleared) {
+  int cell_column = std::min(screen.column, screen.columns);
+  FUZZ_CHECK(view.top >= 1 && screen.row >= view.top && screen.row < view.top + view.rows);
+  FUZZ_CHECK(view.left >= 1 && cell_column >= view.left && cell_column < view.left + view.columns);
+  FUZZ_CHECK(view.top == 1 || view.top + view.rows - 1 <= screen.rows);
+  FUZZ_CHECK(view.left == 1 || view.left + view.columns - 1 <= screen.columns);
+  if (cleared) {
+    FUZZ_CHECK(view.top == std::max(1, screen.row - view.rows + 1));
+    if (cell_column <= view.columns) FUZZ_CHECK(view.left == 1);
+    return;
+  }
+  bool top_fits = old_top == 1 || old_top + view.rows - 1 <= screen.rows;
+  if (top_fits && screen.row >= old_top && screen.row < old_top + view.rows) FUZZ_CHECK(view.top == old_top);
+  bool left_fits = old_left == 1 || old_left + view.columns - 1 <= screen.columns;
+  if (left_fits && cell_column >= old_left && cell_column < old_left + view.columns) {
+    FUZZ_CHECK(view.left == old_left);
+  }
+}
+
 void present_and_compare() {
+  int old_top = view.top;
+  int old_left = view.left;
+  bool cleared = screen.clear_pending;
   std::size_t length = build_update(view, screen);
   FUZZ_CHECK(length <= PRESENT_BUFFER_SIZE);
   FUZZ_CHECK(view.length == length);
   FUZZ_CHECK(screen.pending_scrolls == 0 && screen.pending_beeps == 0 && !screen.clear_pending);
   terminal.play(view.out, length);
-  // A terminal with fewer rows shows the screen from view.top, with the
-  // cursor's row among them.
-  FUZZ_CHECK(view.top >= 1 && screen.row >= view.top && screen.row < view.top + view.rows);
+  if (terminal.fault != nullptr) std::fprintf(stderr, "model terminal: %s\n", terminal.fault);
+  FUZZ_CHECK(terminal.fault == nullptr);
+  check_view_place(old_top, old_left, cleared);
+  // The terminal shows the screen from row view.top and column view.left.
   int height = std::min(screen.rows - view.top + 1, view.rows);
-  int width = std::min(screen.columns, view.columns);
+  int width = std::min(screen.columns - view.left + 1, view.columns);
   for (int r = 1; r <= height; ++r) {
     for (int c = 1; c <= width; ++c) {
       FUZZ_CHECK(terminal.cells[r - 1][c - 1] ==
-                 glyphs.code_points[screen.cells[view.top + r - 2][c - 1]]);
+                 glyphs.code_points[screen.cells[view.top + r - 2][view.left + c - 2]]);
     }
   }
   FUZZ_CHECK(terminal.row == screen.row - view.top + 1);
-  FUZZ_CHECK(terminal.column == std::min({screen.column, screen.columns, view.columns}));
+  FUZZ_CHECK(terminal.column == std::min(screen.column, screen.columns) - view.left + 1);
   // Nothing changed since: the next update sends nothing.
   FUZZ_CHECK(build_update(view, screen) == 0);
+}
+
+// The terminal changes size: its content is then unknown, to the model and to
+// the view alike, as after SIGWINCH.
+void resize_terminal(std::uint8_t columns_byte, std::uint8_t rows_byte) {
+  view.columns = 1 + columns_byte * MAX_SCREEN_COLUMNS / 256;
+  view.rows = 1 + rows_byte * MAX_SCREEN_ROWS / 256;
+  view_invalidate(view);
+  terminal.start(view.columns, view.rows);
 }
 
 }  // namespace
@@ -237,6 +144,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t length = std::min<std::size_t>(data[at + 1], size - at - 2);
     const std::uint8_t* bytes = data + at + 2;
     at += 2 + length;
+    if ((action & 0x20) && length >= 2) {
+      resize_terminal(bytes[0], bytes[1]);
+      bytes += 2;
+      length -= 2;
+    }
     if (action & 0x02) {
       screen.key_line = !screen.key_line;
       screen_draw_key_line(screen);

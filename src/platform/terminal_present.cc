@@ -88,7 +88,9 @@ void erase_all(TerminalView& view) {
 }
 
 // Scrolls the terminal's text window as the screen's was scrolled, so that a
-// line break on the last row costs a few bytes rather than a repaint.
+// line break on the last row costs a few bytes rather than a repaint. It needs
+// every row of the window on the terminal; a view panned sideways is fine, as
+// whole rows move.
 void send_scrolls(TerminalView& view, Screen& screen) {
   int window = window_rows(screen);
   int count = screen.pending_scrolls;
@@ -115,8 +117,8 @@ void send_scrolls(TerminalView& view, Screen& screen) {
 // Sends the changed cells of one row; a short run of unchanged cells between
 // two changes is sent again when that is cheaper than a cursor move.
 int send_row(TerminalView& view, const Screen& screen, int row) {
-  int width = std::min(screen.columns, view.columns);
-  const std::uint8_t* want = screen.cells[view.top + row - 2];
+  int width = std::min(screen.columns - view.left + 1, view.columns);
+  const std::uint8_t* want = screen.cells[view.top + row - 2] + (view.left - 1);
   std::uint8_t* have = view.front[row - 1];
   int runs = 0;
   int column = 1;
@@ -143,14 +145,34 @@ int send_row(TerminalView& view, const Screen& screen, int row) {
   return runs;
 }
 
-// The first screen row to show: row 1 when the terminal has room for the whole
-// screen, else the nearest row that keeps the cursor's row on the terminal.
+// The screen column of the cell under the cursor: past the end of a row, the
+// cursor stands on its last cell, as a terminal's does.
+int cursor_cell_column(const Screen& screen) { return std::min(screen.column, screen.columns); }
+
+// The first screen row to show. A terminal with room for every row shows them
+// from row 1. A shorter one keeps its top row while the cursor's row is on view
+// and otherwise moves by the fewest rows that bring it back. After a clear it
+// starts again from row 1, so a screen drawn from the top (the summary) shows
+// from its first row, or from the lowest row that keeps the cursor's on view.
 int row_on_top(const TerminalView& view, const Screen& screen) {
   if (screen.rows <= view.rows) return 1;
-  int top = std::clamp(view.top, 1, screen.rows - view.rows + 1);
+  int top = screen.clear_pending ? 1 : std::clamp(view.top, 1, screen.rows - view.rows + 1);
   if (screen.row < top) top = screen.row;
   if (screen.row > top + view.rows - 1) top = screen.row - view.rows + 1;
   return top;
+}
+
+// The first screen column to show. A narrower terminal keeps its columns while
+// the cursor's cell is among them; when it leaves them the view pans to put it
+// in the middle, so typing along a row repaints once every half width rather
+// than at every key. After a clear it starts again from column 1.
+int column_on_left(const TerminalView& view, const Screen& screen) {
+  if (screen.columns <= view.columns) return 1;
+  int last = screen.columns - view.columns + 1;
+  int left = screen.clear_pending ? 1 : std::clamp(view.left, 1, last);
+  int column = cursor_cell_column(screen);
+  if (column < left || column > left + view.columns - 1) left = std::clamp(column - view.columns / 2, 1, last);
+  return left;
 }
 
 void send_cursor_shape(TerminalView& view, const Screen& screen) {
@@ -168,6 +190,7 @@ void view_init(TerminalView& view, int fd, int columns, int rows) {
   view.columns = std::clamp(columns, 1, MAX_SCREEN_COLUMNS);
   view.rows = std::clamp(rows, 1, MAX_SCREEN_ROWS);
   view.top = 1;
+  view.left = 1;
   view.front_valid = false;
   view.cursor_row = 0;
   view.cursor_column = 0;
@@ -187,9 +210,11 @@ std::size_t build_update(TerminalView& view, Screen& screen) {
   put_text(view, "\x1b[?25l");
   const std::size_t body = view.length;
   int top = row_on_top(view, screen);
-  if (top != view.top) {
+  int left = column_on_left(view, screen);
+  if (top != view.top || left != view.left) {
     view.top = top;
-    view.front_valid = false;  // every row of the terminal shows another screen row
+    view.left = left;
+    view.front_valid = false;  // every cell of the terminal shows another screen cell
   }
   bool repaint = !view.front_valid || screen.clear_pending || screen.pending_scrolls > 0;
   if (!view.front_valid || screen.clear_pending) {
@@ -202,9 +227,7 @@ std::size_t build_update(TerminalView& view, Screen& screen) {
   int height = std::min(screen.rows - view.top + 1, view.rows);
   for (int row = 1; row <= height; ++row) runs += send_row(view, screen, row);
   bool moved_around = repaint || runs > 1;
-  int row = screen.row - view.top + 1;
-  int column = std::min({screen.column, screen.columns, view.columns});
-  move_to(view, row, column);
+  move_to(view, screen.row - view.top + 1, cursor_cell_column(screen) - view.left + 1);
   send_cursor_shape(view, screen);
   // One BEL for each refused key, up to the sixteen keys a keyboard buffer
   // holds; a longer burst still beeps sixteen times.

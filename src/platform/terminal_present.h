@@ -30,8 +30,9 @@ inline constexpr std::size_t PRESENT_BUFFER_SIZE =
 struct TerminalView {
   int fd;                     // the terminal showing the screen; -1 when there is none
   int columns, rows;          // the terminal's own size; output is clipped to it
-  int top;                    // the screen row on the terminal's first row: a terminal
-                              // with fewer rows than the screen follows the cursor
+  int top;                    // the screen row on the terminal's first row and
+  int left;                   // the screen column on its first column: a terminal
+                              // smaller than the screen follows the cursor's cell
   bool front_valid;           // false while the terminal's content is unknown
   std::uint8_t front[MAX_SCREEN_ROWS][MAX_SCREEN_COLUMNS];  // what the terminal shows
   int cursor_row, cursor_column;  // where the terminal's cursor is; 0 when unknown

@@ -4,20 +4,63 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
+
+#include "model_terminal.h"
 
 namespace dorva {
 namespace {
+
+// ASCII stands for itself; any other character shows as '#'.
+char ascii(std::uint32_t code_point) { return code_point < 0x80 ? static_cast<char>(code_point) : '#'; }
+
+std::string trimmed(std::string text) {
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
 
 class PresentTest : public ::testing::Test {
  protected:
   void SetUp() override {
     screen_init(screen, 80, 25);
     view_init(view, -1, 80, 25);
+    terminal.start(80, 25);
   }
+  // Builds the update and plays it on the model terminal.
   std::string update() {
     std::size_t length = build_update(view, screen);
+    terminal.play(view.out, length);
+    EXPECT_EQ(terminal.fault, nullptr) << terminal.fault;
     return std::string(view.out, length);
+  }
+  // The terminal takes another size, as on SIGWINCH: what it shows is unknown.
+  void resize_terminal(int columns, int rows) {
+    view.columns = columns;
+    view.rows = rows;
+    view_invalidate(view);
+    terminal.start(columns, rows);
+  }
+  // Row N of the model terminal, trailing blanks removed.
+  std::string shown(int row) {
+    std::string text;
+    for (int column = 1; column <= terminal.columns; ++column) text += ascii(terminal.cells[row - 1][column - 1]);
+    return trimmed(text);
+  }
+  // Every row of the terminal shows the screen's cells from view.top and
+  // view.left, and its cursor stands on the screen's cursor cell.
+  void expect_terminal_shows_the_screen() {
+    int height = std::min(screen.rows - view.top + 1, view.rows);
+    int width = std::min(screen.columns - view.left + 1, view.columns);
+    for (int row = 1; row <= height; ++row) {
+      std::string want;
+      for (int column = 1; column <= width; ++column) {
+        want += ascii(screen.cells[view.top + row - 2][view.left + column - 2]);
+      }
+      EXPECT_EQ(shown(row), trimmed(want)) << "terminal row " << row;
+    }
+    EXPECT_EQ(terminal.row, screen.row - view.top + 1);
+    EXPECT_EQ(terminal.column, std::min(screen.column, screen.columns) - view.left + 1);
   }
   void clear_and_home() { screen_clear(screen); }
   void write(const std::string& bytes) {
@@ -25,6 +68,7 @@ class PresentTest : public ::testing::Test {
   }
   Screen screen;
   TerminalView view;
+  ModelTerminal terminal;
 };
 
 TEST_F(PresentTest, TheFirstUpdateErasesTheTerminalAndDrawsOnlyWhatIsNotBlank) {
@@ -130,6 +174,103 @@ TEST_F(PresentTest, AShorterTerminalFollowsTheCursorRow) {
   clear_and_home();
   update();
   EXPECT_EQ(view.top, 1);  // back to the top once the cursor is
+}
+
+// The summary after a clear, drawn while the terminal showed the question on
+// the screen's row 24: five blank rows, six rows of summary from row 6, and the
+// cursor on row 12 below them.
+struct SummaryCase {
+  int terminal_rows;
+  int top;             // the screen row on the terminal's first row
+  const char* first;   // what the terminal's first non-blank row reads
+  int first_row;       // and which terminal row that is
+};
+
+class SummaryTest : public PresentTest, public ::testing::WithParamInterface<SummaryCase> {};
+
+TEST_P(SummaryTest, AfterAClearTheViewStartsFromTheTopAgain) {
+  const SummaryCase& c = GetParam();
+  resize_terminal(80, c.terminal_rows);
+  write(std::string(23, '\n') + "question ");
+  update();
+  EXPECT_EQ(view.top, std::max(1, 24 - c.terminal_rows + 1));
+  clear_and_home();
+  write("\n\n\n\n\n=== rule\nline 7\nline 8\nline 9\nline 10\n=== rule\n");
+  update();
+  EXPECT_EQ(view.top, c.top);
+  EXPECT_EQ(shown(c.first_row), c.first);
+  for (int row = 1; row < c.first_row; ++row) EXPECT_EQ(shown(row), "") << "terminal row " << row;
+  expect_terminal_shows_the_screen();
+}
+
+INSTANTIATE_TEST_SUITE_P(TerminalHeights, SummaryTest,
+                         ::testing::Values(SummaryCase{25, 1, "=== rule", 6},   // the whole screen
+                                           SummaryCase{15, 1, "=== rule", 6},   // from row 1
+                                           SummaryCase{12, 1, "=== rule", 6},   // just fits, cursor row last
+                                           SummaryCase{7, 6, "=== rule", 1},    // the summary and the cursor
+                                           SummaryCase{5, 8, "line 8", 1}));    // as much as the cursor allows
+
+TEST_F(PresentTest, ANarrowTerminalPansToKeepTheCursorCellOnView) {
+  resize_terminal(40, 25);
+  write(std::string(19, '\n') + " " + std::string(45, '_') + " ?  ");  // the menu prompt: the answer at column 51
+  update();
+  EXPECT_EQ(view.left, 31);  // the cursor in the middle of the 40 columns
+  EXPECT_EQ(shown(20), "________________ ?");
+  write("abc");
+  EXPECT_EQ(update(), "abc");  // typing inside the view sends only what was typed
+  EXPECT_EQ(shown(20), "________________ ?  abc");
+  expect_terminal_shows_the_screen();
+  screen.column = 25;  // left of the view: it pans to put column 25 in its middle
+  update();
+  EXPECT_EQ(view.left, 5);
+  expect_terminal_shows_the_screen();
+  screen.column = 30;  // moving inside the view does not pan
+  EXPECT_EQ(update(), "\x1b[5C");
+  EXPECT_EQ(view.left, 5);
+  write(std::string(51, 'e'));  // past the row's end: the cursor stands on column 80
+  update();
+  EXPECT_EQ(view.left, 41);
+  EXPECT_EQ(terminal.column, 40);
+  expect_terminal_shows_the_screen();
+  write("\r");  // column 1 again
+  update();
+  EXPECT_EQ(view.left, 1);
+  expect_terminal_shows_the_screen();
+}
+
+TEST_F(PresentTest, AClearShowsColumnOneAgainAndGrowingBackShowsTheWholeScreen) {
+  resize_terminal(30, 10);
+  write(std::string(15, '\n') + std::string(40, 'x'));
+  update();
+  EXPECT_EQ(view.top, 7);
+  EXPECT_EQ(view.left, 26);  // column 41 in the middle of the 30 columns
+  clear_and_home();
+  write("top" + std::string(25, '.'));  // the cursor on column 29, on the old view too
+  update();
+  EXPECT_EQ(view.top, 1);
+  EXPECT_EQ(view.left, 1);
+  EXPECT_EQ(shown(1), "top" + std::string(25, '.'));
+  write(std::string(20, '\n') + std::string(70, 'y'));
+  update();
+  resize_terminal(80, 25);
+  update();
+  EXPECT_EQ(view.top, 1);
+  EXPECT_EQ(view.left, 1);
+  expect_terminal_shows_the_screen();
+}
+
+TEST_F(PresentTest, APannedViewStillScrollsRatherThanRepaints) {
+  resize_terminal(40, 25);
+  for (int i = 1; i <= 24; ++i) write(std::string(70, static_cast<char>('a' + i % 26)) + (i < 24 ? "\n" : ""));
+  update();
+  EXPECT_EQ(view.left, 41);
+  write("\n");
+  write(std::string(60, 'z'));  // the cursor is back on the view's columns
+  std::string bytes = update();
+  EXPECT_EQ(view.left, 41);
+  EXPECT_NE(bytes.find("\x1b[1;24r\x1b[24;1H\n\x1b[r"), std::string::npos) << bytes;
+  EXPECT_EQ(bytes.find("\x1b[2J"), std::string::npos) << bytes;
+  expect_terminal_shows_the_screen();
 }
 
 TEST_F(PresentTest, PresentSendsEachUpdateInOneWrite) {
