@@ -4,8 +4,8 @@
 // a model terminal that plays the updates back shows exactly the screen's
 // cells from the view's first row and column, with the cursor where the screen
 // has it. A terminal smaller than the screen always shows the cursor's cell,
-// shows the top rows again after a clear, and moves its view only when the
-// cursor leaves it.
+// shows the top rows again after a clear, shows column 1 when the cursor's
+// cell allows, and otherwise moves its view only when the cursor leaves it.
 //
 // Input: two bytes of columns (1 to 300), one of rows (2 to 100), one of the
 // terminal's own size (bit 0: the same as the screen, else from two more
@@ -60,26 +60,29 @@ void check_cursor() {
   FUZZ_CHECK(screen.pending_scrolls >= 0 && screen.pending_beeps >= 0);
 }
 
-// Where the view must stand after an update. It shows the cursor's cell. After
-// a clear it starts from the screen's first row and column again, moved only as
-// far as the cursor needs. Otherwise it stays put while the cursor's cell is on
-// it.
+// Where the view must stand after an update. It shows the cursor's cell, and
+// column 1 whenever the cursor's cell is on view from there. After a clear it
+// starts from the screen's first row again, moved only as far as the cursor
+// needs. Otherwise it stays put while the cursor's cell is on it.
 void check_view_place(int old_top, int old_left, bool cleared) {
   int cell_column = std::min(screen.column, screen.columns);
   FUZZ_CHECK(view.top >= 1 && screen.row >= view.top && screen.row < view.top + view.rows);
   FUZZ_CHECK(view.left >= 1 && cell_column >= view.left && cell_column < view.left + view.columns);
   FUZZ_CHECK(view.top == 1 || view.top + view.rows - 1 <= screen.rows);
   FUZZ_CHECK(view.left == 1 || view.left + view.columns - 1 <= screen.columns);
+  if (cell_column <= view.columns) {
+    FUZZ_CHECK(view.left == 1);
+  } else {
+    bool left_fits = old_left + view.columns - 1 <= screen.columns;
+    if (left_fits && cell_column >= old_left && cell_column < old_left + view.columns) {
+      FUZZ_CHECK(view.left == old_left);
+    }
+  }
   if (cleared) {
     FUZZ_CHECK(view.top == std::max(1, screen.row - view.rows + 1));
-    if (cell_column <= view.columns) FUZZ_CHECK(view.left == 1);
-    return;
-  }
-  bool top_fits = old_top == 1 || old_top + view.rows - 1 <= screen.rows;
-  if (top_fits && screen.row >= old_top && screen.row < old_top + view.rows) FUZZ_CHECK(view.top == old_top);
-  bool left_fits = old_left == 1 || old_left + view.columns - 1 <= screen.columns;
-  if (left_fits && cell_column >= old_left && cell_column < old_left + view.columns) {
-    FUZZ_CHECK(view.left == old_left);
+  } else {
+    bool top_fits = old_top == 1 || old_top + view.rows - 1 <= screen.rows;
+    if (top_fits && screen.row >= old_top && screen.row < old_top + view.rows) FUZZ_CHECK(view.top == old_top);
   }
 }
 

@@ -162,15 +162,16 @@ int row_on_top(const TerminalView& view, const Screen& screen) {
   return top;
 }
 
-// The first screen column to show. A narrower terminal keeps its columns while
-// the cursor's cell is among them; when it leaves them the view pans to put it
-// in the middle, so typing along a row repaints once every half width rather
-// than at every key. After a clear it starts again from column 1.
+// The first screen column to show. A narrower terminal shows column 1 whenever
+// the cursor's cell is among its columns from there, so a prompt is read from
+// its start. Further right it keeps its columns while the cursor's cell is
+// among them; when the cell leaves them the view pans to put it in the middle,
+// so typing along a row repaints once every half width rather than at every key.
 int column_on_left(const TerminalView& view, const Screen& screen) {
-  if (screen.columns <= view.columns) return 1;
-  int last = screen.columns - view.columns + 1;
-  int left = screen.clear_pending ? 1 : std::clamp(view.left, 1, last);
   int column = cursor_cell_column(screen);
+  if (column <= view.columns) return 1;
+  int last = screen.columns - view.columns + 1;
+  int left = std::clamp(view.left, 1, last);
   if (column < left || column > left + view.columns - 1) left = std::clamp(column - view.columns / 2, 1, last);
   return left;
 }

@@ -220,21 +220,21 @@ TEST_F(PresentTest, ANarrowTerminalPansToKeepTheCursorCellOnView) {
   EXPECT_EQ(update(), "abc");  // typing inside the view sends only what was typed
   EXPECT_EQ(shown(20), "________________ ?  abc");
   expect_terminal_shows_the_screen();
-  screen.column = 25;  // left of the view: it pans to put column 25 in its middle
+  write(std::string(17, 'd'));  // the cursor on screen column 71, past the view's last
   update();
-  EXPECT_EQ(view.left, 5);
+  EXPECT_EQ(view.left, 41);  // as far right as the screen goes
   expect_terminal_shows_the_screen();
-  screen.column = 30;  // moving inside the view does not pan
-  EXPECT_EQ(update(), "\x1b[5C");
-  EXPECT_EQ(view.left, 5);
-  write(std::string(51, 'e'));  // past the row's end: the cursor stands on column 80
+  screen.column = 45;  // moving inside the view does not pan
+  EXPECT_EQ(update(), "\x1b[26D");
+  EXPECT_EQ(view.left, 41);
+  screen.column = 40;  // on view from column 1: the row is shown from its start
+  update();
+  EXPECT_EQ(view.left, 1);
+  expect_terminal_shows_the_screen();
+  write(std::string(41, 'e'));  // past the row's end: the cursor stands on column 80
   update();
   EXPECT_EQ(view.left, 41);
   EXPECT_EQ(terminal.column, 40);
-  expect_terminal_shows_the_screen();
-  write("\r");  // column 1 again
-  update();
-  EXPECT_EQ(view.left, 1);
   expect_terminal_shows_the_screen();
 }
 
