@@ -115,8 +115,14 @@ TEST_F(FileChannel, OneFileOnOneChannelAtATime) {
 }
 
 TEST_F(FileChannel, NameErrorsComeBeforeTheHostIsAsked) {
-  for (auto [name, code] : {std::pair<Text, int>{"", 52}, {"a+b", 64}, {"D:X", 68}, {"PIPE:", 68}, {"prn", 68}}) {
-    EXPECT_EQ(ending_of([&] { open_output_channel(*run, name, 1); }), code) << name;
+  // A named pair, not a structured binding: clang 14 does not let a lambda
+  // capture a binding's names.
+  struct Case {
+    Text name;
+    int code;
+  };
+  for (const Case& refused : {Case{"", 52}, {"a+b", 64}, {"D:X", 68}, {"PIPE:", 68}, {"prn", 68}}) {
+    EXPECT_EQ(ending_of([&] { open_output_channel(*run, refused.name, 1); }), refused.code) << refused.name;
   }
   EXPECT_TRUE(files.open_handles.empty());
   EXPECT_FALSE(channel_is_open(*run->channels, 1));
