@@ -53,7 +53,12 @@ bool name_component(const std::string& raw, std::string& out) {
     }
   }
   out = upper(base);
-  if (!extension.empty()) out += "." + upper(extension.substr(0, 3));
+  // Two appends, not "." + upper(...): g++ 12 at -O3 warns (-Wrestrict) about
+  // the inlined insert of that sum, although it is correct.
+  if (!extension.empty()) {
+    out += '.';
+    out += upper(extension.substr(0, 3));
+  }
   return true;
 }
 
