@@ -1,5 +1,6 @@
 // dorva: writes Morse-code receiving practice files after a short dialogue.
 
+#include "command_line.h"
 #include "dialogue/start_up.h"
 #include "platform/clock.h"
 #include "platform/host_console.h"
@@ -8,8 +9,10 @@
 #include "services/program_end.h"
 #include "services/run.h"
 
-int main() {
+int main(int argc, char** argv) {
   using namespace dorva;
+  // Arguments are answered before anything touches the terminal or a file.
+  if (std::optional<int> status = answer_arguments(argc, argv)) return *status;
   process_start();
   // The channel table is zero until a channel opens: in static storage its
   // 168 KB cost no page that is not used. The rest of the run's state (screen

@@ -31,6 +31,22 @@ frozen() {
     TZ=UTC faketime -f "2026-12-23 $at" "$DORVA"
 }
 
+# trace_touches TRACE: what an strace -f log shows that the program touched: a
+# file opened or made other than the loader's libraries (and the sanitizers'
+# /proc/self), a pipe, a handler for a signal that the dialogue catches or
+# ignores, a terminal ioctl that changes something, a read of standard input,
+# a write to anything but 1 and 2. Empty when it touched none of them.
+trace_touches() {
+  grep -E '^[0-9]+ +(open|openat|creat|mkdir|mkdirat|unlink|unlinkat|rename|renameat2|truncate|link|symlink)\(' "$1" |
+    grep -vE '"(/etc/ld\.so\.(cache|preload)|/lib/|/usr/lib/|/proc/self/)'
+  grep -E '^[0-9]+ +(pipe|pipe2)\(' "$1"
+  grep -E '^[0-9]+ +rt_sigaction\(SIG(INT|TERM|HUP|WINCH|PIPE|XFSZ|TSTP|CONT),' "$1"
+  grep -E '^[0-9]+ +ioctl\(' "$1" | grep -vE 'ioctl\([0-9]+, (TCGETS|TIOCGWINSZ),'
+  grep -E '^[0-9]+ +read\(0,' "$1"
+  grep -E '^[0-9]+ +write\(' "$1" | grep -vE 'write\([12],'
+  return 0
+}
+
 finish() {
   printf '%s: %d passed, %d failed\n' "$(basename "$0" .sh)" "$PASSED" "$FAILED"
   [ "$FAILED" -eq 0 ]

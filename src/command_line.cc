@@ -1,0 +1,61 @@
+#include "command_line.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace dorva {
+
+namespace {
+
+constexpr int STATUS_BAD_ARGUMENT = 2;
+// The status of a run whose standard output could not be written.
+constexpr int STATUS_OUTPUT_FAILED = 57;
+
+constexpr char USAGE[] =
+    "Usage: dorva [--help | --version]\n"
+    "Writes a practice file of 48 Morse-code groups for receiving practice into\n"
+    "the current directory, after a short full-screen dialogue in Italian.\n"
+    "dorva asks its questions at the dialogue; when standard input is piped, it\n"
+    "reads the answers from it instead, one a line.\n"
+    "\n"
+    "  -h, --help     show this help and exit\n"
+    "      --version  show the version and exit\n"
+    "\n"
+    "Exit status: 0 file written, 2 bad argument, 130 break key, else an error code.\n"
+    "The whole dialogue, the file names and the error codes: man dorva\n";
+
+constexpr char VERSION[] =
+    "dorva " DORVA_VERSION "\n"
+    "Copyright (C) 2026 the dorva developers. MIT licence.\n";
+
+int print(const char* text) {
+  std::fputs(text, stdout);
+  return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : STATUS_OUTPUT_FAILED;
+}
+
+// One line whatever the argument holds: a control byte shows as '?'.
+int refuse(const char* what, const char* argument) {
+  std::fprintf(stderr, "dorva: %s '", what);
+  for (const char* byte = argument; *byte != '\0'; ++byte) {
+    unsigned char code = static_cast<unsigned char>(*byte);
+    std::fputc(code < 0x20 || code == 0x7F ? '?' : code, stderr);
+  }
+  // Nothing is left to tell if standard error cannot be written: the status
+  // still says it.
+  std::fputs("'; see 'dorva --help'\n", stderr);
+  return STATUS_BAD_ARGUMENT;
+}
+
+}  // namespace
+
+std::optional<int> answer_arguments(int argc, const char* const* argv) {
+  if (argc < 2) return std::nullopt;
+  const char* first = argv[1];
+  bool help = std::strcmp(first, "--help") == 0 || std::strcmp(first, "-h") == 0;
+  bool version = std::strcmp(first, "--version") == 0;
+  if (!help && !version) return refuse("unknown argument", first);
+  if (argc > 2) return refuse("unexpected argument", argv[2]);
+  return print(help ? USAGE : VERSION);
+}
+
+}  // namespace dorva

@@ -1,0 +1,119 @@
+#!/bin/bash
+# The arguments: --help and -h print the usage, --version the version, both to
+# standard output with status 0; any other argument, or a second one, is named
+# on standard error in one line with status 2. In every case dorva opens no
+# file but the loader's, sets no signal handler, makes no pipe, reads no
+# answer, changes no terminal setting and makes nothing in its directory.
+CLI_DIR=$(cd "$(dirname "$0")" && pwd)
+source "$CLI_DIR/../lib.sh"
+source "$CLI_DIR/common.bash"
+ROOT=$(dirname "$(dirname "$CLI_DIR")")
+
+# run_with ARGS...: dorva with those arguments in a fresh directory, the
+# answers of a whole exam run waiting on standard input; leaves out, err and
+# status in $SCRATCH.
+run_with() {
+  in_fresh_dir "run$((++RUN))"
+  printf '\n\n\n' | "$DORVA" "$@" >"$SCRATCH/out" 2>"$SCRATCH/err"
+  echo $? >"$SCRATCH/status"
+}
+RUN=0
+
+# traced ARGS...: the run of run_with under strace; leaves the trace in $SCRATCH/trace.
+# LeakSanitizer cannot run under ptrace, so the sanitizer build's leak check is off here.
+traced() {
+  in_fresh_dir "run$((++RUN))"
+  printf '\n\n\n' | ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+    strace -f -qq -o "$SCRATCH/trace" "$DORVA" "$@" >/dev/null 2>&1
+}
+
+# check_untouched NAME ARGS...
+check_untouched() {
+  local name=$1
+  shift
+  traced "$@"
+  check "$name: touched nothing" "" "$(trace_touches "$SCRATCH/trace")"
+  check "$name: nothing made" "" "$(ls -A)"
+}
+
+# ---- --help and -h ----
+run_with --help
+check_status "--help" 0 "$(cat "$SCRATCH/status")"
+check "--help: standard error" "" "$(cat "$SCRATCH/err")"
+cp "$SCRATCH/out" "$SCRATCH/help"
+check "--help: first line" "Usage: dorva [--help | --version]" "$(head -n 1 "$SCRATCH/help")"
+for told in "standard input is piped" "questions at the dialogue" "man dorva"; do
+  check "--help tells [$told]" 1 "$(grep -c -- "$told" "$SCRATCH/help")"
+done
+# The statuses in one line: 0, 2, 130 and the error codes.
+check "--help: the exit statuses" 1 \
+  "$(grep -c '^Exit status: 0 .*, 2 bad argument, 130 break key, .*error code' "$SCRATCH/help")"
+check "--help: lines that do not fit 80 columns" "" "$(awk 'length > 80' "$SCRATCH/help")"
+run_with -h
+check_status "-h" 0 "$(cat "$SCRATCH/status")"
+check "-h: the usage of --help" "$(cat "$SCRATCH/help")" "$(cat "$SCRATCH/out")"
+check "-h: standard error" "" "$(cat "$SCRATCH/err")"
+
+# ---- --version ----
+# The version is the one CMake's project() gives; the man page shows it too.
+version=$(sed -n 's/^project(dorva VERSION \([0-9.]*\).*/\1/p' "$ROOT/CMakeLists.txt")
+run_with --version
+check_status "--version" 0 "$(cat "$SCRATCH/status")"
+check "--version: standard error" "" "$(cat "$SCRATCH/err")"
+check "--version: first line" "dorva $version" "$(head -n 1 "$SCRATCH/out")"
+check "--version: licence line" "Copyright (C) 2026 the dorva developers. MIT licence." \
+  "$(sed -n 2p "$SCRATCH/out")"
+check "--version: lines" 2 "$(wc -l <"$SCRATCH/out")"
+check "man page version" "dorva $version" "$(sed -n 's/^\.TH DORVA 1 [0-9-]* "\([^"]*\)".*/\1/p' "$ROOT/man/dorva.1")"
+
+# ---- any other argument ----
+# arguments (as shell words) | the argument that the error line names
+refused=(
+  "--bogus|--bogus"
+  "-x|-x"
+  "help|help"
+  "--HELP|--HELP"
+  "--hel|--hel"
+  "--help=yes|--help=yes"
+  "-hv|-hv"
+  "--|--"
+  "''|"
+  "--help --version|--version"
+  "--version --help|--help"
+  "-h x|x"
+  "x --help|x"
+  "\$'two\\nlines'|two?lines"
+)
+for entry in "${refused[@]}"; do
+  eval "args=(${entry%%|*})"
+  named=${entry#*|}
+  run_with "${args[@]}"
+  check_status "[${entry%%|*}]" 2 "$(cat "$SCRATCH/status")"
+  check "[${entry%%|*}]: standard output" "" "$(cat "$SCRATCH/out")"
+  check "[${entry%%|*}]: one line on standard error" 1 "$(wc -l <"$SCRATCH/err")"
+  check "[${entry%%|*}]: names the argument" 1 "$(grep -cF -- "'$named'" "$SCRATCH/err")"
+  check "[${entry%%|*}]: points to --help" 1 "$(grep -cF -- "dorva --help" "$SCRATCH/err")"
+done
+
+# ---- nothing touched ----
+check_untouched "--help" --help
+check_untouched "-h" -h
+check_untouched "--version" --version
+check_untouched "a bad argument" --bogus
+check_untouched "two arguments" --help --version
+# The same trace without arguments does catch what the dialogue touches: the
+# signal handlers, the signal pipe, the answers read and the file made.
+traced
+check "no arguments: the dialogue ran" "ESAME" "$(ls -A)"
+for what in 'pipe2\(' 'rt_sigaction\(SIGINT' 'read\(0,' 'ESAME'; do
+  check "no arguments: the trace shows [$what]" 1 "$(trace_touches "$SCRATCH/trace" | grep -cE -m 1 "$what")"
+done
+
+# The output fails as a closed or full output does: status 57.
+in_fresh_dir closed
+"$DORVA" --help >&-
+check_status "--help, standard output closed" 57 $?
+"$DORVA" --version >/dev/full
+check_status "--version, standard output full" 57 $?
+
+finish
