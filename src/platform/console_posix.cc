@@ -9,6 +9,7 @@
 #include <csignal>
 #include <ctime>
 
+#include "platform/cp437.h"
 #include "platform/signals_posix.h"
 
 namespace dorva {
@@ -26,45 +27,107 @@ ConsoleEvent outside_event(int signal_number) {
 
 PosixConsole::PosixConsole(const TerminalSession& session) : terminal_(session) {
   view_init(view_, terminal_.screen_fd, terminal_.columns, terminal_.rows);
-  keyboard_init(keyboard_, terminal_.input_is_terminal);
+  if (terminal_.kind == TerminalKind::LINUX) view_.cursor_style = CursorStyle::LINUX;
+  view_.alt_escape = terminal_.kind == TerminalKind::XTERM;
+  ConsoleAttachment attached = attachment();
+  keyboard_init(keyboard_, attached.input_is_console);
+  arm_crash_restore();
 }
 
 ConsoleAttachment PosixConsole::attachment() const {
-  return ConsoleAttachment{terminal_.input_is_terminal, terminal_.output_is_terminal, terminal_.columns,
-                           terminal_.rows};
+  bool full = full_screen(terminal_);
+  bool input_is_console = terminal_.input_is_terminal && full;
+  bool output_is_console = terminal_.output_is_terminal && full;
+  bool screen_shown = !output_is_console && input_is_console && terminal_.screen_fd >= 0;
+  return ConsoleAttachment{input_is_console, output_is_console, screen_shown, terminal_.columns, terminal_.rows};
 }
 
-// The cursor shape goes back to the default with the last update, so the end
-// costs no write of its own; restore() sends it only if that update failed.
+// The end's modes (the default cursor shape, Alt) go back with the last
+// update, so the end costs no write of its own; restore() sends them only
+// if that update failed or never came.
 bool PosixConsole::present(Screen& screen, bool last) {
   view_.closing = last;
   bool sent = dorva::present(view_, screen);
-  if (view_.shape_sent != 0) terminal_.cursor_shape_changed = true;
-  if (last && view_.shape_sent == 0) terminal_.cursor_shape_changed = false;
+  if (last) last_update_failed_ = !sent;
   return sent;
 }
 
-bool PosixConsole::write_output(Text bytes) { return write_all(terminal_.output_fd, bytes.data(), bytes.size()); }
+// A dumb terminal on standard output shows the log: its code page 437
+// characters go as their UTF-8 glyphs, as on the screen; bytes below 80h
+// (the line breaks among them) go as they are.
+bool PosixConsole::write_output(Text bytes) {
+  if (!terminal_.output_is_terminal) return write_all(terminal_.output_fd, bytes.data(), bytes.size());
+  char glyphs[512];
+  std::size_t fill = 0;
+  for (char byte : bytes) {
+    Text glyph = static_cast<std::uint8_t>(byte) < 0x80 ? Text(&byte, 1) : cp437_glyph_utf8(static_cast<std::uint8_t>(byte));
+    if (fill + glyph.size() > sizeof glyphs) {
+      if (!write_all(terminal_.output_fd, glyphs, fill)) return false;
+      fill = 0;
+    }
+    for (char part : glyph) glyphs[fill++] = part;
+  }
+  return write_all(terminal_.output_fd, glyphs, fill);
+}
 
 bool PosixConsole::take_key(Key& key) { return keyboard_take_key(keyboard_, key); }
 
-// What the signals that came ask for: the end or the break first, then a
-// repaint after a resize. NONE when they asked for nothing.
+// The copy of what to restore that a fault's handler uses.
+void PosixConsole::arm_crash_restore() {
+  std::size_t length = build_release(view_, true, false);
+  terminal_arm_crash_restore(terminal_, view_.out, static_cast<int>(length));
+  view_.length = 0;
+}
+
+// Before a stop: the terminal's own modes, the cursor under the screen, the
+// settings found.
+void PosixConsole::give_back_terminal() {
+  terminal_disarm_crash_restore();
+  std::size_t length = build_release(view_, false, true);
+  if (view_.fd >= 0 && length > 0) (void)write_all(view_.fd, view_.out, length);
+  terminal_leave_raw(terminal_);
+}
+
+// The size the screen's terminal has now; the view is clipped to it.
+void PosixConsole::update_size() {
+  int columns = 0;
+  int rows = 0;
+  if (!terminal_size(terminal_, columns, rows)) return;
+  view_.columns = std::clamp(columns, 1, MAX_SCREEN_COLUMNS);
+  view_.rows = std::clamp(rows, 1, MAX_SCREEN_ROWS);
+}
+
+// After a stop: raw mode again (the settings found now are the ones to give
+// back, unless they are raw mode's), the size the terminal has now (it may
+// have changed while nobody told the program), and a repaint of everything.
+void PosixConsole::take_terminal_again() {
+  terminal_enter_raw_again(terminal_);
+  update_size();
+  view_invalidate(view_);
+  arm_crash_restore();
+}
+
+// What the signals that came ask for: the end or the break first; else a
+// stop, a continuation or a resize, each of which comes back as a repaint.
+// NONE when they asked for nothing.
 ConsoleEvent PosixConsole::signal_event() {
   drain_signal_wake();
-  bool resized = take_resize();
-  if (resized) {
-    int columns = 0;
-    int rows = 0;
-    if (terminal_size(terminal_, columns, rows)) {
-      view_.columns = std::clamp(columns, 1, MAX_SCREEN_COLUMNS);
-      view_.rows = std::clamp(rows, 1, MAX_SCREEN_ROWS);
-    }
-    view_invalidate(view_);
-  }
   ConsoleEvent ending = outside_event(take_ending_signal());
   if (ending != ConsoleEvent::NONE) return ending;
-  return resized ? ConsoleEvent::REDRAW : ConsoleEvent::NONE;
+  bool stopped = take_stop();
+  if (stopped) {
+    give_back_terminal();
+    stop_process();
+  }
+  // A SIGSTOP has no handler: its SIGCONT alone says that the program stopped.
+  bool continued = take_continue();
+  if (stopped || continued) take_terminal_again();
+  bool resized = take_resize();
+  if (resized) {
+    update_size();
+    view_invalidate(view_);
+  }
+  return stopped || continued || resized ? ConsoleEvent::REDRAW : ConsoleEvent::NONE;
 }
 
 bool PosixConsole::read_more() {
@@ -113,7 +176,7 @@ ConsoleEvent PosixConsole::wait() {
 ConsoleEvent PosixConsole::take_outside_event() { return outside_event(take_ending_signal()); }
 
 void PosixConsole::discard_typeahead() {
-  if (terminal_.input_is_terminal) tcflush(terminal_.input_fd, TCIFLUSH);
+  if (terminal_.raw) tcflush(terminal_.input_fd, TCIFLUSH);
   keyboard_clear(keyboard_);
 }
 
@@ -123,7 +186,17 @@ void PosixConsole::pause(int milliseconds) {
   }
 }
 
-void PosixConsole::restore() { terminal_restore(terminal_); }
+void PosixConsole::restore() {
+  terminal_disarm_crash_restore();
+  bool unknown = last_update_failed_;
+  if (unknown || view_.shape_sent != 0 || view_.alt_escape_sent) {
+    std::size_t length = build_release(view_, unknown, false);
+    if (view_.fd >= 0 && length > 0) (void)write_all(view_.fd, view_.out, length);
+    last_update_failed_ = false;
+  }
+  terminal_restore(terminal_);
+  view_.fd = terminal_.screen_fd;
+}
 
 HostConsole& system_console() {
   static PosixConsole console([] {

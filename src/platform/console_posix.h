@@ -1,6 +1,8 @@
 // The console on a POSIX system: a terminal in raw mode (or the byte streams
 // that stand in for it), the screen shown on it through terminal_present, and
-// the signals that reach the program through the self-pipe.
+// the signals that reach the program through the self-pipe: the endings, a
+// resize, and a stop (the terminal is given back first) with its continuation
+// (raw mode again and the whole screen repainted).
 #pragma once
 
 #include "platform/host_console.h"
@@ -33,10 +35,15 @@ class PosixConsole final : public HostConsole {
  private:
   ConsoleEvent signal_event();
   bool read_more();
+  void give_back_terminal();
+  void take_terminal_again();
+  void update_size();
+  void arm_crash_restore();
 
   TerminalSession terminal_;  // the streams, raw mode and what to restore
   TerminalView view_;         // what the terminal shows of the screen
   Keyboard keyboard_;         // bytes read from standard input
+  bool last_update_failed_ = false;  // the end's modes may still be on the terminal
 };
 
 }  // namespace dorva

@@ -17,6 +17,8 @@ namespace dorva {
 struct ConsoleAttachment {
   bool input_is_console;   // keys come from the keyboard; else a byte stream, a byte a key
   bool output_is_console;  // standard output is the screen; else a byte stream (the log)
+  bool screen_shown;       // standard output is a byte stream, yet the screen is shown
+                           // too: the keys come from a terminal that shows it
   int columns, rows;       // the screen's size at start (80 x 25 when there is none)
 };
 

@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "platform/signals_posix.h"
+#include "platform/terminal_posix.h"
 
 namespace dorva {
 namespace {
@@ -31,7 +32,9 @@ void hold_closed_standard_streams() {
 
 void process_start() {
   hold_closed_standard_streams();
-  signals_start();
+  // A fault's handler puts the terminal back through the copy that the
+  // console keeps armed.
+  signals_start(terminal_crash_restore);
 }
 
 void process_exit(int status) { _exit(status); }

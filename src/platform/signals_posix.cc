@@ -11,18 +11,44 @@
 namespace dorva {
 namespace {
 
+// Signals whose default action ends the process, sent from outside: each
+// ends the program the way SIGTERM does (SIGINT is the break instead). The
+// real-time signals join them at start.
+constexpr int ENDING_SIGNALS[] = {
+    SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGIO,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+};
+
+// Faults: the program cannot go on after one, so the handler itself puts the
+// terminal back.
+constexpr int CRASH_SIGNALS[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
+constexpr int CRASH_SIGNAL_COUNT = sizeof CRASH_SIGNALS / sizeof CRASH_SIGNALS[0];
+
 // A signal handler cannot be handed any context, so these few flags are the
 // one place where the program keeps state outside its run struct.
-volatile sig_atomic_t pending_end = 0;     // SIGTERM, SIGHUP or SIGINT
-volatile sig_atomic_t pending_resize = 0;  // SIGWINCH
+volatile sig_atomic_t pending_end = 0;       // an ending signal, or SIGINT
+volatile sig_atomic_t pending_resize = 0;    // SIGWINCH
+volatile sig_atomic_t pending_stop = 0;      // SIGTSTP
+volatile sig_atomic_t pending_continue = 0;  // SIGCONT
 int wake_pipe[2] = {-1, -1};
 int taken_ending = 0;  // the last ending signal handed to the program, SIGINT aside
+void (*crash_cleanup_call)() = nullptr;
+struct sigaction crash_previous[CRASH_SIGNAL_COUNT];  // the actions found at start
 
 void on_signal(int signal_number) {
   int saved_errno = errno;
   if (signal_number == SIGWINCH) {
     pending_resize = 1;
-  } else if (pending_end == 0 || signal_number != SIGINT) {
+  } else if (signal_number == SIGTSTP) {
+    pending_stop = 1;
+  } else if (signal_number == SIGCONT) {
+    pending_continue = 1;
+  } else if (pending_end == 0 || (signal_number != SIGINT && pending_end == SIGINT)) {
     pending_end = signal_number;
   }
   if (wake_pipe[1] >= 0) {
@@ -33,6 +59,29 @@ void on_signal(int signal_number) {
   errno = saved_errno;
 }
 
+bool is_handler(const struct sigaction& action) {
+  if (action.sa_flags & SA_SIGINFO) return action.sa_sigaction != nullptr;
+  return action.sa_handler != SIG_DFL && action.sa_handler != SIG_IGN;
+}
+
+// A fault raised by the processor (si_code > 0) goes on, after the cleanup,
+// to a handler that was installed before dorva's (the sanitizer's, which
+// reports it): returning makes the faulting instruction fault again. A signal
+// sent with kill or raise (si_code <= 0), or a fault with no handler before,
+// ends the process by that signal, with its core.
+void on_crash(int signal_number, siginfo_t* info, void*) {
+  if (crash_cleanup_call != nullptr) crash_cleanup_call();
+  for (int i = 0; i < CRASH_SIGNAL_COUNT; ++i) {
+    if (CRASH_SIGNALS[i] != signal_number) continue;
+    bool fault = info != nullptr && info->si_code > 0 && signal_number != SIGTRAP && signal_number != SIGABRT;
+    if (fault && is_handler(crash_previous[i])) {
+      sigaction(signal_number, &crash_previous[i], nullptr);
+      return;
+    }
+  }
+  die_by_signal(signal_number);
+}
+
 void set_handler(int signal_number, void (*handler)(int)) {
   struct sigaction action {};
   action.sa_handler = handler;
@@ -41,15 +90,29 @@ void set_handler(int signal_number, void (*handler)(int)) {
   sigaction(signal_number, &action, nullptr);
 }
 
+void set_crash_handler(int index) {
+  struct sigaction action {};
+  action.sa_sigaction = on_crash;
+  sigemptyset(&action.sa_mask);
+  // On the alternate stack when there is one (the sanitizers set one up), so
+  // that a stack overflow still reaches the handler.
+  action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+  sigaction(CRASH_SIGNALS[index], &action, &crash_previous[index]);
+}
+
 }  // namespace
 
-void signals_start() {
+void signals_start(void (*crash_cleanup)()) {
   if (pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
     wake_pipe[0] = wake_pipe[1] = -1;
   }
-  for (int caught : {SIGINT, SIGTERM, SIGHUP, SIGWINCH}) set_handler(caught, on_signal);
+  crash_cleanup_call = crash_cleanup;
+  for (int ending : ENDING_SIGNALS) set_handler(ending, on_signal);
+  for (int real_time = SIGRTMIN; real_time <= SIGRTMAX; ++real_time) set_handler(real_time, on_signal);
+  for (int caught : {SIGWINCH, SIGTSTP, SIGCONT}) set_handler(caught, on_signal);
   // A closed pipe and a file size limit become failed writes, reported as such.
   for (int ignored : {SIGPIPE, SIGXFSZ}) set_handler(ignored, SIG_IGN);
+  for (int i = 0; i < CRASH_SIGNAL_COUNT; ++i) set_crash_handler(i);
 }
 
 int signal_wake_fd() { return wake_pipe[0]; }
@@ -67,6 +130,24 @@ bool take_resize() {
   return resized;
 }
 
+bool take_stop() {
+  bool stop = pending_stop != 0;
+  pending_stop = 0;
+  return stop;
+}
+
+bool take_continue() {
+  bool continued = pending_continue != 0;
+  pending_continue = 0;
+  return continued;
+}
+
+void stop_process() {
+  set_handler(SIGTSTP, SIG_DFL);
+  raise(SIGTSTP);
+  set_handler(SIGTSTP, on_signal);
+}
+
 void drain_signal_wake() {
   char bytes[64];
   while (wake_pipe[0] >= 0 && read(wake_pipe[0], bytes, sizeof bytes) > 0) {
@@ -82,10 +163,6 @@ void die_by_signal(int signal_number) {
   raise(signal_number);
   _exit(128 + signal_number);
 }
-
-}  // namespace dorva
-
-namespace dorva {
 
 void die_by_taken_signal() { die_by_signal(taken_ending != 0 ? taken_ending : SIGTERM); }
 

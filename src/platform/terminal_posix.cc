@@ -1,10 +1,12 @@
 #include "platform/terminal_posix.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include "platform/terminal_present.h"
+#include <cstdlib>
+#include <cstring>
 
 namespace dorva {
 namespace {
@@ -17,15 +19,56 @@ bool read_size(int fd, int& columns, int& rows) {
   return true;
 }
 
+bool starts_with(const char* text, const char* start) { return std::strncmp(text, start, std::strlen(start)) == 0; }
+
+// Without TERM nothing says which sequences the terminal understands, so an
+// unset or empty TERM counts as a dumb terminal.
+TerminalKind kind_of_terminal(const char* term) {
+  if (term == nullptr || term[0] == '\0' || std::strcmp(term, "dumb") == 0) return TerminalKind::DUMB;
+  if (std::strcmp(term, "linux") == 0 || starts_with(term, "linux-")) return TerminalKind::LINUX;
+  if (starts_with(term, "xterm")) return TerminalKind::XTERM;
+  return TerminalKind::VT;
+}
+
+bool same_settings(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
+         std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0 && cfgetispeed(&a) == cfgetispeed(&b) &&
+         cfgetospeed(&a) == cfgetospeed(&b);
+}
+
 void enter_raw_mode(TerminalSession& session) {
-  if (tcgetattr(STDIN_FILENO, &session.saved) != 0) return;
   termios raw = session.saved;
   raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | ISTRIP | BRKINT | INPCK);
   raw.c_lflag &= ~static_cast<tcflag_t>(ISIG | ICANON | ECHO | IEXTEN);
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
-  if (tcsetattr(STDIN_FILENO, TCSADRAIN, &raw) == 0) session.raw = true;
+  if (tcsetattr(session.input_fd, TCSADRAIN, &raw) != 0) return;
+  session.raw = true;
+  // What the terminal took, which may differ in bits it does not support.
+  if (tcgetattr(session.input_fd, &session.raw_settings) != 0) session.raw_settings = raw;
 }
+
+// The terminal that standard input reads, opened for writing the screen:
+// its own device, else the controlling terminal.
+int open_keyboard_terminal() {
+  char name[256];
+  int fd = -1;
+  if (ttyname_r(STDIN_FILENO, name, sizeof name) == 0) fd = open(name, O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) fd = open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  return fd;
+}
+
+// The fault handler's copy of what to restore.
+struct CrashRestore {
+  int input_fd;
+  bool raw;
+  termios saved;
+  int screen_fd;
+  char reset[64];
+  int reset_length;
+};
+CrashRestore crash_restore;
+volatile sig_atomic_t crash_restore_armed = 0;
 
 }  // namespace
 
@@ -34,35 +77,42 @@ void terminal_start(TerminalSession& session) {
   session.output_fd = STDOUT_FILENO;
   session.input_is_terminal = isatty(STDIN_FILENO) == 1;
   session.output_is_terminal = isatty(STDOUT_FILENO) == 1;
+  session.kind = kind_of_terminal(std::getenv("TERM"));
   session.screen_fd = -1;
   session.screen_fd_opened = false;
   session.raw = false;
-  session.cursor_shape_changed = false;
-  if (session.output_is_terminal) {
-    session.screen_fd = STDOUT_FILENO;
-  } else {
-    int fd = open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
-    if (fd >= 0) {
-      session.screen_fd = fd;
-      session.screen_fd_opened = true;
+  if (full_screen(session)) {
+    if (session.output_is_terminal) {
+      session.screen_fd = STDOUT_FILENO;
+    } else if (session.input_is_terminal) {
+      session.screen_fd = open_keyboard_terminal();
+      session.screen_fd_opened = session.screen_fd >= 0;
     }
   }
   session.columns = 80;
   session.rows = 25;
   read_size(session.screen_fd, session.columns, session.rows);
-  if (session.input_is_terminal) enter_raw_mode(session);
+  if (session.input_is_terminal && full_screen(session) && tcgetattr(session.input_fd, &session.saved) == 0) {
+    enter_raw_mode(session);
+  }
+}
+
+void terminal_leave_raw(TerminalSession& session) {
+  if (!session.raw) return;
+  tcsetattr(session.input_fd, TCSADRAIN, &session.saved);
+  session.raw = false;
+}
+
+void terminal_enter_raw_again(TerminalSession& session) {
+  if (!session.input_is_terminal || !full_screen(session)) return;
+  termios now{};
+  if (tcgetattr(session.input_fd, &now) != 0) return;
+  if (!same_settings(now, session.raw_settings)) session.saved = now;
+  enter_raw_mode(session);
 }
 
 void terminal_restore(TerminalSession& session) {
-  if (session.cursor_shape_changed && session.screen_fd >= 0) {
-    static const char reset[] = "\x1b[0 q";
-    write_all(session.screen_fd, reset, sizeof reset - 1);
-    session.cursor_shape_changed = false;
-  }
-  if (session.raw) {
-    tcsetattr(STDIN_FILENO, TCSADRAIN, &session.saved);
-    session.raw = false;
-  }
+  terminal_leave_raw(session);
   if (session.screen_fd_opened) {
     close(session.screen_fd);
     session.screen_fd_opened = false;
@@ -72,6 +122,32 @@ void terminal_restore(TerminalSession& session) {
 
 bool terminal_size(const TerminalSession& session, int& columns, int& rows) {
   return read_size(session.screen_fd, columns, rows);
+}
+
+void terminal_arm_crash_restore(const TerminalSession& session, const char* reset, int length) {
+  crash_restore_armed = 0;
+  crash_restore.input_fd = session.input_fd;
+  crash_restore.raw = session.raw;
+  crash_restore.saved = session.saved;
+  crash_restore.screen_fd = session.screen_fd;
+  crash_restore.reset_length = 0;
+  if (length > 0 && length <= static_cast<int>(sizeof crash_restore.reset)) {
+    std::memcpy(crash_restore.reset, reset, static_cast<std::size_t>(length));
+    crash_restore.reset_length = length;
+  }
+  crash_restore_armed = 1;
+}
+
+void terminal_disarm_crash_restore() { crash_restore_armed = 0; }
+
+void terminal_crash_restore() {
+  if (crash_restore_armed == 0) return;
+  crash_restore_armed = 0;
+  if (crash_restore.screen_fd >= 0 && crash_restore.reset_length > 0) {
+    ssize_t ignored = write(crash_restore.screen_fd, crash_restore.reset, static_cast<std::size_t>(crash_restore.reset_length));
+    (void)ignored;
+  }
+  if (crash_restore.raw) tcsetattr(crash_restore.input_fd, TCSADRAIN, &crash_restore.saved);
 }
 
 }  // namespace dorva

@@ -1,34 +1,69 @@
-// The terminal the program runs on: which standard streams are terminals, the
-// screen's device and size, and raw mode with the settings to restore.
+// The terminal the program runs on: which standard streams are terminals,
+// what the terminal understands, the screen's device and size, and raw mode
+// with the settings to restore.
 #pragma once
 
 #include <termios.h>
 
+#include <cstdint>
+
 namespace dorva {
+
+// What TERM says about the terminal's escape sequences.
+enum class TerminalKind : std::uint8_t {
+  VT,     // the common VT100 and xterm sequences
+  XTERM,  // TERM=xterm*: also the mode that sends Alt as an ESC prefix
+  LINUX,  // TERM=linux*: the Linux console, with its own cursor-shape sequence
+  DUMB,   // TERM=dumb, empty or unset: no escape sequences at all; the
+          // standard streams are used as if both were redirected
+};
 
 struct TerminalSession {
   int input_fd;             // standard input
   int output_fd;            // standard output
-  bool input_is_terminal;   // standard input is the keyboard
-  bool output_is_terminal;  // standard output is the screen
-  int screen_fd;            // where the screen is shown: stdout, /dev/tty or -1
+  bool input_is_terminal;   // standard input is a terminal
+  bool output_is_terminal;  // standard output is a terminal
+  TerminalKind kind;
+  int screen_fd;            // where the screen is shown: stdout, the keyboard's terminal or -1
   bool screen_fd_opened;    // screen_fd was opened here and is closed at the end
   int columns, rows;        // the screen terminal's size (80 x 25 without one)
   bool raw;                 // the keyboard is in raw mode; `saved` is what to restore
-  termios saved;
-  bool cursor_shape_changed;  // the cursor shape must go back to the default
+  termios saved;            // the settings found (at start, or when the program went on)
+  termios raw_settings;     // the settings raw mode gave the terminal
 };
 
-// Looks at the standard streams, opens /dev/tty when only standard output is
-// redirected, and switches the keyboard to raw mode: no signal keys (ISIG), no
-// flow control (IXON), no CR translation (ICRNL), no echo, byte at a time.
+// True when TERM names a terminal that can show the full screen.
+inline bool full_screen(const TerminalSession& session) { return session.kind != TerminalKind::DUMB; }
+
+// Looks at the standard streams and TERM. Keys come from the keyboard in raw
+// mode when standard input is a terminal that can show the full screen: no
+// signal keys (ISIG), no flow control (IXON), no CR translation (ICRNL), no
+// echo, byte at a time. The screen is shown on standard output when that is
+// such a terminal, else on the keyboard's terminal when standard input is one.
 void terminal_start(TerminalSession& session);
 
-// Puts back exactly the settings found at start and the default cursor shape.
-// Safe to call more than once, and from the end paths after a hang-up.
+// Leaves raw mode: puts back the settings found. Safe to call more than once.
+void terminal_leave_raw(TerminalSession& session);
+
+// Raw mode again after the program was stopped. The settings found now
+// become the ones to restore, unless they are raw mode's own (nobody touched
+// the terminal while the program was stopped).
+void terminal_enter_raw_again(TerminalSession& session);
+
+// Leaves raw mode and closes what terminal_start opened. Safe to call more
+// than once, and from the end paths after a hang-up.
 void terminal_restore(TerminalSession& session);
 
 // The current size of the screen terminal, for a resize; false without one.
 bool terminal_size(const TerminalSession& session, int& columns, int& rows);
+
+// What a fault's handler needs to put the terminal back: the settings to
+// restore and the bytes that give the terminal its own modes again, copied
+// here while nothing can interrupt them halfway. Disarmed, it does nothing.
+void terminal_arm_crash_restore(const TerminalSession& session, const char* reset, int length);
+void terminal_disarm_crash_restore();
+
+// The fault handler's restore: async-signal-safe (write and tcsetattr).
+void terminal_crash_restore();
 
 }  // namespace dorva

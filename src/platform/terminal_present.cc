@@ -176,18 +176,40 @@ int column_on_left(const TerminalView& view, const Screen& screen) {
   return left;
 }
 
+// `shape` in the numbers of ESC [ n SP q: 0 the default, 2 block, 4 underline.
+void put_cursor_shape(TerminalView& view, int shape) {
+  if (view.cursor_style == CursorStyle::LINUX) {
+    put_text(view, "\x1b[?");
+    put_number(view, shape == 2 ? 8 : shape == 4 ? 2 : 0);
+    view.out[view.length++] = 'c';
+    return;
+  }
+  put_csi(view, shape, -1, ' ');
+  view.out[view.length++] = 'q';
+}
+
 void send_cursor_shape(TerminalView& view, const Screen& screen) {
   int shape = view.closing ? 0 : screen.insert_cursor ? 2 : 4;  // 0: the default
   if (view.shape_sent == shape) return;
-  put_csi(view, shape, -1, ' ');
-  view.out[view.length++] = 'q';
+  put_cursor_shape(view, shape);
   view.shape_sent = shape;
+}
+
+// Alt as an ESC prefix from the first update on, the default with the last.
+void send_alt_mode(TerminalView& view) {
+  bool wanted = view.alt_escape && !view.closing;
+  if (view.alt_escape_sent == wanted) return;
+  put_text(view, wanted ? "\x1b[?1036h" : "\x1b[?1036l");
+  view.alt_escape_sent = wanted;
 }
 
 }  // namespace
 
 void view_init(TerminalView& view, int fd, int columns, int rows) {
   view.fd = fd;
+  view.cursor_style = CursorStyle::DECSCUSR;
+  view.alt_escape = false;
+  view.alt_escape_sent = false;
   view.columns = std::clamp(columns, 1, MAX_SCREEN_COLUMNS);
   view.rows = std::clamp(rows, 1, MAX_SCREEN_ROWS);
   view.top = 1;
@@ -230,6 +252,7 @@ std::size_t build_update(TerminalView& view, Screen& screen) {
   bool moved_around = repaint || runs > 1;
   move_to(view, screen.row - view.top + 1, cursor_cell_column(screen) - view.left + 1);
   send_cursor_shape(view, screen);
+  send_alt_mode(view);
   // One BEL for each refused key, up to the sixteen keys a keyboard buffer
   // holds; a longer burst still beeps sixteen times.
   int beeps = std::min(screen.pending_beeps, MAX_BEEPS_PER_UPDATE);
@@ -246,6 +269,23 @@ std::size_t build_update(TerminalView& view, Screen& screen) {
     std::memmove(view.out, view.out + body, view.length - body);
     view.length -= body;
   }
+  return view.length;
+}
+
+std::size_t build_release(TerminalView& view, bool all, bool below) {
+  view.length = 0;
+  if (below) {
+    put_csi(view, view.rows, 1, 'H');
+    put_text(view, "\r\n");
+  }
+  if (all) put_text(view, "\x1b[?25h");
+  if (all || view.shape_sent != 0) put_cursor_shape(view, 0);
+  if (view.alt_escape && (all || view.alt_escape_sent)) put_text(view, "\x1b[?1036l");
+  view.shape_sent = 0;
+  view.alt_escape_sent = false;
+  view.front_valid = false;
+  view.cursor_row = 0;
+  view.cursor_column = 0;
   return view.length;
 }
 

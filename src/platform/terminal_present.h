@@ -12,9 +12,16 @@
 //   BS                       one column left
 //   CR, CR LF                to column 1 of this row / of the next row
 //   ESC [ ? 25 l / h         hide / show the cursor while several places change
+//                             (and show it when the terminal is given back)
 //   ESC [ 2 SP q / 4 SP q    block / underline cursor (insert / overwrite)
-//   ESC [ 0 SP q             the terminal's default cursor shape (at exit)
+//   ESC [ 0 SP q             the terminal's default cursor shape (at the end)
+//   ESC [ ? 8 c / ? 2 c      the same on the Linux console, which would print
+//   ESC [ ? 0 c               the q of the others: block / underline / default
+//   ESC [ ? 1036 h / l       xterm only: Alt sends ESC before the key, so that
+//                             Alt with a key is refused / the default again
 //   BEL                      the beep
+// The end, a stop and a fault give back the default cursor shape and switch
+// 1036 off (xterm's default; its state before dorva is not asked for).
 #pragma once
 
 #include <cstddef>
@@ -27,8 +34,17 @@ namespace dorva {
 inline constexpr std::size_t PRESENT_BUFFER_SIZE =
     static_cast<std::size_t>(MAX_SCREEN_ROWS) * MAX_SCREEN_COLUMNS * 3 + MAX_SCREEN_ROWS * 24 + 512;
 
+// How the terminal is asked for a cursor shape.
+enum class CursorStyle : std::uint8_t {
+  DECSCUSR,  // ESC [ n SP q, as xterm and most terminals
+  LINUX,     // ESC [ ? n c, the Linux console's
+};
+
 struct TerminalView {
   int fd;                     // the terminal showing the screen; -1 when there is none
+  CursorStyle cursor_style;   // DECSCUSR unless told otherwise after view_init
+  bool alt_escape;            // ask the terminal to send Alt as an ESC prefix (xterm)
+  bool alt_escape_sent;       // that mode is on now
   int columns, rows;          // the terminal's own size; output is clipped to it
   int top;                    // the screen row on the terminal's first row and
   int left;                   // the screen column on its first column: a terminal
@@ -51,6 +67,15 @@ void view_invalidate(TerminalView& view);
 
 // Builds the update into view.out; returns its length (0: nothing changed).
 std::size_t build_update(TerminalView& view, Screen& screen);
+
+// Builds into view.out the bytes that give the terminal back its own modes:
+// the default cursor shape and the Alt mode of before, only those that were
+// changed, or with `all` every one and the visible cursor (when what was
+// sent is not known). With `below` the cursor first goes to the start of a
+// new line under the terminal's last row, so that what the shell writes next
+// comes below the screen. Afterwards the terminal's content counts as unknown
+// and the next update sets the modes again. Returns the length.
+std::size_t build_release(TerminalView& view, bool all, bool below);
 
 // Builds the update and sends it with one write; false when the write failed.
 bool present(TerminalView& view, Screen& screen);

@@ -40,6 +40,10 @@ void stream_line_break(Console& console) {
 
 bool redirected(const Run& run) { return run.console.stream.redirected; }
 
+// Printed items go to the screen unless standard output is redirected; to
+// both when the screen is shown beside the redirected output.
+bool on_screen(const Run& run) { return !redirected(run) || run.console.attached.screen_shown; }
+
 // ---- items and line breaks ----
 
 void screen_write(Screen& screen, Text bytes) {
@@ -56,19 +60,16 @@ void write_item(Run& run, Text item) {
     if (length > console.screen.columns + 1 - stream.column && stream.column != 1) stream_line_break(console);
     stream_put(console, item);
     stream.column += length;
-    return;
   }
+  if (!on_screen(run)) return;
   Screen& screen = console.screen;
   if (length > screen.columns + 1 - screen.column && screen.column != 1) screen_line_break(screen);
   screen_write(screen, item);
 }
 
 void write_line_break(Run& run) {
-  if (redirected(run)) {
-    stream_line_break(run.console);
-  } else {
-    screen_line_break(run.console.screen);
-  }
+  if (redirected(run)) stream_line_break(run.console);
+  if (on_screen(run)) screen_line_break(run.console.screen);
 }
 
 // ---- the answer on the screen ----
@@ -102,7 +103,8 @@ void finish_line(Run& run, const AnswerView& view) {
   if (redirected(run)) {
     stream_put(console, answer.text());
     stream_put(console, INTERRUPTED_MESSAGE);
-  } else if (view.shown) {
+  }
+  if (view.shown) {
     // The cursor goes to the end of the answer; past the end of a full row,
     // the message starts on the next one.
     Screen& screen = console.screen;
@@ -119,9 +121,8 @@ void write_prompt(Run& run, Text prompt) {
   if (redirected(run)) {
     stream_put(run.console, prompt);
     run.console.stream.column += static_cast<int>(prompt.size());
-  } else {
-    screen_write(run.console.screen, prompt);
   }
+  if (on_screen(run)) screen_write(run.console.screen, prompt);
 }
 
 // Returns true when the key ended the answer.
@@ -248,8 +249,8 @@ void console_write_raw(Run& run, Text bytes) {
   if (redirected(run)) {
     stream_put(console, bytes);
     for (char byte : bytes) console.stream.column = byte == '\r' || byte == '\n' ? 1 : console.stream.column + 1;
-    return;
   }
+  if (!on_screen(run)) return;
   for (char byte : bytes) {
     bool pair_end = byte == '\n' && console.raw_after_cr;
     console.raw_after_cr = byte == '\r';

@@ -1,6 +1,7 @@
 // The console: printed items under the placement rule, the number item, and
 // the answer dialogue (prompt, editing, reading by the text or number rule).
-// Output goes to the screen, or to standard output when that is redirected.
+// Output goes to the screen, or to standard output when that is redirected,
+// or to both when the keyboard's terminal shows the screen beside it.
 #pragma once
 
 #include <cstdint>

@@ -21,7 +21,12 @@ WAIT_LIMIT=${WAIT_LIMIT:-5}
 # the wrapper leaves: stty.before and stty.after (stty -g around the run),
 # status ("exit N" or "signal N"), pid (dorva's process id) and raw (every
 # byte that the pane received). After dorva the pane prints "SHELL$ " as a
-# shell would, and stays open.
+# shell would, and stays open. Set for one call:
+#   RUN_ENV="TERM=linux"  changes to dorva's environment (env(1) arguments)
+#   JOB=1                 dorva runs as a job-control shell runs a job: in a
+#                         process group of its own that owns the terminal, so
+#                         that SIGTSTP stops it
+#   LOG=1                 standard output goes to the file log beside the run
 start_dorva() {
   local columns=${1:-80} rows=${2:-25}
   RUNS=$((RUNS + 1))
@@ -30,21 +35,25 @@ start_dorva() {
   mkdir -p "$RUN_DIR" "$out"
   cat >"$out/wrapper.sh" <<EOF
 cd '$RUN_DIR' || exit 1
+ulimit -c 0
 n=0
 while [ ! -e '$out/go' ]; do n=\$((n + 1)); [ \$n -gt 500 ] && exit 1; sleep 0.01; done
 stty -g >'$out/stty.before'
-perl -e '
+perl -MPOSIX -e '
   my \$child = fork;
   if (\$child == 0) {
     open(my \$f, ">", "$out/pid"); print \$f "\$\$\n"; close \$f;
+    if ("${JOB:-}") { setpgrp(0, 0); local \$SIG{TTOU} = "IGNORE"; tcsetpgrp(0, \$\$); }
+    if ("${LOG:-}") { open(STDOUT, ">", "$out/log") or exit 127; }
     exec { \$ARGV[0] } @ARGV; exit 127;
   }
   waitpid(\$child, 0);
   my \$s = \$?;
+  if ("${JOB:-}") { local \$SIG{TTOU} = "IGNORE"; tcsetpgrp(0, getpgrp()); }
   open(my \$f, ">", "$out/status.tmp");
   print \$f ((\$s & 127) ? "signal " . (\$s & 127) : "exit " . (\$s >> 8)), "\n";
   close \$f; rename("$out/status.tmp", "$out/status");
-' '$DORVA'
+' env ${RUN_ENV:-} '$DORVA'
 stty -g >'$out/stty.after'
 printf 'SHELL\$ '
 exec sleep 600
