@@ -39,7 +39,10 @@ ConsoleAttachment PosixConsole::attachment() const {
   bool input_is_console = terminal_.input_is_terminal && full;
   bool output_is_console = terminal_.output_is_terminal && full;
   bool screen_shown = !output_is_console && input_is_console && terminal_.screen_fd >= 0;
-  return ConsoleAttachment{input_is_console, output_is_console, screen_shown, terminal_.columns, terminal_.rows};
+  // A dumb terminal reads the answers in its line mode and echoes them.
+  bool answers_echoed = !full && terminal_.input_is_terminal && terminal_.output_is_terminal;
+  return ConsoleAttachment{input_is_console, output_is_console, screen_shown, answers_echoed, terminal_.columns,
+                           terminal_.rows};
 }
 
 // The end's modes (the default cursor shape, Alt) go back with the last

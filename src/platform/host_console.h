@@ -19,6 +19,8 @@ struct ConsoleAttachment {
   bool output_is_console;  // standard output is the screen; else a byte stream (the log)
   bool screen_shown;       // standard output is a byte stream, yet the screen is shown
                            // too: the keys come from a terminal that shows it
+  bool answers_echoed;     // both streams are a terminal in line mode, which shows each
+                           // answer as it is typed: the stream leaves the answers out
   int columns, rows;       // the screen's size at start (80 x 25 when there is none)
 };
 

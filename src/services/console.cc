@@ -91,7 +91,9 @@ void finish_line(Run& run, const AnswerView& view) {
     screen.insert_cursor = false;
     screen_line_break(screen);
   }
-  if (redirected(run)) {
+  if (redirected(run) && console.attached.answers_echoed) {
+    console.stream.column = 1;  // the terminal showed the answer and its line break
+  } else if (redirected(run)) {
     stream_put(console, console.editor.answer.text());
     stream_line_break(console);
   }

@@ -385,5 +385,35 @@ TEST(ConsoleRaw, ACrLfPairIsOneLineBreakOnTheScreen) {
   EXPECT_EQ(t.screen().row, 4);
 }
 
+// Standard output redirected while the keyboard's terminal shows the screen:
+// every item, prompt, answer and report on both, each in its own form.
+TEST(ScreenShown, ItemsPromptsAndAnswersGoToTheScreenAndTheStream) {
+  TestRun t("a,b\rok\r", true);
+  t.console().attached.input_is_console = true;
+  t.console().attached.screen_shown = true;
+  console_start(t.run().console, t.console());
+  print_line(t.run(), "banner");
+  EXPECT_EQ(ask_line(t.run(), "Q ").text(), "ok");
+  console_write_raw(t.run(), "\r\nreport\r\n");
+  EXPECT_EQ(t.row_text(1), "banner");
+  EXPECT_EQ(t.row_text(2), "Q a,b");
+  EXPECT_EQ(t.row_text(4), "Ricominciare da capo");
+  EXPECT_EQ(t.row_text(5), "Q ok");
+  EXPECT_EQ(t.row_text(7), "report");
+  EXPECT_EQ(t.stream_bytes(), "banner\r\nQ a,b\r\n\r\nRicominciare da capo\r\nQ ok\r\n\r\nreport\r\n");
+}
+
+// A terminal in line mode on both streams has shown each answer and its
+// Enter already: the stream leaves them out, and counts columns from 1.
+TEST(AnswersEchoed, TheStreamLeavesOutWhatTheTerminalShowed) {
+  TestRun t("abc\rde\r", true);
+  t.console().attached.answers_echoed = true;
+  console_start(t.run().console, t.console());
+  EXPECT_EQ(ask_line(t.run(), "Q ").text(), "abc");
+  print_text(t.run(), std::string(80, 'x'));
+  EXPECT_EQ(ask_line(t.run(), "R ").text(), "de");
+  EXPECT_EQ(t.stream_bytes(), "Q " + std::string(80, 'x') + "R ");
+}
+
 }  // namespace
 }  // namespace dorva

@@ -286,5 +286,52 @@ TEST_F(PresentTest, PresentSendsEachUpdateInOneWrite) {
   close(fd);
 }
 
+// The cursor shapes and the Alt mode in each terminal's own sequences, from
+// the first update to the last.
+TEST_F(PresentTest, EachTerminalGetsItsOwnModeSequences) {
+  struct Case {
+    CursorStyle style;
+    bool alt_escape;
+    const char* first;   // sent by the first update (overwrite mode)
+    const char* insert;  // the insert shape
+    const char* last;    // the end of the last update
+  };
+  for (Case c : {Case{CursorStyle::DECSCUSR, false, "\x1b[4 q", "\x1b[2 q", "\x1b[0 q"},
+                 Case{CursorStyle::LINUX, false, "\x1b[?2c", "\x1b[?8c", "\x1b[?0c"},
+                 Case{CursorStyle::DECSCUSR, true, "\x1b[4 q\x1b[?1036h", "\x1b[2 q", "\x1b[0 q\x1b[?1036l"}}) {
+    screen_init(screen, 80, 25);
+    view_init(view, -1, 80, 25);
+    view.cursor_style = c.style;
+    view.alt_escape = c.alt_escape;
+    write("x");
+    std::string first = update();
+    EXPECT_NE(first.find(c.first), std::string::npos) << first;
+    screen.insert_cursor = true;
+    EXPECT_EQ(update(), c.insert);
+    view.closing = true;
+    std::string last = update();
+    EXPECT_EQ(last, c.last);
+    EXPECT_EQ(update(), "");
+    if (c.style == CursorStyle::LINUX) {
+      EXPECT_EQ(first.find(" q"), std::string::npos) << first;
+    }
+  }
+}
+
+// Before a stop: the cursor on a new line below the terminal's last row and
+// the terminal's own modes; after it everything is sent again.
+TEST_F(PresentTest, AReleaseGivesTheModesBackAndTheNextUpdateSendsAllAgain) {
+  view.alt_escape = true;
+  write("menu");
+  update();
+  EXPECT_EQ(std::string(view.out, build_release(view, false, true)), "\x1b[25;1H\r\n\x1b[0 q\x1b[?1036l");
+  EXPECT_EQ(std::string(view.out, build_release(view, false, false)), "");  // nothing left to give back
+  std::string again = update();
+  EXPECT_NE(again.find("\x1b[2Jmenu"), std::string::npos) << again;
+  EXPECT_NE(again.find("\x1b[4 q\x1b[?1036h"), std::string::npos) << again;
+  // When what was sent is not known, every mode and the visible cursor.
+  EXPECT_EQ(std::string(view.out, build_release(view, true, false)), "\x1b[?25h\x1b[0 q\x1b[?1036l");
+}
+
 }  // namespace
 }  // namespace dorva
