@@ -37,7 +37,7 @@ check "TSTP: the settings found, while stopped" "$found" "$(pane_stty)"
 # The bytes before the stop: cursor to the last row and a new line (CR LF,
 # whose LF the terminal's output settings make CR LF), the default cursor
 # shape (the insert shape was on).
-if raw_ends_with '033[25;1H\r\r\n033[0q'; then pass; else
+if poll raw_ends_with '033[25;1H\r\r\n033[0q'; then pass; else
   fail "TSTP: the terminal not given back before the stop: $(raw_text | tail -c 60)"
 fi
 printf '\r\n[1]+  Stopped    dorva\r\nSHELL$ fg\r\n' >"$(pane_tty)"
@@ -83,7 +83,8 @@ keys Enter
 wait_for " IMPOSTA i Gruppi di Numeri .."
 keys Enter
 check "STOP: status" "exit 0" "$(run_status)"
-check "STOP: the settings of the shell given back" "$changed" "$(cat "$(out_file stty.after)")"
+poll test -s "$(out_file stty.after)"
+check "STOP: the settings of the shell given back" "$changed" "$(cat "$(out_file stty.after)" 2>/dev/null)"
 check "STOP: the file" "ESAME" "$(ls "$RUN_DIR")"
 
 finish

@@ -42,7 +42,7 @@ if has_raw '1036'; then fail "TERM=linux: the xterm Alt mode sent"; else pass; f
 # (xterm's default) at the end. Other terminals are not asked.
 RUN_ENV="TERM=xterm" start_dorva
 wait_menu
-if has_raw '033[?1036h'; then pass; else fail "TERM=xterm: Alt mode not asked for"; fi
+if poll has_raw '033[?1036h'; then pass; else fail "TERM=xterm: Alt mode not asked for"; fi
 keys =b M-a
 poll bells_are 1
 check "TERM=xterm: Alt+A beeps" 1 "$(bells)"
@@ -56,9 +56,10 @@ check "TERM=xterm: Alt mode off at the end" '033[?1036l' "$(last_sent '033\[\?10
 check "TERM=xterm: the default cursor at the end" '033[0q' "$(last_sent '033\[[0-9]q')"
 start_dorva
 wait_menu
-if has_raw '1036'; then fail "TERM=$(t show-options -gv default-terminal): the xterm Alt mode sent"; else pass; fi
 kill -TERM "$(dorva_pid)"
 run_status >/dev/null
+poll raw_ends_with 'SHELL$'
+if has_raw '1036'; then fail "TERM=$(t show-options -gv default-terminal): the xterm Alt mode sent"; else pass; fi
 
 # TERM=dumb: no raw mode (the settings stay those found), the log on the
 # terminal with its glyphs in UTF-8, the answers edited by the terminal's

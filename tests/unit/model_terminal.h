@@ -137,7 +137,10 @@ struct ModelTerminal {
     }
     char final = bytes[i];
     if (question) {
-      if (values[0] != 25 || (final != 'l' && final != 'h')) fail("a private mode other than ?25 l/h");
+      // The visible cursor, xterm's Alt mode, the Linux console's cursor shape.
+      bool mode = (values[0] == 25 || values[0] == 1036) && (final == 'l' || final == 'h');
+      bool linux_cursor = final == 'c' && (values[0] == 0 || values[0] == 2 || values[0] == 8);
+      if (!mode && !linux_cursor) fail("a private sequence other than ?25 l/h, ?1036 l/h, ?0/2/8 c");
       return i + 1;
     }
     if (final == ' ') {

@@ -2,7 +2,9 @@
 # each key is pressed and released, with the pointer first put at (5, 5) so
 # that a window at the top left corner has the focus (with no window manager
 # the focus follows the pointer).
-# usage: python3 xkeys.py DISPLAY KEYSYM...    (Return, a, h, BackSpace ...)
+# usage: python3 xkeys.py DISPLAY KEY...    (Return, a, h, BackSpace ...)
+# A KEY of keysyms joined by "+" (Alt_L+a) holds the first ones down while the
+# last one is pressed.
 import ctypes
 import sys
 import time
@@ -24,12 +26,17 @@ display = x11.XOpenDisplay(sys.argv[1].encode())
 if not display:
     sys.exit("xkeys: cannot open display " + sys.argv[1])
 xtst.XTestFakeMotionEvent(display, -1, 5, 5, 0)
-for name in sys.argv[2:]:
-    code = x11.XKeysymToKeycode(display, x11.XStringToKeysym(name.encode()))
-    if code == 0:
-        sys.exit("xkeys: no key for " + name)
-    xtst.XTestFakeKeyEvent(display, code, 1, 0)
-    xtst.XTestFakeKeyEvent(display, code, 0, 0)
+for key in sys.argv[2:]:
+    codes = []
+    for name in key.split("+"):
+        code = x11.XKeysymToKeycode(display, x11.XStringToKeysym(name.encode()))
+        if code == 0:
+            sys.exit("xkeys: no key for " + name)
+        codes.append(code)
+    for code in codes:
+        xtst.XTestFakeKeyEvent(display, code, 1, 0)
+    for code in reversed(codes):
+        xtst.XTestFakeKeyEvent(display, code, 0, 0)
     x11.XFlush(display)
     time.sleep(0.01)
 x11.XCloseDisplay(display)
