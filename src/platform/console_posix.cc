@@ -63,7 +63,8 @@ bool PosixConsole::write_output(Text bytes) {
   char glyphs[512];
   std::size_t fill = 0;
   for (char byte : bytes) {
-    Text glyph = static_cast<std::uint8_t>(byte) < 0x80 ? Text(&byte, 1) : cp437_glyph_utf8(static_cast<std::uint8_t>(byte));
+    auto code = static_cast<std::uint8_t>(byte);
+    Text glyph = code < 0x80 ? Text(&byte, 1) : cp437_glyph_utf8(code);
     if (fill + glyph.size() > sizeof glyphs) {
       if (!write_all(terminal_.output_fd, glyphs, fill)) return false;
       fill = 0;

@@ -65,7 +65,7 @@ struct CrashRestore {
   termios saved;
   int screen_fd;
   char reset[64];
-  int reset_length;
+  std::size_t reset_length;
 };
 CrashRestore crash_restore;
 volatile sig_atomic_t crash_restore_armed = 0;
@@ -131,9 +131,9 @@ void terminal_arm_crash_restore(const TerminalSession& session, const char* rese
   crash_restore.saved = session.saved;
   crash_restore.screen_fd = session.screen_fd;
   crash_restore.reset_length = 0;
-  if (length > 0 && length <= static_cast<int>(sizeof crash_restore.reset)) {
-    std::memcpy(crash_restore.reset, reset, static_cast<std::size_t>(length));
-    crash_restore.reset_length = length;
+  if (length > 0 && static_cast<std::size_t>(length) <= sizeof crash_restore.reset) {
+    crash_restore.reset_length = static_cast<std::size_t>(length);
+    std::memcpy(crash_restore.reset, reset, crash_restore.reset_length);
   }
   crash_restore_armed = 1;
 }
@@ -144,7 +144,7 @@ void terminal_crash_restore() {
   if (crash_restore_armed == 0) return;
   crash_restore_armed = 0;
   if (crash_restore.screen_fd >= 0 && crash_restore.reset_length > 0) {
-    ssize_t ignored = write(crash_restore.screen_fd, crash_restore.reset, static_cast<std::size_t>(crash_restore.reset_length));
+    ssize_t ignored = write(crash_restore.screen_fd, crash_restore.reset, crash_restore.reset_length);
     (void)ignored;
   }
   if (crash_restore.raw) tcsetattr(crash_restore.input_fd, TCSADRAIN, &crash_restore.saved);
