@@ -1,7 +1,8 @@
 # `dorva > out.log` in a terminal: the terminal shows the whole screen as in
 # an interactive run (banner, menu, prompts, editing, key line, beeps, the
 # summary), while standard output gets the log, byte for byte the one that a
-# run with piped answers writes.
+# run with piped answers writes. With piped answers as well, the terminal
+# gets nothing.
 source "$(dirname "$0")/tmux_lib.bash" "$1"
 
 FILE_PROMPT=" IMPOSTA Nome FILE di Uscita ...."
@@ -50,5 +51,19 @@ fi
 check "the log holds the answers" 1 "$(grep -c "^${FILE_PROMPT}prova"$'\r$' "$(out_file log)")"
 check "no escape sequence in the log" 0 "$(tr -cd '\033' <"$(out_file log)" | wc -c)"
 check "the file" "PROVA" "$(ls "$RUN_DIR")"
+
+# Neither stream a terminal: a script's run sends nothing to the terminal it
+# was started from (no clear, no cursor shape).
+quiet="$SCRATCH/quiet"
+mkdir "$quiet"
+: >"$quiet.raw"
+t new-session -d -s quiet -x 80 -y 25 -c "$quiet" \
+  "while [ ! -e go ]; do sleep 0.01; done; printf 'a\nprova\nxyz\n' | '$DORVA' >log; echo \"exit \$?\" >status; exec sleep 600" \; \
+  pipe-pane -t quiet -o "cat >> '$quiet.raw'"
+touch "$quiet/go"
+poll test -s "$quiet/status"
+check "both streams redirected: status" "exit 0" "$(cat "$quiet/status" 2>/dev/null)"
+check "both streams redirected: nothing sent to the terminal" "" "$(od -An -c "$quiet.raw")"
+check "both streams redirected: the log" "$(cat "$SCRATCH/piped/log")" "$(cat "$quiet/log")"
 
 finish
