@@ -87,7 +87,9 @@ void set_handler(int signal_number, void (*handler)(int)) {
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  sigaction(signal_number, &action, nullptr);
+  // sigaction fails only for a bad signal number or SIGKILL and SIGSTOP,
+  // which are never passed here, so its result is dropped.
+  (void)sigaction(signal_number, &action, nullptr);
 }
 
 void set_crash_handler(int index) {
@@ -97,7 +99,8 @@ void set_crash_handler(int index) {
   // On the alternate stack when there is one (the sanitizers set one up), so
   // that a stack overflow still reaches the handler.
   action.sa_flags = SA_SIGINFO | SA_ONSTACK;
-  sigaction(CRASH_SIGNALS[index], &action, &crash_previous[index]);
+  // As in set_handler, it cannot fail for these signals.
+  (void)sigaction(CRASH_SIGNALS[index], &action, &crash_previous[index]);
 }
 
 }  // namespace

@@ -42,6 +42,8 @@ void enter_raw_mode(TerminalSession& session) {
   raw.c_lflag &= ~static_cast<tcflag_t>(ISIG | ICANON | ECHO | IEXTEN);
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
+  // A terminal that refuses raw mode is left as it is (the keys then arrive
+  // as the terminal sends them) and is not "restored" at the end.
   if (tcsetattr(session.input_fd, TCSADRAIN, &raw) != 0) return;
   session.raw = true;
   // What the terminal took, which may differ in bits it does not support.
@@ -92,6 +94,8 @@ void terminal_start(TerminalSession& session) {
   session.columns = 80;
   session.rows = 25;
   read_size(session.screen_fd, session.columns, session.rows);
+  // Without the settings to restore (tcgetattr failed), raw mode is not
+  // taken at all, so the terminal is never left other than it was found.
   if (session.input_is_terminal && full_screen(session) && tcgetattr(session.input_fd, &session.saved) == 0) {
     enter_raw_mode(session);
   }
@@ -99,7 +103,9 @@ void terminal_start(TerminalSession& session) {
 
 void terminal_leave_raw(TerminalSession& session) {
   if (!session.raw) return;
-  tcsetattr(session.input_fd, TCSADRAIN, &session.saved);
+  // Nothing more can be done for a terminal that refuses its own settings
+  // back (it has gone away, say), so the result is dropped.
+  (void)tcsetattr(session.input_fd, TCSADRAIN, &session.saved);
   session.raw = false;
 }
 
