@@ -22,7 +22,7 @@
 #include "check.h"
 #include "platform/cp437.h"
 #include "platform/screen.h"
-#include "platform/terminal_present.h"
+#include "platform/terminal_present_posix.h"
 #include "model_terminal.h"
 
 using namespace dorva;

@@ -1,6 +1,6 @@
 // The emulated text screen: a grid of code page 437 cells, a cursor and the
 // key line, with the byte writer's rules (acting bytes, wrapping, scrolling).
-// It knows nothing of the terminal; presenting it is terminal_present's job.
+// It knows nothing of the terminal; presenting it is the host console's job.
 #pragma once
 
 #include <cstdint>

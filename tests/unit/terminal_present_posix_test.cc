@@ -1,4 +1,4 @@
-#include "platform/terminal_present.h"
+#include "platform/terminal_present_posix.h"
 
 #include <gtest/gtest.h>
 #include <sys/mman.h>
