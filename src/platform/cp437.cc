@@ -70,6 +70,8 @@ constexpr Utf8Glyph UTF8_NO_BREAK_SPACE = encode(NO_BREAK_SPACE);
 
 }  // namespace
 
+std::uint16_t cp437_code_point(std::uint8_t byte) { return GLYPHS[byte]; }
+
 Text cp437_glyph_utf8(std::uint8_t byte) {
   const Utf8Glyph& glyph = UTF8_GLYPHS[byte];
   return Text(glyph.bytes, glyph.length);
@@ -79,6 +81,11 @@ Text cp437_character_utf8(std::uint8_t byte) {
   if (byte == 0x00) return Text();
   const Utf8Glyph& character = byte == 0xFF ? UTF8_NO_BREAK_SPACE : UTF8_GLYPHS[byte];
   return Text(character.bytes, character.length);
+}
+
+std::uint16_t cp437_character(std::uint8_t byte) {
+  if (byte == 0x00) return 0;
+  return byte == 0xFF ? NO_BREAK_SPACE : GLYPHS[byte];
 }
 
 int cp437_from_code_point(std::uint32_t cp) {

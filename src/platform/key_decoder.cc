@@ -43,14 +43,7 @@ Key control_key(std::uint8_t byte) {
   return kind == KeyKind::CHARACTER ? character(byte) : key(kind);
 }
 
-// The PC keys that terminals send as escape sequences.
-enum class PcKey : std::uint8_t {
-  UP, DOWN, LEFT, RIGHT, HOME, END, INSERT, DELETE, PAGE_UP, PAGE_DOWN,
-  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-};
-
-// Modifier bits as xterm counts them: its parameter is 1 + the bits.
-constexpr unsigned SHIFT = 1, ALT = 2, CTRL = 4, META = 8;
+constexpr unsigned SHIFT = KEY_SHIFT, ALT = KEY_ALT, CTRL = KEY_CTRL, META = KEY_META;
 
 enum class Form : std::uint8_t { CSI, SS3, CONSOLE };  // ESC [, ESC O, ESC [ [
 
@@ -95,23 +88,6 @@ constexpr Sequence SEQUENCES[] = {
 };
 
 bool is_function_key(PcKey key) { return key >= PcKey::F1; }
-
-// The editing key for a PC key. A PC keyboard sends the cursor keys the same
-// with and without Shift, so Shift is dropped from them.
-Key key_of_pc_key(PcKey pc, unsigned modifiers) {
-  if (modifiers & (ALT | META)) return REFUSED;
-  if (is_function_key(pc)) return modifiers == 0 ? key(KeyKind::IGNORED) : REFUSED;
-  bool ctrl = (modifiers & CTRL) != 0;
-  switch (pc) {
-    case PcKey::LEFT: return key(ctrl ? KeyKind::WORD_LEFT : KeyKind::LEFT);
-    case PcKey::RIGHT: return key(ctrl ? KeyKind::WORD_RIGHT : KeyKind::RIGHT);
-    case PcKey::END: return key(ctrl ? KeyKind::DELETE_TO_END : KeyKind::END);
-    case PcKey::HOME: return ctrl ? REFUSED : key(KeyKind::HOME);
-    case PcKey::INSERT: return ctrl ? REFUSED : key(KeyKind::INSERT);
-    case PcKey::DELETE: return ctrl ? REFUSED : key(KeyKind::DELETE);
-    default: return REFUSED;  // Up, Down, PgUp, PgDn in every form
-  }
-}
 
 // The numeric parameters of a sequence: digits, at most two fields split by ';'.
 struct Parameters {
@@ -248,6 +224,23 @@ DecodedKey decode_utf8(const std::uint8_t* bytes, int count, bool more_may_follo
 }
 
 }  // namespace
+
+// A PC keyboard sends the cursor keys the same with and without Shift, so
+// Shift is dropped from them.
+Key key_of_pc_key(PcKey pc, unsigned modifiers) {
+  if (modifiers & (ALT | META)) return REFUSED;
+  if (is_function_key(pc)) return modifiers == 0 ? key(KeyKind::IGNORED) : REFUSED;
+  bool ctrl = (modifiers & CTRL) != 0;
+  switch (pc) {
+    case PcKey::LEFT: return key(ctrl ? KeyKind::WORD_LEFT : KeyKind::LEFT);
+    case PcKey::RIGHT: return key(ctrl ? KeyKind::WORD_RIGHT : KeyKind::RIGHT);
+    case PcKey::END: return key(ctrl ? KeyKind::DELETE_TO_END : KeyKind::END);
+    case PcKey::HOME: return ctrl ? REFUSED : key(KeyKind::HOME);
+    case PcKey::INSERT: return ctrl ? REFUSED : key(KeyKind::INSERT);
+    case PcKey::DELETE: return ctrl ? REFUSED : key(KeyKind::DELETE);
+    default: return REFUSED;  // Up, Down, PgUp, PgDn in every form
+  }
+}
 
 DecodedKey decode_terminal_key(const std::uint8_t* bytes, int count, bool more_may_follow) {
   if (count < 1) return need_more();

@@ -35,6 +35,19 @@
 
 namespace dorva {
 
+// The PC keys that type no character: terminals send them as escape
+// sequences, the Windows console as virtual keys.
+enum class PcKey : std::uint8_t {
+  UP, DOWN, LEFT, RIGHT, HOME, END, INSERT, DELETE, PAGE_UP, PAGE_DOWN,
+  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+};
+
+// Modifier bits as xterm counts them: its parameter is 1 + the bits.
+inline constexpr unsigned KEY_SHIFT = 1, KEY_ALT = 2, KEY_CTRL = 4, KEY_META = 8;
+
+// The editing key of a PC key with the modifiers held, as described above.
+Key key_of_pc_key(PcKey key, unsigned modifiers);
+
 struct DecodedKey {
   bool need_more;  // the bytes begin a key that is not complete yet
   Key key;
