@@ -1,0 +1,317 @@
+// The console on Windows: the console's input records decoded into keys (or
+// redirected standard input, a byte a key), the screen written into the
+// console window's cells, and redirected standard output as bytes.
+
+#include "platform/host_console.h"
+
+#include <algorithm>
+
+#include "platform/cell_present.h"
+#include "platform/console_keys.h"
+#include "platform/control_events_win32.h"
+#include "platform/keyboard.h"
+#include "platform/system_win32.h"
+
+namespace dorva {
+namespace {
+
+constexpr int INPUT_RECORDS = 64;  // read at a time; the console's queue holds the rest
+
+// The two cursor shapes, as percentages of the cell: an underline while
+// typing over, a block in insert mode.
+constexpr DWORD OVERWRITE_CURSOR = 25;
+constexpr DWORD INSERT_CURSOR = 100;
+
+bool is_console(HANDLE handle, DWORD& mode) {
+  return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode);
+}
+
+// Counts of the console calls, for measurements.
+struct ConsoleCalls {
+  unsigned long long reads, writes, cursor_moves, cursor_shapes, beeps, waits;
+};
+
+class Win32Console final : public HostConsole {
+ public:
+  Win32Console();
+  Win32Console(const Win32Console&) = delete;
+  Win32Console& operator=(const Win32Console&) = delete;
+
+  ConsoleAttachment attachment() const override;
+  bool present(Screen& screen, bool last) override;
+  bool write_output(Text bytes) override;
+  bool take_key(Key& key) override;
+  ConsoleEvent wait() override;
+  ConsoleEvent take_outside_event() override;
+  void discard_typeahead() override;
+  void pause(int milliseconds) override;
+  void restore() override;
+
+ private:
+  ConsoleEvent wait_for_console();
+  ConsoleEvent wait_for_stream();
+  bool read_window(int& columns, int& rows);
+  bool set_cursor_shape(const CONSOLE_CURSOR_INFO& shape);
+
+  HANDLE input_, output_;           // the standard handles
+  bool input_is_console_, output_is_console_;
+  HANDLE screen_;                   // where the screen is shown: standard output, CONOUT$ or none
+  bool screen_opened_;              // CONOUT$ was opened here and is closed at the end
+  bool beep_by_bel_;                // the screen's output mode acts on BEL
+  COORD origin_;                    // the window's top-left cell at start
+  int columns_, rows_;              // the window's size at start (80 x 25 without one)
+  DWORD saved_input_mode_;          // the keyboard's mode at start
+  bool input_mode_set_;             // ours is set: the saved one is to go back
+  CONSOLE_CURSOR_INFO saved_cursor_;  // the cursor's shape at start
+  CONSOLE_CURSOR_INFO cursor_;      // the shape the console has now
+  COORD cursor_at_;                 // where the cursor was put last; X = -1 when unknown
+  CellView view_;                   // what the window shows of the screen
+
+  INPUT_RECORD records_[INPUT_RECORDS];  // read, not yet taken
+  int record_count_, record_next_;
+  Key repeated_;                    // the key of records_[record_next_] ...
+  int repeats_left_;                // ... still to be taken this many times
+  Keyboard keyboard_;               // redirected standard input
+
+  ConsoleCalls calls_;
+};
+
+Win32Console::Win32Console()
+    : input_(GetStdHandle(STD_INPUT_HANDLE)),
+      output_(GetStdHandle(STD_OUTPUT_HANDLE)),
+      input_is_console_(false),
+      output_is_console_(false),
+      screen_(INVALID_HANDLE_VALUE),
+      screen_opened_(false),
+      beep_by_bel_(false),
+      origin_{0, 0},
+      columns_(80),
+      rows_(25),
+      saved_input_mode_(0),
+      input_mode_set_(false),
+      saved_cursor_{OVERWRITE_CURSOR, TRUE},
+      cursor_{OVERWRITE_CURSOR, TRUE},
+      cursor_at_{-1, -1},
+      record_count_(0),
+      record_next_(0),
+      repeated_{KeyKind::REFUSED, 0},
+      repeats_left_(0),
+      calls_{} {
+  DWORD mode = 0;
+  input_is_console_ = is_console(input_, saved_input_mode_);
+  output_is_console_ = is_console(output_, mode);
+  if (output_is_console_) {
+    screen_ = output_;
+  } else {
+    // Standard output is redirected; the screen still goes to the console
+    // when there is one.
+    screen_ = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                          OPEN_EXISTING, 0, nullptr);
+    screen_opened_ = is_console(screen_, mode);
+    if (!screen_opened_ && screen_ != INVALID_HANDLE_VALUE) CloseHandle(screen_);
+    if (!screen_opened_) screen_ = INVALID_HANDLE_VALUE;
+  }
+  if (screen_ != INVALID_HANDLE_VALUE) {
+    beep_by_bel_ = (mode & ENABLE_PROCESSED_OUTPUT) != 0;
+    CONSOLE_SCREEN_BUFFER_INFO buffer;
+    if (GetConsoleScreenBufferInfo(screen_, &buffer)) origin_ = {buffer.srWindow.Left, buffer.srWindow.Top};
+    read_window(columns_, rows_);
+    if (GetConsoleCursorInfo(screen_, &saved_cursor_)) cursor_ = saved_cursor_;
+  }
+  cell_view_init(view_, columns_, rows_);
+  keyboard_init(keyboard_, false);
+  if (input_is_console_) {
+    // Keys one at a time as key events: no line editing, no echo, Ctrl+C as
+    // a key; resizes reported. Quick edit and the insert flag stay as found.
+    if (SetConsoleMode(input_, ENABLE_WINDOW_INPUT)) input_mode_set_ = true;
+  }
+}
+
+bool Win32Console::read_window(int& columns, int& rows) {
+  CONSOLE_SCREEN_BUFFER_INFO buffer;
+  if (screen_ == INVALID_HANDLE_VALUE || !GetConsoleScreenBufferInfo(screen_, &buffer)) return false;
+  columns = buffer.srWindow.Right - buffer.srWindow.Left + 1;
+  rows = buffer.srWindow.Bottom - buffer.srWindow.Top + 1;
+  if (columns < 1 || rows < 1) return false;
+  return true;
+}
+
+ConsoleAttachment Win32Console::attachment() const {
+  return ConsoleAttachment{input_is_console_, output_is_console_, columns_, rows_};
+}
+
+bool Win32Console::set_cursor_shape(const CONSOLE_CURSOR_INFO& shape) {
+  if (shape.dwSize == cursor_.dwSize && shape.bVisible == cursor_.bVisible) return true;
+  ++calls_.cursor_shapes;
+  if (!SetConsoleCursorInfo(screen_, &shape)) return false;
+  cursor_ = shape;
+  return true;
+}
+
+// One WriteConsoleOutputW of the rectangle that holds every change; the
+// cursor moves and changes shape only when it must. The last update gives
+// the cursor back its shape from the start, visible.
+bool Win32Console::present(Screen& screen, bool last) {
+  if (screen_ == INVALID_HANDLE_VALUE) {
+    screen.pending_beeps = 0;
+    screen.pending_scrolls = 0;
+    return true;
+  }
+  CellUpdate update = build_cell_update(view_, screen);
+  bool sent = true;
+  if (update.write) {
+    const CellRectangle& area = update.area;
+    COORD size{static_cast<SHORT>(area.right - area.left + 1), static_cast<SHORT>(area.bottom - area.top + 1)};
+    SMALL_RECT region{static_cast<SHORT>(origin_.X + area.left), static_cast<SHORT>(origin_.Y + area.top),
+                      static_cast<SHORT>(origin_.X + area.right), static_cast<SHORT>(origin_.Y + area.bottom)};
+    static_assert(sizeof(CHAR_INFO) == sizeof(ConsoleCell), "a console cell is a character and an attribute");
+    ++calls_.writes;
+    sent = WriteConsoleOutputW(screen_, reinterpret_cast<const CHAR_INFO*>(view_.cells), size, COORD{0, 0}, &region);
+    if (!sent) cell_view_resize(view_, view_.columns, view_.rows);  // unknown again
+  }
+  COORD cursor{static_cast<SHORT>(origin_.X + update.cursor_column), static_cast<SHORT>(origin_.Y + update.cursor_row)};
+  if (cursor.X != cursor_at_.X || cursor.Y != cursor_at_.Y) {
+    ++calls_.cursor_moves;
+    if (SetConsoleCursorPosition(screen_, cursor)) cursor_at_ = cursor;
+  }
+  CONSOLE_CURSOR_INFO shape{update.insert_cursor ? INSERT_CURSOR : OVERWRITE_CURSOR, TRUE};
+  if (last) shape = CONSOLE_CURSOR_INFO{saved_cursor_.dwSize, TRUE};
+  set_cursor_shape(shape);
+  if (update.beeps > 0) {
+    ++calls_.beeps;
+    if (beep_by_bel_) {
+      static const wchar_t bells[] = L"\a\a\a\a\a\a\a\a\a\a\a\a\a\a\a\a";
+      DWORD written = 0;
+      WriteConsoleW(screen_, bells, static_cast<DWORD>(update.beeps), &written, nullptr);
+    } else {
+      Beep(800, 100);  // the console would print BEL as a glyph: one short tone instead
+    }
+  }
+  return sent;
+}
+
+bool Win32Console::write_output(Text bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    DWORD written = 0;
+    DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 0x10000));
+    if (!WriteFile(output_, bytes.data() + done, chunk, &written, nullptr) || written == 0) return false;
+    done += written;
+  }
+  return true;
+}
+
+bool Win32Console::take_key(Key& key) {
+  if (!input_is_console_) return keyboard_take_key(keyboard_, key);
+  while (record_next_ < record_count_) {
+    if (repeats_left_ > 0) {
+      key = repeated_;
+      if (--repeats_left_ == 0) ++record_next_;
+      return true;
+    }
+    const INPUT_RECORD& record = records_[record_next_];
+    if (record.EventType == KEY_EVENT) {
+      const KEY_EVENT_RECORD& event = record.Event.KeyEvent;
+      ConsoleKeyEvent plain{event.bKeyDown != FALSE, event.wVirtualKeyCode, event.dwControlKeyState,
+                            static_cast<std::uint16_t>(event.uChar.UnicodeChar)};
+      if (key_of_console_event(plain, repeated_)) {
+        repeats_left_ = plain.key_down ? std::max<int>(1, event.wRepeatCount) : 1;
+        continue;
+      }
+    }
+    ++record_next_;
+  }
+  return false;
+}
+
+ConsoleEvent Win32Console::wait_for_console() {
+  HANDLE watched[2] = {static_cast<HANDLE>(control_event_wake()), input_};
+  for (;;) {
+    ConsoleEvent outside = take_control_event();
+    if (outside != ConsoleEvent::NONE) return outside;
+    ++calls_.waits;
+    DWORD ready = WaitForMultipleObjects(2, watched, FALSE, INFINITE);
+    if (ready == WAIT_OBJECT_0) continue;
+    if (ready != WAIT_OBJECT_0 + 1) return ConsoleEvent::END_OF_INPUT;
+    DWORD count = 0;
+    ++calls_.reads;
+    if (!ReadConsoleInputW(input_, records_, INPUT_RECORDS, &count)) return ConsoleEvent::END_OF_INPUT;
+    record_count_ = static_cast<int>(count);
+    record_next_ = 0;
+    repeats_left_ = 0;
+    bool resized = false;
+    bool keys = false;
+    for (int i = 0; i < record_count_; ++i) {
+      if (records_[i].EventType == WINDOW_BUFFER_SIZE_EVENT) resized = true;
+      if (records_[i].EventType == KEY_EVENT) keys = true;
+    }
+    if (resized) {
+      int columns = view_.columns;
+      int rows = view_.rows;
+      read_window(columns, rows);
+      cell_view_resize(view_, columns, rows);
+      cursor_at_ = COORD{-1, -1};
+    }
+    if (keys) return ConsoleEvent::INPUT;
+    if (resized) return ConsoleEvent::REDRAW;
+  }
+}
+
+// Redirected input is read as it comes; a control event cancels a read that
+// waits on a pipe.
+ConsoleEvent Win32Console::wait_for_stream() {
+  for (;;) {
+    ConsoleEvent outside = take_control_event();
+    if (outside != ConsoleEvent::NONE) return outside;
+    if (keyboard_.ended) return keyboard_partial(keyboard_) ? ConsoleEvent::INPUT : ConsoleEvent::END_OF_INPUT;
+    std::uint8_t* space = nullptr;
+    int room = keyboard_room(keyboard_, space);
+    if (room == 0) return ConsoleEvent::INPUT;
+    DWORD count = 0;
+    ++calls_.reads;
+    if (ReadFile(input_, space, static_cast<DWORD>(room), &count, nullptr) && count > 0) {
+      keyboard_added(keyboard_, static_cast<int>(count));
+      return ConsoleEvent::INPUT;
+    }
+    if (count == 0 && GetLastError() == ERROR_OPERATION_ABORTED) continue;
+    keyboard_.ended = true;
+  }
+}
+
+ConsoleEvent Win32Console::wait() { return input_is_console_ ? wait_for_console() : wait_for_stream(); }
+
+ConsoleEvent Win32Console::take_outside_event() { return take_control_event(); }
+
+void Win32Console::discard_typeahead() {
+  if (input_is_console_) {
+    FlushConsoleInputBuffer(input_);
+    record_count_ = 0;
+    record_next_ = 0;
+    repeats_left_ = 0;
+  }
+  keyboard_clear(keyboard_);
+}
+
+void Win32Console::pause(int milliseconds) { Sleep(static_cast<DWORD>(milliseconds)); }
+
+void Win32Console::restore() {
+  if (screen_ != INVALID_HANDLE_VALUE) set_cursor_shape(CONSOLE_CURSOR_INFO{saved_cursor_.dwSize, TRUE});
+  if (input_mode_set_) {
+    SetConsoleMode(input_, saved_input_mode_);
+    input_mode_set_ = false;
+  }
+  if (screen_opened_) {
+    CloseHandle(screen_);
+    screen_opened_ = false;
+    screen_ = INVALID_HANDLE_VALUE;
+  }
+}
+
+}  // namespace
+
+HostConsole& system_console() {
+  static Win32Console console;
+  return console;
+}
+
+}  // namespace dorva

@@ -1,0 +1,63 @@
+#include "platform/control_events_win32.h"
+
+#include <atomic>
+
+#include "platform/system_win32.h"
+
+namespace dorva {
+namespace {
+
+// The handler runs on a thread the system starts for it, so what it records
+// is atomic; these are the only state outside the run's own struct.
+std::atomic<ConsoleEvent> pending{ConsoleEvent::NONE};
+HANDLE wake = nullptr;         // manual-reset event: set while `pending` may hold an event
+HANDLE main_thread = nullptr;  // whose blocking read of a pipe the event cancels
+
+void record(ConsoleEvent event) {
+  ConsoleEvent before = pending.load();
+  // An END is never replaced by a later BREAK.
+  while (before != ConsoleEvent::END && !pending.compare_exchange_weak(before, event)) {
+  }
+  if (wake != nullptr) SetEvent(wake);
+  // A read of redirected input may be waiting on a pipe: cancelled, it comes
+  // back to the wait loop, which then takes the event.
+  if (main_thread != nullptr) CancelSynchronousIo(main_thread);
+}
+
+BOOL WINAPI on_control_event(DWORD type) {
+  switch (type) {
+    case CTRL_C_EVENT:
+    case CTRL_BREAK_EVENT:
+      record(ConsoleEvent::BREAK);
+      return TRUE;
+    case CTRL_CLOSE_EVENT:
+    case CTRL_LOGOFF_EVENT:
+    case CTRL_SHUTDOWN_EVENT:
+      record(ConsoleEvent::END);
+      // The process ends as soon as this returns; the main thread closes the
+      // files, restores the console and exits with its own status, and that
+      // exit ends this thread too. The system ends both after its time limit.
+      Sleep(INFINITE);
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+}  // namespace
+
+void control_events_start() {
+  wake = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  main_thread = OpenThread(THREAD_TERMINATE, FALSE, GetCurrentThreadId());
+  SetConsoleCtrlHandler(on_control_event, TRUE);
+}
+
+void* control_event_wake() { return wake; }
+
+ConsoleEvent take_control_event() {
+  // Reset first: an event recorded from here on sets the object again.
+  if (wake != nullptr) ResetEvent(wake);
+  return pending.exchange(ConsoleEvent::NONE);
+}
+
+}  // namespace dorva

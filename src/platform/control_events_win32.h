@@ -1,0 +1,23 @@
+// The console's control events: Ctrl+C and Ctrl+Break, the console window
+// closed, log-off and shut-down. The system calls the handler on a thread of
+// its own; it only records the event and wakes the main thread, which takes
+// the event as a ConsoleEvent in its own time.
+#pragma once
+
+#include "platform/host_console.h"
+
+namespace dorva {
+
+// Installs the handler. The thread that calls this is the one whose waits
+// and blocking reads an event interrupts.
+void control_events_start();
+
+// An event object that is set while a control event waits to be taken (a
+// HANDLE, kept as void* so this header needs no system header).
+void* control_event_wake();
+
+// The event that came and has not been taken: END (window closed, log-off,
+// shut-down) before BREAK (Ctrl+C, Ctrl+Break), or NONE.
+ConsoleEvent take_control_event();
+
+}  // namespace dorva

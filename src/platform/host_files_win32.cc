@@ -1,0 +1,164 @@
+#include "platform/host_files_win32.h"
+
+#include "platform/cp437.h"
+#include "platform/system_win32.h"
+
+namespace dorva {
+namespace {
+
+// Handles fit in 32 bits on 64-bit Windows (the system guarantees it so
+// that they can pass between 32- and 64-bit processes); the seam keeps an int.
+HANDLE handle_of(int handle) { return LongToHandle(handle); }
+
+HostOpened failed(HostFailure failure) {
+  HostOpened result;
+  result.error = failure;
+  return result;
+}
+
+// The UTF-16 unit of a name byte: its glyph, except that FFh, which shows a
+// blank, is the no-break space it stands for rather than a space.
+wchar_t host_unit(std::uint8_t byte) {
+  return byte == 0xFF ? L'\u00A0' : static_cast<wchar_t>(cp437_code_point(byte));
+}
+
+// The dot entries and empty names would lead out of the named place.
+bool bad_component(Text component) { return component.empty() || component == "." || component == ".."; }
+
+}  // namespace
+
+HostFailure host_failure_of(std::uint32_t error, bool writing) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND: case ERROR_PATH_NOT_FOUND: case ERROR_INVALID_DRIVE: case ERROR_DIRECTORY:
+    case ERROR_BAD_NETPATH: case ERROR_BAD_NET_NAME:
+      return HostFailure::PATH_NOT_FOUND;
+    case ERROR_ACCESS_DENIED: case ERROR_SHARING_VIOLATION: case ERROR_LOCK_VIOLATION:
+      return HostFailure::ACCESS_DENIED;
+    case ERROR_WRITE_PROTECT:
+      return HostFailure::READ_ONLY_MEDIUM;
+    case ERROR_TOO_MANY_OPEN_FILES: case ERROR_CANNOT_MAKE:
+      return HostFailure::TOO_MANY_FILES;
+    case ERROR_DISK_FULL: case ERROR_HANDLE_DISK_FULL: case ERROR_FILE_TOO_LARGE:
+      // No room to create a directory entry is no room for more files.
+      return writing ? HostFailure::DISK_FULL : HostFailure::TOO_MANY_FILES;
+    case ERROR_FILENAME_EXCED_RANGE: case ERROR_INVALID_NAME: case ERROR_BUFFER_OVERFLOW:
+      return HostFailure::BAD_NAME;
+    case ERROR_NOT_READY: case ERROR_CRC: case ERROR_GEN_FAILURE: case ERROR_IO_DEVICE: case ERROR_SEEK:
+    case ERROR_SECTOR_NOT_FOUND: case ERROR_WRITE_FAULT:
+      return HostFailure::DEVICE_FAILED;
+    default:
+      return HostFailure::ACCESS_DENIED;
+  }
+}
+
+Win32HostFiles::Win32HostFiles(const wchar_t* start_directory) : path_{}, root_length_(0) {
+  constexpr wchar_t LONG_PREFIX[] = L"\\\\?\\";
+  constexpr wchar_t UNC_PREFIX[] = L"\\\\?\\UNC\\";
+  wchar_t full[MAX_HOST_PATH];
+  DWORD length = GetFullPathNameW(start_directory, MAX_HOST_PATH, full, nullptr);
+  if (length == 0 || length >= MAX_HOST_PATH - 8) return;
+  const wchar_t* rest = full;
+  const wchar_t* prefix = LONG_PREFIX;
+  if (full[0] == L'\\' && full[1] == L'\\') {
+    if (full[2] == L'?' || full[2] == L'.') {
+      prefix = L"";  // already a device path
+    } else {
+      prefix = UNC_PREFIX;  // \\server\share\dir as \\?\UNC\server\share\dir
+      rest = full + 2;
+    }
+  }
+  int at = 0;
+  for (const wchar_t* p = prefix; *p != 0; ++p) path_[at++] = *p;
+  for (const wchar_t* p = rest; *p != 0; ++p) path_[at++] = *p;
+  if (path_[at - 1] != L'\\') path_[at++] = L'\\';
+  path_[at] = 0;
+  root_length_ = at;
+}
+
+HostOpened Win32HostFiles::open_for_output(Text dos_path) {
+  if (!ready()) return failed(HostFailure::PATH_NOT_FOUND);
+  if (dos_path.substr(0, 3) != "C:\\") return failed(HostFailure::NO_SUCH_DRIVE);
+  Text rest = dos_path.substr(3);
+  if (rest.empty()) return failed(HostFailure::ACCESS_DENIED);  // the root directory itself
+  // Each component is checked; the separators stay backslashes.
+  int at = root_length_;
+  for (;;) {
+    std::size_t separator = rest.find('\\');
+    Text component = rest.substr(0, separator);
+    if (bad_component(component)) return failed(HostFailure::BAD_NAME);
+    for (char byte : component) {
+      if (byte == '\0' || byte == '/') return failed(HostFailure::BAD_NAME);
+      if (at >= MAX_HOST_PATH - 2) return failed(HostFailure::BAD_NAME);
+      path_[at++] = host_unit(static_cast<std::uint8_t>(byte));
+    }
+    if (separator == Text::npos) break;
+    path_[at++] = L'\\';
+    rest.remove_prefix(separator + 1);
+  }
+  path_[at] = 0;
+
+  // OPEN_ALWAYS keeps an existing file's content: the channel cuts it later.
+  HANDLE file = CreateFileW(path_, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return failed(host_failure_of(GetLastError(), false));
+  // Only a disk file is a file here. A read-only file is refused even where
+  // the host lets its owner write it (an administrator, root under wine).
+  BY_HANDLE_FILE_INFORMATION information;
+  HostFailure refusal = HostFailure::NONE;
+  if (GetFileType(file) != FILE_TYPE_DISK) {
+    refusal = HostFailure::ACCESS_DENIED;
+  } else if (!GetFileInformationByHandle(file, &information)) {
+    refusal = HostFailure::DEVICE_FAILED;
+  } else if (information.dwFileAttributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) {
+    refusal = HostFailure::ACCESS_DENIED;
+  }
+  if (refusal != HostFailure::NONE) {
+    CloseHandle(file);
+    return failed(refusal);
+  }
+  HostOpened result;
+  result.handle = HandleToLong(file);
+  result.device = false;
+  return result;
+}
+
+HostFailure Win32HostFiles::truncate(int handle) {
+  HANDLE file = handle_of(handle);
+  LARGE_INTEGER start{};
+  if (!SetFilePointerEx(file, start, nullptr, FILE_BEGIN) || !SetEndOfFile(file)) {
+    return host_failure_of(GetLastError(), true);
+  }
+  return HostFailure::NONE;
+}
+
+// A write that takes nothing at all means the file takes no more.
+HostFailure Win32HostFiles::write(int handle, Text bytes) {
+  HANDLE file = handle_of(handle);
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    std::size_t left = bytes.size() - done;
+    DWORD chunk = left > 0x40000000 ? 0x40000000 : static_cast<DWORD>(left);
+    DWORD written = 0;
+    if (!WriteFile(file, bytes.data() + done, chunk, &written, nullptr)) {
+      HostFailure failure = host_failure_of(GetLastError(), true);
+      return failure == HostFailure::DISK_FULL || failure == HostFailure::DEVICE_FAILED ? failure
+                                                                                        : HostFailure::ACCESS_DENIED;
+    }
+    if (written == 0) return HostFailure::DISK_FULL;
+    done += written;
+  }
+  return HostFailure::NONE;
+}
+
+HostFailure Win32HostFiles::close(int handle) {
+  if (CloseHandle(handle_of(handle))) return HostFailure::NONE;
+  HostFailure failure = host_failure_of(GetLastError(), true);
+  return failure == HostFailure::DISK_FULL ? failure : HostFailure::DEVICE_FAILED;
+}
+
+HostFiles& system_files() {
+  static Win32HostFiles files(L".");
+  return files;
+}
+
+}  // namespace dorva
