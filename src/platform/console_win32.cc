@@ -26,11 +26,6 @@ bool is_console(HANDLE handle, DWORD& mode) {
   return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode);
 }
 
-// Counts of the console calls, for measurements.
-struct ConsoleCalls {
-  unsigned long long reads, writes, cursor_moves, cursor_shapes, beeps, waits;
-};
-
 class Win32Console final : public HostConsole {
  public:
   Win32Console();
@@ -72,8 +67,6 @@ class Win32Console final : public HostConsole {
   Key repeated_;                    // the key of records_[record_next_] ...
   int repeats_left_;                // ... still to be taken this many times
   Keyboard keyboard_;               // redirected standard input
-
-  ConsoleCalls calls_;
 };
 
 Win32Console::Win32Console()
@@ -95,8 +88,7 @@ Win32Console::Win32Console()
       record_count_(0),
       record_next_(0),
       repeated_{KeyKind::REFUSED, 0},
-      repeats_left_(0),
-      calls_{} {
+      repeats_left_(0) {
   DWORD mode = 0;
   input_is_console_ = is_console(input_, saved_input_mode_);
   output_is_console_ = is_console(output_, mode);
@@ -142,7 +134,6 @@ ConsoleAttachment Win32Console::attachment() const {
 
 bool Win32Console::set_cursor_shape(const CONSOLE_CURSOR_INFO& shape) {
   if (shape.dwSize == cursor_.dwSize && shape.bVisible == cursor_.bVisible) return true;
-  ++calls_.cursor_shapes;
   if (!SetConsoleCursorInfo(screen_, &shape)) return false;
   cursor_ = shape;
   return true;
@@ -165,20 +156,17 @@ bool Win32Console::present(Screen& screen, bool last) {
     SMALL_RECT region{static_cast<SHORT>(origin_.X + area.left), static_cast<SHORT>(origin_.Y + area.top),
                       static_cast<SHORT>(origin_.X + area.right), static_cast<SHORT>(origin_.Y + area.bottom)};
     static_assert(sizeof(CHAR_INFO) == sizeof(ConsoleCell), "a console cell is a character and an attribute");
-    ++calls_.writes;
     sent = WriteConsoleOutputW(screen_, reinterpret_cast<const CHAR_INFO*>(view_.cells), size, COORD{0, 0}, &region);
     if (!sent) cell_view_resize(view_, view_.columns, view_.rows);  // unknown again
   }
   COORD cursor{static_cast<SHORT>(origin_.X + update.cursor_column), static_cast<SHORT>(origin_.Y + update.cursor_row)};
   if (cursor.X != cursor_at_.X || cursor.Y != cursor_at_.Y) {
-    ++calls_.cursor_moves;
     if (SetConsoleCursorPosition(screen_, cursor)) cursor_at_ = cursor;
   }
   CONSOLE_CURSOR_INFO shape{update.insert_cursor ? INSERT_CURSOR : OVERWRITE_CURSOR, TRUE};
   if (last) shape = CONSOLE_CURSOR_INFO{saved_cursor_.dwSize, TRUE};
   set_cursor_shape(shape);
   if (update.beeps > 0) {
-    ++calls_.beeps;
     if (beep_by_bel_) {
       static const wchar_t bells[] = L"\a\a\a\a\a\a\a\a\a\a\a\a\a\a\a\a";
       DWORD written = 0;
@@ -229,12 +217,13 @@ ConsoleEvent Win32Console::wait_for_console() {
   for (;;) {
     ConsoleEvent outside = take_control_event();
     if (outside != ConsoleEvent::NONE) return outside;
-    ++calls_.waits;
     DWORD ready = WaitForMultipleObjects(2, watched, FALSE, INFINITE);
-    if (ready == WAIT_OBJECT_0) continue;
+    if (ready == WAIT_OBJECT_0) {
+      control_event_woke();
+      continue;
+    }
     if (ready != WAIT_OBJECT_0 + 1) return ConsoleEvent::END_OF_INPUT;
     DWORD count = 0;
-    ++calls_.reads;
     if (!ReadConsoleInputW(input_, records_, INPUT_RECORDS, &count)) return ConsoleEvent::END_OF_INPUT;
     record_count_ = static_cast<int>(count);
     record_next_ = 0;
@@ -268,7 +257,6 @@ ConsoleEvent Win32Console::wait_for_stream() {
     int room = keyboard_room(keyboard_, space);
     if (room == 0) return ConsoleEvent::INPUT;
     DWORD count = 0;
-    ++calls_.reads;
     if (ReadFile(input_, space, static_cast<DWORD>(room), &count, nullptr) && count > 0) {
       keyboard_added(keyboard_, static_cast<int>(count));
       return ConsoleEvent::INPUT;

@@ -10,7 +10,7 @@ namespace {
 // The handler runs on a thread the system starts for it, so what it records
 // is atomic; these are the only state outside the run's own struct.
 std::atomic<ConsoleEvent> pending{ConsoleEvent::NONE};
-HANDLE wake = nullptr;         // manual-reset event: set while `pending` may hold an event
+HANDLE wake = nullptr;         // manual-reset event: set when an event has been recorded
 HANDLE main_thread = nullptr;  // whose blocking read of a pipe the event cancels
 
 void record(ConsoleEvent event) {
@@ -54,10 +54,10 @@ void control_events_start() {
 
 void* control_event_wake() { return wake; }
 
-ConsoleEvent take_control_event() {
-  // Reset first: an event recorded from here on sets the object again.
+void control_event_woke() {
   if (wake != nullptr) ResetEvent(wake);
-  return pending.exchange(ConsoleEvent::NONE);
 }
+
+ConsoleEvent take_control_event() { return pending.exchange(ConsoleEvent::NONE); }
 
 }  // namespace dorva

@@ -12,9 +12,12 @@ namespace dorva {
 // and blocking reads an event interrupts.
 void control_events_start();
 
-// An event object that is set while a control event waits to be taken (a
-// HANDLE, kept as void* so this header needs no system header).
+// An event object that is set when a control event has been recorded (a
+// HANDLE, kept as void* so this header needs no system header). A wait that
+// it ends calls control_event_woke, then take_control_event: an event that
+// comes in between sets it again, so none is missed and none wakes twice.
 void* control_event_wake();
+void control_event_woke();
 
 // The event that came and has not been taken: END (window closed, log-off,
 // shut-down) before BREAK (Ctrl+C, Ctrl+Break), or NONE.
