@@ -17,6 +17,9 @@ namespace {
 
 constexpr int INPUT_RECORDS = 64;  // read at a time; the console's queue holds the rest
 
+// How long the end of redirected input waits for a control event behind it.
+constexpr DWORD BREAK_AFTER_END_MS = 50;
+
 // The two cursor shapes, as percentages of the cell: an underline while
 // typing over, a block in insert mode.
 constexpr DWORD OVERWRITE_CURSOR = 25;
@@ -262,6 +265,11 @@ ConsoleEvent Win32Console::wait_for_stream() {
       return ConsoleEvent::INPUT;
     }
     if (count == 0 && GetLastError() == ERROR_OPERATION_ABORTED) continue;
+    // Ctrl+C reaches every program of the console: it often ends the one
+    // that writes the pipe, and its event comes here on a thread of its own
+    // just after the end of the input it caused. The event is given a moment
+    // to come, so that the break wins as it does on POSIX.
+    WaitForSingleObject(static_cast<HANDLE>(control_event_wake()), BREAK_AFTER_END_MS);
     keyboard_.ended = true;
   }
 }
