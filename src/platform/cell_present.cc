@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/cp437.h"
+#include "platform/view_origin.h"
 
 namespace dorva {
 namespace {
@@ -11,21 +12,12 @@ constexpr int MAX_BEEPS_PER_UPDATE = 16;
 
 constexpr std::uint8_t BLANK = ' ';
 
-// The first screen row to show: row 1 when the window has room for the whole
-// screen, else the nearest row that keeps the cursor's row in the window.
-int row_on_top(const CellView& view, const Screen& screen) {
-  if (screen.rows <= view.rows) return 1;
-  int top = std::clamp(view.top, 1, screen.rows - view.rows + 1);
-  if (screen.row < top) top = screen.row;
-  if (screen.row > top + view.rows - 1) top = screen.row - view.rows + 1;
-  return top;
-}
-
 // The byte a window cell should show; blank outside the screen.
 std::uint8_t wanted(const CellView& view, const Screen& screen, int row, int column) {
   int screen_row = view.top + row;
-  if (screen_row > screen.rows || column >= screen.columns) return BLANK;
-  return screen.cells[screen_row - 1][column];
+  int screen_column = view.left + column;
+  if (screen_row > screen.rows || screen_column > screen.columns) return BLANK;
+  return screen.cells[screen_row - 1][screen_column - 1];
 }
 
 // Widens the rectangle to hold the cell.
@@ -45,6 +37,7 @@ void include(CellRectangle& area, bool& any, int row, int column) {
 
 void cell_view_init(CellView& view, int columns, int rows) {
   view.top = 1;
+  view.left = 1;
   cell_view_resize(view, columns, rows);
 }
 
@@ -56,10 +49,12 @@ void cell_view_resize(CellView& view, int columns, int rows) {
 
 CellUpdate build_cell_update(CellView& view, Screen& screen) {
   CellUpdate update{};
-  int top = row_on_top(view, screen);
-  if (top != view.top) {
+  int top = row_on_top(view.top, view.rows, screen);
+  int left = column_on_left(view.left, view.columns, screen);
+  if (top != view.top || left != view.left) {
     view.top = top;
-    view.front_valid = false;  // every row of the window shows another screen row
+    view.left = left;
+    view.front_valid = false;  // every cell of the window shows another screen cell
   }
   // Scrolls and clears need nothing of their own: the cells they changed
   // differ from the front and are written with the rest.
@@ -89,7 +84,7 @@ CellUpdate build_cell_update(CellView& view, Screen& screen) {
     view.front_valid = true;
   }
   update.cursor_row = std::clamp(screen.row - view.top, 0, view.rows - 1);
-  update.cursor_column = std::min({screen.column, screen.columns, view.columns}) - 1;
+  update.cursor_column = std::clamp(cursor_cell_column(screen) - view.left, 0, view.columns - 1);
   update.insert_cursor = screen.insert_cursor;
   update.beeps = std::min(screen.pending_beeps, MAX_BEEPS_PER_UPDATE);
   screen.pending_beeps = 0;

@@ -26,8 +26,9 @@ struct CellRectangle {
 
 struct CellView {
   int columns, rows;  // the console window's size; output is clipped to it
-  int top;            // the screen row shown on the window's first row: a
-                      // window with fewer rows than the screen follows the cursor
+  int top;            // the screen row on the window's first row and the
+  int left;           // screen column on its first column: a window smaller
+                      // than the screen follows the cursor's cell (view_origin.h)
   bool front_valid;   // false while the window's content is unknown
   std::uint8_t front[MAX_SCREEN_ROWS][MAX_SCREEN_COLUMNS];  // what the window shows
   ConsoleCell cells[MAX_SCREEN_ROWS * MAX_SCREEN_COLUMNS];  // the update's rectangle, row by row

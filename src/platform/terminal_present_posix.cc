@@ -8,6 +8,7 @@
 
 #include "platform/cp437.h"
 #include "platform/fixed_text.h"
+#include "platform/view_origin.h"
 
 namespace dorva {
 namespace {
@@ -145,37 +146,6 @@ int send_row(TerminalView& view, const Screen& screen, int row) {
   return runs;
 }
 
-// The screen column of the cell under the cursor: past the end of a row, the
-// cursor stands on its last cell, as a terminal's does.
-int cursor_cell_column(const Screen& screen) { return std::min(screen.column, screen.columns); }
-
-// The first screen row to show. A terminal with room for every row shows them
-// from row 1. A shorter one keeps its top row while the cursor's row is on view
-// and otherwise moves by the fewest rows that bring it back. After a clear it
-// starts again from row 1, so a screen drawn from the top (the summary) shows
-// from its first row, or from the lowest row that keeps the cursor's on view.
-int row_on_top(const TerminalView& view, const Screen& screen) {
-  if (screen.rows <= view.rows) return 1;
-  int top = screen.clear_pending ? 1 : std::clamp(view.top, 1, screen.rows - view.rows + 1);
-  if (screen.row < top) top = screen.row;
-  if (screen.row > top + view.rows - 1) top = screen.row - view.rows + 1;
-  return top;
-}
-
-// The first screen column to show. A narrower terminal shows column 1 whenever
-// the cursor's cell is among its columns from there, so a prompt is read from
-// its start. Further right it keeps its columns while the cursor's cell is
-// among them; when the cell leaves them the view pans to put it in the middle,
-// so typing along a row repaints once every half width rather than at every key.
-int column_on_left(const TerminalView& view, const Screen& screen) {
-  int column = cursor_cell_column(screen);
-  if (column <= view.columns) return 1;
-  int last = screen.columns - view.columns + 1;
-  int left = std::clamp(view.left, 1, last);
-  if (column < left || column > left + view.columns - 1) left = std::clamp(column - view.columns / 2, 1, last);
-  return left;
-}
-
 // `shape` in the numbers of ESC [ n SP q: 0 the default, 2 block, 4 underline.
 void put_cursor_shape(TerminalView& view, int shape) {
   if (view.cursor_style == CursorStyle::LINUX) {
@@ -232,8 +202,8 @@ std::size_t build_update(TerminalView& view, Screen& screen) {
   view.length = 0;
   put_text(view, "\x1b[?25l");
   const std::size_t body = view.length;
-  int top = row_on_top(view, screen);
-  int left = column_on_left(view, screen);
+  int top = row_on_top(view.top, view.rows, screen);
+  int left = column_on_left(view.left, view.columns, screen);
   if (top != view.top || left != view.left) {
     view.top = top;
     view.left = left;

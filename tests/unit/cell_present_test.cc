@@ -92,14 +92,22 @@ TEST_F(CellPresentTest, BeepsAreCountedUpToSixteenAndUsedUp) {
   EXPECT_EQ(build_cell_update(view, screen).beeps, 0);
 }
 
-TEST_F(CellPresentTest, ASmallerWindowAfterAResizeIsRepaintedAndClipped) {
-  write("abcdefghij");
+// The window's corner follows the cursor's cell as a smaller terminal's does.
+TEST_F(CellPresentTest, ANarrowerWindowAfterAResizeIsRepaintedAroundTheCursor) {
+  write("abcd");
   build_cell_update(view, screen);
   cell_view_resize(view, 5, 25);
   CellUpdate update = build_cell_update(view, screen);
   EXPECT_EQ(area(update), "0,0 5x25");
-  EXPECT_EQ(row_of_update(update, 0), u"abcde");
+  EXPECT_EQ(row_of_update(update, 0), u"abcd ");  // the cursor's cell is on view from column 1
   EXPECT_EQ(update.cursor_column, 4);
+  write("efghij");  // the cursor leaves the view: it pans to put it in the middle
+  update = build_cell_update(view, screen);
+  EXPECT_EQ(area(update), "0,0 5x25");
+  EXPECT_EQ(row_of_update(update, 0), u"ij   ");
+  EXPECT_EQ(update.cursor_column, 2);
+  write("k");  // still on view: one cell
+  EXPECT_EQ(area(build_cell_update(view, screen)), "2,0 1x1");
 }
 
 TEST_F(CellPresentTest, AShorterWindowFollowsTheCursorRowAndALargerOneIsBlankBeyondTheScreen) {

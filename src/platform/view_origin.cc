@@ -1,0 +1,26 @@
+#include "platform/view_origin.h"
+
+#include <algorithm>
+
+namespace dorva {
+
+int cursor_cell_column(const Screen& screen) { return std::min(screen.column, screen.columns); }
+
+int row_on_top(int top, int rows, const Screen& screen) {
+  if (screen.rows <= rows) return 1;
+  top = screen.clear_pending ? 1 : std::clamp(top, 1, screen.rows - rows + 1);
+  if (screen.row < top) top = screen.row;
+  if (screen.row > top + rows - 1) top = screen.row - rows + 1;
+  return top;
+}
+
+int column_on_left(int left, int columns, const Screen& screen) {
+  int column = cursor_cell_column(screen);
+  if (column <= columns) return 1;
+  int last = screen.columns - columns + 1;
+  left = std::clamp(left, 1, last);
+  if (column < left || column > left + columns - 1) left = std::clamp(column - columns / 2, 1, last);
+  return left;
+}
+
+}  // namespace dorva

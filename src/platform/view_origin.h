@@ -1,0 +1,30 @@
+// Which part of the screen a terminal or console window smaller than it
+// shows: the screen cell on the view's top-left corner follows the cursor's
+// cell, the same way for every presenter.
+#pragma once
+
+#include "platform/screen.h"
+
+namespace dorva {
+
+// The screen column of the cell under the cursor: past the end of a row, the
+// cursor stands on its last cell, as a terminal's does.
+int cursor_cell_column(const Screen& screen);
+
+// The first screen row that a view of `rows` rows shows, `top` being the one
+// it shows now. A view with room for every row shows them from row 1. A
+// shorter one keeps its top row while the cursor's row is on view and
+// otherwise moves by the fewest rows that bring it back. After a clear it
+// starts again from row 1, so a screen drawn from the top (the summary) shows
+// from its first row, or from the lowest row that keeps the cursor's on view.
+int row_on_top(int top, int rows, const Screen& screen);
+
+// The first screen column that a view of `columns` columns shows, `left`
+// being the one it shows now. A narrower view shows column 1 whenever the
+// cursor's cell is among its columns from there, so a prompt is read from its
+// start. Further right it keeps its columns while the cursor's cell is among
+// them; when the cell leaves them the view pans to put it in the middle, so
+// typing along a row repaints once every half width rather than at every key.
+int column_on_left(int left, int columns, const Screen& screen);
+
+}  // namespace dorva
