@@ -25,6 +25,14 @@ constexpr DWORD BREAK_AFTER_END_MS = 50;
 constexpr DWORD OVERWRITE_CURSOR = 25;
 constexpr DWORD INSERT_CURSOR = 100;
 
+class Win32Console;
+
+// A fault ends the program without its end path: the filter gives the
+// console back its modes first, then hands the fault on.
+Win32Console* console_to_restore = nullptr;
+LPTOP_LEVEL_EXCEPTION_FILTER earlier_filter = nullptr;
+LONG WINAPI restore_on_fault(EXCEPTION_POINTERS* fault);
+
 bool is_console(HANDLE handle, DWORD& mode) {
   return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode);
 }
@@ -120,6 +128,13 @@ Win32Console::Win32Console()
     // a key; resizes reported. Quick edit and the insert flag stay as found.
     if (SetConsoleMode(input_, ENABLE_WINDOW_INPUT)) input_mode_set_ = true;
   }
+  console_to_restore = this;
+  earlier_filter = SetUnhandledExceptionFilter(restore_on_fault);
+}
+
+LONG WINAPI restore_on_fault(EXCEPTION_POINTERS* fault) {
+  if (console_to_restore != nullptr) console_to_restore->restore();
+  return earlier_filter != nullptr ? earlier_filter(fault) : EXCEPTION_CONTINUE_SEARCH;
 }
 
 bool Win32Console::read_window(int& columns, int& rows) {
@@ -132,7 +147,11 @@ bool Win32Console::read_window(int& columns, int& rows) {
 }
 
 ConsoleAttachment Win32Console::attachment() const {
-  return ConsoleAttachment{input_is_console_, output_is_console_, columns_, rows_};
+  // Standard output redirected with the keys from the console: the screen is
+  // shown on the console beside the log. The console reads keys as events,
+  // never in a line mode of its own, so nothing is echoed.
+  bool screen_shown = !output_is_console_ && input_is_console_ && screen_ != INVALID_HANDLE_VALUE;
+  return ConsoleAttachment{input_is_console_, output_is_console_, screen_shown, false, columns_, rows_};
 }
 
 bool Win32Console::set_cursor_shape(const CONSOLE_CURSOR_INFO& shape) {

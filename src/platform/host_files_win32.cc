@@ -16,11 +16,6 @@ HostOpened failed(HostFailure failure) {
   return result;
 }
 
-// The UTF-16 unit of a name byte: its glyph, except that FFh, which shows a
-// blank, is the no-break space it stands for rather than a space.
-wchar_t host_unit(std::uint8_t byte) {
-  return byte == 0xFF ? L'\u00A0' : static_cast<wchar_t>(cp437_code_point(byte));
-}
 
 // The dot entries and empty names would lead out of the named place.
 bool bad_component(Text component) { return component.empty() || component == "." || component == ".."; }
@@ -89,7 +84,7 @@ HostOpened Win32HostFiles::open_for_output(Text dos_path) {
     for (char byte : component) {
       if (byte == '\0' || byte == '/') return failed(HostFailure::BAD_NAME);
       if (at >= MAX_HOST_PATH - 2) return failed(HostFailure::BAD_NAME);
-      path_[at++] = host_unit(static_cast<std::uint8_t>(byte));
+      path_[at++] = static_cast<wchar_t>(cp437_character(static_cast<std::uint8_t>(byte)));
     }
     if (separator == Text::npos) break;
     path_[at++] = L'\\';
