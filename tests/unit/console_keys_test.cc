@@ -121,6 +121,7 @@ const Case CASES[] = {
     {"à typed as a packet", down(VK_PACKET, 0, 0x00E0), true, typed(0x85)},
     {"°", down(0xBF, SHIFT, 0x00B0), true, typed(0xF8)},
     {"box corner", down(0, 0, 0x2554), true, typed(0xC9)},
+    {"no-break space", down(0, 0, 0x00A0), true, typed(0xFF)},
     {"glyph of 01h", down(0, 0, 0x263A), true, typed(0x01)},
     {"glyph of 03h, which the screen would act on", down(0, 0, 0x2665), true, REFUSED},
     {"a character code page 437 lacks", down(0, 0, 0x0153), true, REFUSED},
