@@ -13,9 +13,13 @@ namespace {
 constexpr Text MODULE_NAME = "DORVA   ";  // the 8-byte module field of the report
 constexpr Text CLOSING_KEY_PROMPT = "Premere un tasto per tornare al sistema";
 
+// A normal end (status 0) whose output could not all be written ends with
+// the device I/O error instead. The last of the output goes with the release,
+// so its failure is known only after it.
 [[noreturn]] void finish(Run& run, int status) {
   close_all_channels(run);
   console_release(run.console);
+  if (status == 0 && run.console.stream.failed) status = ERROR_DEVICE_IO;
   run.finish(run, status);
   std::abort();  // a function pointer cannot carry [[noreturn]]; finish never returns
 }
@@ -28,7 +32,7 @@ void end_program(Run& run) {
   ConsoleEvent outside = run.console.host->take_outside_event();
   if (outside == ConsoleEvent::BREAK) end_abnormally(run, EXIT_INTERRUPTED);
   if (outside == ConsoleEvent::END) end_from_outside(run);
-  finish(run, run.console.stream.failed ? ERROR_DEVICE_IO : 0);
+  finish(run, 0);
 }
 
 void end_abnormally(Run& run, int status) {

@@ -13,7 +13,8 @@ inline constexpr int EXIT_INTERRUPTED = 130;
 // the console window closed): the process then ends the host's own way.
 inline constexpr int ENDED_FROM_OUTSIDE = -1;
 
-// Normal end: closes what is open, restores the terminal, exit status 0.
+// Normal end: closes what is open, restores the terminal, exit status 0 (57
+// when the redirected standard output could not take all of the output).
 [[noreturn]] void end_program(Run& run);
 
 // The end after a report or the break keys: as end_program, plus the closing
