@@ -22,6 +22,8 @@ struct ModelTerminal {
   bool wrap_pending;   // a glyph went into the last column
   int top, bottom;     // scrolling region
   const char* fault;   // the first thing not understood; nullptr while all is well
+  bool cursor_hidden;  // ESC [ ? 25 l came last, not h
+  int shape;           // the cursor shape last asked for: 0 the terminal's default, -1 none yet
 
   // A terminal of that size whose content is unknown, as after a resize.
   void start(int c, int r) {
@@ -33,6 +35,8 @@ struct ModelTerminal {
     top = 1;
     bottom = rows;
     fault = nullptr;
+    cursor_hidden = false;
+    shape = -1;
   }
 
   void play(const char* bytes, std::size_t count) {
@@ -141,10 +145,13 @@ struct ModelTerminal {
       bool mode = (values[0] == 25 || values[0] == 1036) && (final == 'l' || final == 'h');
       bool linux_cursor = final == 'c' && (values[0] == 0 || values[0] == 2 || values[0] == 8);
       if (!mode && !linux_cursor) fail("a private sequence other than ?25 l/h, ?1036 l/h, ?0/2/8 c");
+      if (values[0] == 25) cursor_hidden = final == 'l';
+      if (linux_cursor) shape = values[0];
       return i + 1;
     }
     if (final == ' ') {
       if (i + 1 >= count || bytes[i + 1] != 'q') fail("ESC [ n SP not followed by q");
+      shape = values[0];
       return i + 2;
     }
     wrap_pending = false;
