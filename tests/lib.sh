@@ -1,17 +1,73 @@
 # Shared helpers for the end-to-end scripts: a scratch directory, checks that
-# count, and the closing line.
+# count, and the closing line. The program under test is the script's first
+# argument: dorva, or a Windows build's dorva.exe, which runs under wine.
 set -u
 DORVA=$(readlink -f "$1")
+TESTS_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # faketime here is tests/bin/faketime, which preloads libfaketime itself.
-PATH="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/bin:$PATH"
+PATH="$TESTS_DIR/bin:$PATH"
 PASSED=0
 FAILED=0
 SCRATCH=$(mktemp -d /tmp/dorva-test.XXXXXX)
-trap 'rm -rf "$SCRATCH"' EXIT
+EXIT_ACTIONS='rm -rf "$SCRATCH"'
+trap "$EXIT_ACTIONS" EXIT
 cd "$SCRATCH" || exit 1
+
+# on_exit COMMAND: shell text to run when the script ends, before the
+# actions added earlier (the scratch directory goes last).
+on_exit() {
+  EXIT_ACTIONS="$1; $EXIT_ACTIONS"
+  # shellcheck disable=SC2064  # the actions are fixed now
+  trap "$EXIT_ACTIONS" EXIT
+}
 
 pass() { PASSED=$((PASSED + 1)); }
 fail() { FAILED=$((FAILED + 1)); printf 'FAIL: %s\n' "$*" >&2; }
+# skip WHAT WHY: a case left out, said in the log.
+skip() { printf 'SKIP: %s: %s\n' "$1" "$2"; }
+
+# DORVA_RUN: the command words that start the program under test. A .exe
+# runs under wine in the build's prefix, which is started here unless a
+# test run started it already (and then ended here too).
+if [[ "$DORVA" == *.exe ]]; then
+  ON_WINE=yes
+  source "$TESTS_DIR/wine/lib.bash" "$(dirname "$DORVA")"
+  wine_use_prefix "$WINE_PREFIX"
+  DORVA_RUN=(wine "$DORVA")
+  WINE_STARTED="$SCRATCH/wine-started"
+  wine_start >"$WINE_STARTED" || exit 1
+  [ -s "$WINE_STARTED" ] && on_exit 'wine_stop <"$WINE_STARTED"'
+else
+  ON_WINE=""
+  DORVA_RUN=("$DORVA")
+fi
+
+# UNPRIVILEGED_RUN: words that put a command in the hands of a user whom file
+# permissions bind (root ignores them), UNPRIVILEGED that user's name; both
+# empty when there is none.
+UNPRIVILEGED_RUN=()
+UNPRIVILEGED=""
+if [ "$(id -u)" -ne 0 ]; then
+  UNPRIVILEGED_RUN=(env)
+  UNPRIVILEGED=$(id -un)
+elif [ -n "$ON_WINE" ]; then
+  # nobody's own prefix, started with the test user's.
+  if id nobody >/dev/null 2>&1; then
+    mapfile -t UNPRIVILEGED_RUN < <(wine_runner nobody)
+    UNPRIVILEGED=nobody
+  fi
+elif setpriv --reuid=nobody --regid=nogroup --clear-groups true 2>/dev/null; then
+  UNPRIVILEGED_RUN=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+  UNPRIVILEGED=nobody
+fi
+
+# unprivileged_place: PLACE, a new directory that the unprivileged user can
+# enter, removed at the end (the scratch directory is private to the test user).
+unprivileged_place() {
+  PLACE=$(mktemp -d /tmp/dorva-perm.XXXXXX)
+  chmod 755 "$PLACE"
+  on_exit "rm -rf '$PLACE'"
+}
 
 # check NAME EXPECTED ACTUAL
 check() {
@@ -21,14 +77,16 @@ check() {
 # check_file NAME FILE HEX: the file's bytes as hex
 hex() { od -An -v -tx1 "$1" | tr -d ' \n'; }
 
-# Runs dorva at a frozen local time (default 12:00:00.00) in the current directory.
+# Runs dorva at a frozen local time (default 12:00:00.00) in the current directory,
+# as the user that RUN_AS (words put before the clock's wrapper) makes it, if any.
 # usage: frozen [TIME] -- args: stdin from the caller
 # libfaketime is preloaded ahead of the sanitizer runtime, which would refuse to
 # start without verify_asan_link_order=0.
+RUN_AS=()
 frozen() {
   local at="${1:-12:00:00}"
-  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
-    TZ=UTC faketime -f "2026-12-23 $at" "$DORVA"
+  "${RUN_AS[@]}" env ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
+    TZ=UTC faketime -f "2026-12-23 $at" "${DORVA_RUN[@]}"
 }
 
 # trace_touches TRACE: what an strace -f log shows that the program touched: a

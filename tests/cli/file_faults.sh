@@ -13,18 +13,6 @@ FULL="Disco pieno"
 ACCESS="Errore di accesso al percorso di ricerca del file"
 MISSING="Percorso di ricerca non trovato"
 
-# UNPRIVILEGED_RUN: a wrapper that runs a command as a user to whom file
-# permissions apply (root ignores them): nobody when we are root.
-if [ "$(id -u)" -ne 0 ]; then
-  UNPRIVILEGED_RUN=(env)
-  UNPRIVILEGED=$(id -un)
-elif setpriv --reuid=nobody --regid=nogroup --clear-groups true 2>/dev/null; then
-  UNPRIVILEGED_RUN=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
-  UNPRIVILEGED=nobody
-else
-  UNPRIVILEGED=""
-fi
-
 # exam_with NAME [WRAPPER...]: an exam run (default answers but the name),
 # dorva started through the wrapper under the frozen clock (the wrapper sits
 # inside faketime, so a size limit does not hit faketime's own files), the
@@ -32,7 +20,7 @@ fi
 exam_with() {
   local name=$1
   shift
-  printf '\n%s\n\n' "$name" | TZ=UTC faketime -f "2026-12-23 $NOON" "$@" "$DORVA" | cat >"$SCRATCH/stream"
+  printf '\n%s\n\n' "$name" | TZ=UTC faketime -f "2026-12-23 $NOON" "$@" "${DORVA_RUN[@]}" | cat >"$SCRATCH/stream"
   return "${PIPESTATUS[1]}"
 }
 
@@ -40,15 +28,23 @@ exam_with() {
 # user comes first, so that the clock library starts as that user.
 exam_unprivileged() {
   printf '\n%s\n\n' "$1" |
-    "${UNPRIVILEGED_RUN[@]}" env TZ=UTC faketime -f "2026-12-23 $NOON" "$DORVA" | cat >"$SCRATCH/stream"
+    "${UNPRIVILEGED_RUN[@]}" env TZ=UTC faketime -f "2026-12-23 $NOON" "${DORVA_RUN[@]}" | cat >"$SCRATCH/stream"
   return "${PIPESTATUS[1]}"
 }
 
 # ---- disk full in mid-file ----
 # The limit is in bytes (prlimit); SIGXFSZ is ignored by dorva, so the write
 # comes back short or fails and becomes "Disco pieno". The bytes that fit stay.
+# Under wine the signal ends wine itself, and with it ignored wine reports the
+# write past the limit as a general failure, not as a full disk: the full
+# file system below stands for these cases there.
+limits=("200|" "0|" "316|" "200|1000" "0|1000")
+if [ -n "$ON_WINE" ]; then
+  skip "file-size limits" "wine ends on SIGXFSZ, or reports the write past the limit as a general failure"
+  limits=()
+fi
 # limit | an old file's size before the run ("" for none)
-for entry in "200|" "0|" "316|" "200|1000" "0|1000"; do
+for entry in "${limits[@]}"; do
   IFS='|' read -r limit old <<<"$entry"
   in_fresh_dir "full_${limit}_$old"
   [ -n "$old" ] && printf 'z%.0s' $(seq "$old") >ESAME
@@ -64,6 +60,24 @@ for entry in "200|" "0|" "316|" "200|1000" "0|1000"; do
   # No summary: the report ends the run.
   if grep -q -a "GRUPPI DI NUMERI" "$SCRATCH/stream"; then fail "fsize $limit: summary shown"; else pass; fi
 done
+
+# ---- a full file system ----
+# A tmpfs of one page, filled up: the file is made, its first write finds no
+# room. Mounting needs root.
+full_fs="$SCRATCH/full_fs"
+mkdir "$full_fs"
+if [ "$(id -u)" -eq 0 ] && mount -t tmpfs -o size=4k,mode=755 dorva-full "$full_fs" 2>/dev/null; then
+  on_exit "umount '$full_fs'"
+  head -c 4096 /dev/zero >"$full_fs/filler"
+  cd "$full_fs" || exit 1
+  exam_with ""
+  check_status "full file system" 61 $?
+  check_report "full file system" "$SCRATCH/stream" "$FULL"
+  check "full file system: an empty ESAME" "f 0 ./ESAME|f 4096 ./filler|" "$(listing | grep -v ' \.$' | tr '\n' '|')"
+  cd "$SCRATCH" || exit 1
+else
+  skip "full file system" "a tmpfs cannot be mounted here (needs root)"
+fi
 
 # ---- a directory of that name ----
 in_fresh_dir dir_named_esame
@@ -85,13 +99,10 @@ check "missing directory: nothing made" "$before" "$(listing)"
 
 # ---- permissions, as a user they apply to ----
 if [ -z "$UNPRIVILEGED" ]; then
-  printf 'SKIP: read-only file and unwritable directory: running as root and setpriv cannot drop to nobody\n'
+  skip "read-only file and unwritable directory" "running as root, and no user to drop to"
 else
-  # A directory of our own that the unprivileged user can enter; the
-  # scratch directory itself is private to us.
-  place=$(mktemp -d /tmp/dorva-perm.XXXXXX)
-  trap 'rm -rf "$SCRATCH" "$place"' EXIT
-  chmod 755 "$place"
+  unprivileged_place
+  place=$PLACE
 
   # A read-only existing file, in a directory the user owns: open fails,
   # the old content stays.

@@ -12,13 +12,30 @@ mkdir -p "$SCRATCH/streams"
 NOON_FILE="$SCRATCH/noon_exam"
 model exam 0 "$NOON" >"$NOON_FILE"
 
+# Under wine the names are tried as a user without rights to the host's
+# devices: a device name that slipped through would reach one (COM1 is the
+# serial port there). The start directories are then that user's.
+PLACE=$SCRATCH
+if [ -n "$ON_WINE" ] && [ "$(id -u)" -eq 0 ]; then
+  if [ -n "$UNPRIVILEGED" ]; then
+    unprivileged_place
+    RUN_AS=("${UNPRIVILEGED_RUN[@]}")
+  else
+    skip "file names" "running as root, and no user to drop to"
+    finish
+    exit
+  fi
+fi
+
 # start_dir NAME: a fresh start directory holding a few bystanders: a file,
 # a directory "sub" with a file in it, and a lower-case directory "deep".
 start_dir() {
-  in_fresh_dir "$1"
+  mkdir -p "$PLACE/$1"
+  cd "$PLACE/$1" || exit 1
   printf 'keep me\n' >other.txt
   mkdir sub deep
   printf 'old\n' >sub/keep
+  [ "$PLACE" == "$SCRATCH" ] || chown -R "$UNPRIVILEGED" .
 }
 
 # name_run NAME STREAM: an exam run with the given file-name answer.
@@ -119,7 +136,7 @@ done
 for answer in CON con.txt 'sub\con' 'CONS:' 'scrn:'; do
   start_dir "con_$(printf '%s' "$answer" | md5sum | cut -c 1-8)"
   before=$(listing)
-  printf '\n%s\n\n' "$answer" | setsid -w env TZ=UTC faketime -f "2026-12-23 $NOON" "$DORVA" >"$SCRATCH/streams/con"
+  printf '\n%s\n\n' "$answer" | setsid -w "${RUN_AS[@]}" env TZ=UTC faketime -f "2026-12-23 $NOON" "${DORVA_RUN[@]}" >"$SCRATCH/streams/con"
   check_status "name [$answer]" 0 $?
   check "name [$answer]: nothing made" "$before" "$(listing)"
   { printf '\r\n\r\n%s%s\r\n\r\n\r\n%s\r\n' "$FILE_PROMPT" "$answer" "$NUMBER_PROMPT"
@@ -132,7 +149,7 @@ done
 # ---- one write(2) for the whole file ----
 start_dir strace
 printf '\n\n\n' | TZ=UTC strace -f -qq -y -e trace=openat,write -o "$SCRATCH/trace" \
-  faketime -f "2026-12-23 $NOON" "$DORVA" >/dev/null
+  faketime -f "2026-12-23 $NOON" "${DORVA_RUN[@]}" >/dev/null
 check_same "strace run" "$NOON_FILE" ESAME
 # -y names each descriptor's file, so a reused descriptor number is no trap.
 writes=$(grep -E 'write\([0-9]+<[^>]*/strace/ESAME>' "$SCRATCH/trace" | awk -F' = ' '{ print $NF }' | tr '\n' ' ')

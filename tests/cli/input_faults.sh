@@ -48,9 +48,9 @@ done
 for how in closed empty; do
   with_old_file "stdin_$how"
   if [ "$how" == closed ]; then
-    timeout 10 env TZ=UTC faketime -f "2026-12-23 $NOON" "$DORVA" <&- >"$SCRATCH/stream"
+    timeout 10 env TZ=UTC faketime -f "2026-12-23 $NOON" "${DORVA_RUN[@]}" <&- >"$SCRATCH/stream"
   else
-    timeout 10 env TZ=UTC faketime -f "2026-12-23 $NOON" "$DORVA" </dev/null >"$SCRATCH/stream"
+    timeout 10 env TZ=UTC faketime -f "2026-12-23 $NOON" "${DORVA_RUN[@]}" </dev/null >"$SCRATCH/stream"
   fi
   check_status "stdin $how" 62 $?
   check_report "stdin $how" "$SCRATCH/stream" "$END_MESSAGE"

@@ -84,7 +84,7 @@ check_same "split character: LEZ$E_GRAVE" ../expected_existing "LEZ$E_GRAVE"
 check_learning "split character" "$SCRATCH/stream_split" $'lez\x8a' $'\x8a\x82' $'\x8a\x82'
 
 in_fresh_dir cut_at_end
-printf 'a\nlez\303' | timeout 10 "$DORVA" >"$SCRATCH/stream_cut"
+printf 'a\nlez\303' | timeout 10 "${DORVA_RUN[@]}" >"$SCRATCH/stream_cut"
 check_status "input ending inside a character" 62 $?
 check "input ending inside a character: no file" "" "$(ls)"
 

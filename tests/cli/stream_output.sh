@@ -88,7 +88,7 @@ outputs=("closed-pipe|57" "pipe-to-true|" "dev-full|57" "closed-fd|57")
 for entry in "${outputs[@]}"; do
   IFS='|' read -r how want <<<"$entry"
   in_fresh_dir "stdout_$how"
-  run=(env TZ=UTC faketime -f "2026-12-23 $NOON" "$DORVA")
+  run=(env TZ=UTC faketime -f "2026-12-23 $NOON" "${DORVA_RUN[@]}")
   case "$how" in
     closed-pipe)
       status=$(printf '\n\n\n' | python3 -c '
@@ -105,7 +105,7 @@ print(subprocess.run(sys.argv[1:], stdout=writer).returncode)' "${run[@]}") ;;
     closed-fd)
       # Not under faketime: its library takes the free descriptor 1 for its
       # own shared memory before dorva starts, so the clock runs here.
-      printf '\n\n\n' | "$DORVA" >&-
+      printf '\n\n\n' | "${DORVA_RUN[@]}" >&-
       status=$? ;;
   esac
   if [ -n "$want" ]; then
