@@ -6,12 +6,15 @@ source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 export LANG=C.UTF-8
 unset TMUX
 TMUX_SOCKET="dorva-$$"
+[ -n "$ON_WINE" ] && TMUX_SOCKET="dorva-wine-$$"
 RUNS=0
 RUN_DIR=
 PANE=
+# The program's command words, quoted for the pane's shell.
+RUN_WORDS=$(printf "'%s' " "${DORVA_RUN[@]}")
 
 t() { tmux -L "$TMUX_SOCKET" -f /dev/null "$@"; }
-trap 't kill-server >/dev/null 2>&1; rm -rf "$SCRATCH"' EXIT
+on_exit 't kill-server >/dev/null 2>&1'
 
 # How long a wait may last before it counts as a failure (seconds).
 WAIT_LIMIT=${WAIT_LIMIT:-5}
@@ -53,7 +56,7 @@ perl -MPOSIX -e '
   open(my \$f, ">", "$out/status.tmp");
   print \$f ((\$s & 127) ? "signal " . (\$s & 127) : "exit " . (\$s >> 8)), "\n";
   close \$f; rename("$out/status.tmp", "$out/status");
-' env ${RUN_ENV:-} '$DORVA'
+' env ${RUN_ENV:-} $RUN_WORDS
 stty -g >'$out/stty.after'
 printf 'SHELL\$ '
 exec sleep 600
@@ -139,11 +142,18 @@ dorva_pid() { poll test -s "$(out_file pid)"; cat "$(out_file pid)"; }
 # of the token); any other token is a tmux key name (Left, C-Left, BSpace,
 # Space, F1 ...). The keys go out in one tmux command, as fast typing would
 # send them. A lone Escape is sent on its own and followed by a pause longer
-# than the time in which dorva joins Esc to the bytes after it.
+# than the time in which dorva joins Esc to the bytes after it (and in which
+# wine's console makes Esc and the next key one Alt+key). Under wine, Home and
+# End go as ESC [ H and ESC [ F: wine's console reads tmux's own ESC [ 1 ~
+# and ESC [ 4 ~ as a key without a virtual key code.
 keys() {
   local token
   local -a batch=()
   for token in "$@"; do
+    [ -n "$ON_WINE" ] && case "$token" in
+      Home) token=$'=\e[H' ;;
+      End) token=$'=\e[F' ;;
+    esac
     case "$token" in
       =*) batch+=(send-keys -t "$PANE" -l -- "${token#=}" ';') ;;
       Escape)
