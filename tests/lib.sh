@@ -27,16 +27,17 @@ fail() { FAILED=$((FAILED + 1)); printf 'FAIL: %s\n' "$*" >&2; }
 skip() { printf 'SKIP: %s: %s\n' "$1" "$2"; }
 
 # DORVA_RUN: the command words that start the program under test. A .exe
-# runs under wine in the build's prefix, which is started here unless a
-# test run started it already (and then ended here too).
+# runs under wine in the build's prefixes, which are started here unless a
+# test run started them already (and are then ended here too). Wine makes
+# host file names of a program's names in the locale's character set: UTF-8,
+# as dorva's own names on Linux.
 if [[ "$DORVA" == *.exe ]]; then
   ON_WINE=yes
   source "$TESTS_DIR/wine/lib.bash" "$(dirname "$DORVA")"
   wine_use_prefix "$WINE_PREFIX"
-  DORVA_RUN=(wine "$DORVA")
-  WINE_STARTED="$SCRATCH/wine-started"
-  wine_start >"$WINE_STARTED" || exit 1
-  [ -s "$WINE_STARTED" ] && on_exit 'wine_stop <"$WINE_STARTED"'
+  DORVA_RUN=(env LC_ALL=C.UTF-8 wine "$DORVA")
+  WINE_STARTED=$(wine_start) || exit 1
+  [ -n "$WINE_STARTED" ] && on_exit 'wine_stop <<<"$WINE_STARTED"'
 else
   ON_WINE=""
   DORVA_RUN=("$DORVA")

@@ -12,20 +12,34 @@ mkdir -p "$SCRATCH/streams"
 NOON_FILE="$SCRATCH/noon_exam"
 model exam 0 "$NOON" >"$NOON_FILE"
 
-# Under wine the names are tried as a user without rights to the host's
-# devices: a device name that slipped through would reach one (COM1 is the
-# serial port there). The start directories are then that user's.
+# Under wine the device names are tried as a user without rights to the
+# host's devices: a name that slipped through would reach one (COM1 is the
+# serial port there). The start directories of those runs are that user's.
 PLACE=$SCRATCH
+DEVICE_USER=""
 if [ -n "$ON_WINE" ] && [ "$(id -u)" -eq 0 ]; then
   if [ -n "$UNPRIVILEGED" ]; then
     unprivileged_place
-    RUN_AS=("${UNPRIVILEGED_RUN[@]}")
+    DEVICE_PLACE=$PLACE
+    PLACE=$SCRATCH
+    DEVICE_USER=$UNPRIVILEGED
   else
-    skip "file names" "running as root, and no user to drop to"
-    finish
-    exit
+    DEVICE_USER=none
   fi
 fi
+
+# as_device_user yes|no: the runs that follow try device names (yes) or not.
+# False when device names cannot be tried here.
+as_device_user() {
+  RUN_AS=()
+  PLACE=$SCRATCH
+  [ "$1" == yes ] || return 0
+  case "$DEVICE_USER" in
+    "") ;;
+    none) return 1 ;;
+    *) RUN_AS=("${UNPRIVILEGED_RUN[@]}"); PLACE=$DEVICE_PLACE ;;
+  esac
+}
 
 # start_dir NAME: a fresh start directory holding a few bystanders: a file,
 # a directory "sub" with a file in it, and a lower-case directory "deep".
@@ -35,7 +49,7 @@ start_dir() {
   printf 'keep me\n' >other.txt
   mkdir sub deep
   printf 'old\n' >sub/keep
-  [ "$PLACE" == "$SCRATCH" ] || chown -R "$UNPRIVILEGED" .
+  [ "$PLACE" == "$SCRATCH" ] || chown -R "$DEVICE_USER" .
 }
 
 # name_run NAME STREAM: an exam run with the given file-name answer.
@@ -106,6 +120,10 @@ refused=(
 )
 for entry in "${refused[@]}"; do
   IFS='|' read -r answer status message <<<"$entry"
+  if ! as_device_user "$([ "$status" == 68 ] && echo yes || echo no)"; then
+    skip "name [$answer] under wine" "running as root, and no user to drop to"
+    continue
+  fi
   start_dir "refused_$(printf '%s' "$answer" | md5sum | cut -c 1-8)"
   before=$(listing)
   stream="$SCRATCH/streams/refused_$(printf '%s' "$answer" | md5sum | cut -c 1-8)"
@@ -122,6 +140,7 @@ done
 # ---- devices ----
 # NUL takes the file and keeps nothing.
 for answer in NUL nul.txt 'sub\nul'; do
+  as_device_user yes || { skip "name [$answer] under wine" "running as root, and no user to drop to"; continue; }
   start_dir "nul_$(printf '%s' "$answer" | md5sum | cut -c 1-8)"
   before=$(listing)
   name_run "$answer" "$SCRATCH/streams/nul"
@@ -134,6 +153,7 @@ done
 # goes to the stream, between the last answer and the summary, and nothing
 # is made on disk. The run is in a new session, so that it has no terminal.
 for answer in CON con.txt 'sub\con' 'CONS:' 'scrn:'; do
+  as_device_user yes || { skip "name [$answer] under wine" "running as root, and no user to drop to"; continue; }
   start_dir "con_$(printf '%s' "$answer" | md5sum | cut -c 1-8)"
   before=$(listing)
   printf '\n%s\n\n' "$answer" | setsid -w "${RUN_AS[@]}" env TZ=UTC faketime -f "2026-12-23 $NOON" "${DORVA_RUN[@]}" >"$SCRATCH/streams/con"
@@ -147,6 +167,7 @@ for answer in CON con.txt 'sub\con' 'CONS:' 'scrn:'; do
 done
 
 # ---- one write(2) for the whole file ----
+as_device_user no
 start_dir strace
 printf '\n\n\n' | TZ=UTC strace -f -qq -y -e trace=openat,write -o "$SCRATCH/trace" \
   faketime -f "2026-12-23 $NOON" "${DORVA_RUN[@]}" >/dev/null
