@@ -23,8 +23,15 @@ on_exit() {
 
 pass() { PASSED=$((PASSED + 1)); }
 fail() { FAILED=$((FAILED + 1)); printf 'FAIL: %s\n' "$*" >&2; }
-# skip WHAT WHY: a case left out, said in the log.
+# skip WHAT WHY: a case left out, said in the log; skip_once says it the
+# first time only, for checks left out of many cases.
 skip() { printf 'SKIP: %s: %s\n' "$1" "$2"; }
+SKIPPED_ONCE=" "
+skip_once() {
+  [[ "$SKIPPED_ONCE" == *" $1 "* ]] && return 0
+  SKIPPED_ONCE+="$1 "
+  skip "$1" "$2"
+}
 
 # DORVA_RUN: the command words that start the program under test. A .exe
 # runs under wine in the build's prefixes, which are started here unless a

@@ -14,7 +14,9 @@ check_raw() {
   poll raw_ends_with 'SHELL$'
   local raw
   raw=$(raw_text)
-  case "$raw" in *'033[0q'*) pass ;; *) fail "$1: default cursor shape not restored" ;; esac
+  if shapes_shown; then
+    case "$raw" in *'033[0q'*) pass ;; *) fail "$1: default cursor shape not restored" ;; esac
+  fi
   case "$raw" in *'033[?1049'* | *'033[?47'* | *'033[?1047'*) fail "$1: alternate screen used" ;; *) pass ;; esac
 }
 
@@ -26,7 +28,13 @@ start_dorva 80 25
 wait_menu
 check "the answer is edited in raw mode" "different" \
   "$([ "$(pane_stty)" != "$(cat "$(out_file stty.before)")" ] && echo different)"
-keys =abcdef Home IC C-c
+# Ctrl+C goes once the keys before it have shown: wine's console delivers it
+# as a signal, which can overtake keys still waiting in the input queue.
+keys =abcdef
+wait_for "${PROMPT}abcdef"
+keys Home IC
+wait_cursor "51 20"
+keys C-c
 expect_row "break" 20 "${PROMPT}abcdef*Interruzione*"
 expect_row "break" 21 "$CLOSING_PROMPT"
 wait_cursor "40 21"
@@ -46,7 +54,11 @@ start_dorva 80 25
 wait_menu
 keys =a Enter
 wait_for " IMPOSTA Nome FILE di Uscita ...."
-keys "=$(repeat b 50)" Home C-c
+keys "=$(repeat b 50)"
+wait_cursor "4 23"
+keys Home
+wait_cursor "34 22"
+keys C-c
 expect_row "break after a wrapped answer" 22 " IMPOSTA Nome FILE di Uscita ....$(repeat b 47)"
 expect_row "break after a wrapped answer" 23 "bbb*Interruzione*"
 expect_row "break after a wrapped answer" 24 "$CLOSING_PROMPT"

@@ -29,6 +29,8 @@ run_case() {
   local name=$1 tokens=$2 shown=$3 position=$4 bells=$5 set=$6 key_line=${7:-off}
   local row_25=""
   [ "$key_line" == on ] && row_25=$KEY_LINE
+  local token
+  for token in $tokens; do signal_key "$token" || return 0; done
   at_set_question
   # shellcheck disable=SC2086  # the tokens are split on purpose
   keys $tokens
@@ -37,8 +39,10 @@ run_case() {
   check "$name: answer shown" "$want" "$(row 24)"
   poll cursor_is "$((ANSWER_COLUMN + position)) 24"
   check "$name: cursor" "$((ANSWER_COLUMN + position)) 24" "$(cursor)"
-  poll bells_are "$bells"
-  check "$name: beeps" "$bells" "$(bells)"
+  if beeps_shown; then
+    poll bells_are "$bells"
+    check "$name: beeps" "$bells" "$(bells)"
+  fi
   check "$name: row 25 while editing" "$row_25" "$(row 25)"
   keys Enter
   check "$name: ends" "exit 0" "$(run_status)"
@@ -100,7 +104,8 @@ F1 to F12 are ignored|=ab F1 F2 F3 F4 F5 F6 F7 F8 F9 F10 F11 F12 =c|abc|3|0|ABC
 F1 keeps insert|=abcd Home IC F1 =X|Xabcd|1|0|XABCD
 Ctrl+J is ignored and ends insert|=abcd Home IC =X C-j =Y|XYbcd|2|0|XYBCD
 a refused key keeps insert|=abcd Home IC Up =X|Xabcd|1|1|XABCD
-control keys enter their byte|=a C-a C-d C-o C-p C-q C-s C-v C-w C-x C-y C-z =b|a☺♦☼►◄‼▬↨↑↓→b|13|0|A☺♦☼►◄‼▬↨↑↓→B
+control keys enter their byte|=a C-a C-d C-o C-p C-q C-s C-v C-w C-x C-y =b|a☺♦☼►◄‼▬↨↑↓b|12|0|A☺♦☼►◄‼▬↨↑↓B
+Ctrl+Z enters its byte|=a C-z =b|a→b|3|0|A→B
 accented letters are code page 437|=perché Space =città|perché città|12|0|PERCHé CITTà
 a character outside code page 437 beeps|=a€b|ab|2|1|AB
 CASES
@@ -122,8 +127,10 @@ while IFS='|' read -r name tokens last at bells; do
   # shellcheck disable=SC2086
   keys $tokens
   poll row_is 23 "$(repeat a 64)$last"
-  poll bells_are "$bells"
-  check "$name: beeps" "$bells" "$(bells)"
+  if beeps_shown; then
+    poll bells_are "$bells"
+    check "$name: beeps" "$bells" "$(bells)"
+  fi
   check "$name: answer rows" "$(full_answer_rows "$last")" "$(screen | sed -n '20,23p')"
   check "$name: cursor" "$at" "$(cursor)"
   check "$name: row 24 stays blank" "" "$(row 24)"
@@ -159,15 +166,17 @@ expect_row "wrapped answer: summary set" 9 "     $(repeat ABCDEFGHIJ 4)ZBCDEFGHI
 # an underline in overwrite mode (ESC [ 4 SP q).
 last_shape() { raw_text | grep -o '033\[[0-9]q' | tail -1; }
 shape_is() { [ "$(last_shape)" == "$1" ]; }
-at_set_question
-poll shape_is "033[4q"
-check "overwrite cursor at the start of an answer" "033[4q" "$(last_shape)"
-keys IC
-poll shape_is "033[2q"
-check "Insert: block cursor" "033[2q" "$(last_shape)"
-keys Left
-poll shape_is "033[4q"
-check "Left ends insert: underline cursor" "033[4q" "$(last_shape)"
+if shapes_shown; then
+  at_set_question
+  poll shape_is "033[4q"
+  check "overwrite cursor at the start of an answer" "033[4q" "$(last_shape)"
+  keys IC
+  poll shape_is "033[2q"
+  check "Insert: block cursor" "033[2q" "$(last_shape)"
+  keys Left
+  poll shape_is "033[4q"
+  check "Left ends insert: underline cursor" "033[4q" "$(last_shape)"
+fi
 
 # Each refused key beeps once and changes nothing: keys sent one at a time,
 # since beeps that fall into one screen update go out as one BEL.
@@ -178,8 +187,10 @@ count=0
 for key in "${refused[@]}"; do
   count=$((count + 1))
   keys "$key"
-  poll bells_are "$count"
-  check "refused key $key beeps" "$count" "$(bells)"
+  if beeps_shown; then
+    poll bells_are "$count"
+    check "refused key $key beeps" "$count" "$(bells)"
+  fi
 done
 keys =c
 poll row_is 24 "$SET_PROMPT abc"
@@ -195,8 +206,10 @@ keys =abcd Left Left BSpace Home IC =XY Space End C-Left =Z Up Down =e
 poll row_is 24 "$SET_PROMPT XY Zed"
 check "keys typed ahead: answer" "$SET_PROMPT XY Zed" "$(row 24)"
 some_bell() { [ "$(bells)" -ge 1 ]; }
-poll some_bell
-check "keys typed ahead: a beep" yes "$(some_bell && echo yes)"
+if beeps_shown; then
+  poll some_bell
+  check "keys typed ahead: a beep" yes "$(some_bell && echo yes)"
+fi
 keys Enter
 expect_row "keys typed ahead: summary set" 9 "     XY ZED"
 

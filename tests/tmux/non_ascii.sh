@@ -30,16 +30,16 @@ check "lezè: file" "LEZè 317" "$(file_on_disk)"
 # 48 groups of five, every byte of them 8Ah or 82h (the rest of the 317 bytes
 # are the header, the spaces and the line breaks).
 check "lezè: groups of e grave and e acute" 240 "$(tail -c +10 "$RUN_DIR/LEZè" | tr -cd '\212\202' | wc -c)"
-check "lezè: no beep" 0 "$(bells)"
+beeps_shown && check "lezè: no beep" 0 "$(bells)"
 
 start_dorva; menu =a; file_name "=a${NBSP}b"; working_set =k
 expect_summary "no-break space" "     K" "a b"
 check "no-break space: file" "A${NBSP}B 317" "$(file_on_disk)"
-check "no-break space: no beep" 0 "$(bells)"
+beeps_shown && check "no-break space: no beep" 0 "$(bells)"
 
 start_dorva; menu =a; file_name "=x€y"; working_set
 expect_summary "euro" "     ANRVC" "xy"
 check "euro: file" "XY 317" "$(file_on_disk)"
-check "euro: one beep" 1 "$(bells)"
+beeps_shown && check "euro: one beep" 1 "$(bells)"
 
 finish

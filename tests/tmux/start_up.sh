@@ -70,7 +70,7 @@ check_start_up() {
 # 80 x 25, then the operator's typical run: Enter three times.
 start_dorva 80 25
 check_start_up 80x25
-check "no beep at start-up" 0 "$(bells)"
+beeps_shown && check "no beep at start-up" 0 "$(bells)"
 keys Enter
 wait_for " IMPOSTA Nome FILE di Uscita ...."
 keys Enter

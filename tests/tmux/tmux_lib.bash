@@ -24,7 +24,9 @@ WAIT_LIMIT=${WAIT_LIMIT:-5}
 # the wrapper leaves: stty.before and stty.after (stty -g around the run),
 # status ("exit N" or "signal N"), pid (dorva's process id) and raw (every
 # byte that the pane received). After dorva the pane prints "SHELL$ " as a
-# shell would, and stays open. Set for one call:
+# shell would, and stays open; a Ctrl+C that the terminal sends as SIGINT to
+# the whole job (wine's console leaves the terminal so) does not end the
+# wrapper, and dorva starts with the signal's default action. Set for one call:
 #   RUN_ENV="TERM=linux"  changes to dorva's environment (env(1) arguments)
 #   JOB=1                 dorva runs as a job-control shell runs a job: in a
 #                         process group of its own that owns the terminal, so
@@ -42,6 +44,7 @@ ulimit -c 0
 n=0
 while [ ! -e '$out/go' ]; do n=\$((n + 1)); [ \$n -gt 500 ] && exit 1; sleep 0.01; done
 stty -g >'$out/stty.before'
+trap : INT
 perl -MPOSIX -e '
   my \$child = fork;
   if (\$child == 0) {
@@ -50,6 +53,7 @@ perl -MPOSIX -e '
     if ("${LOG:-}") { open(STDOUT, ">", "$out/log") or exit 127; }
     exec { \$ARGV[0] } @ARGV; exit 127;
   }
+  \$SIG{INT} = "IGNORE";
   waitpid(\$child, 0);
   my \$s = \$?;
   if ("${JOB:-}") { local \$SIG{TTOU} = "IGNORE"; tcsetpgrp(0, getpgrp()); }
@@ -115,6 +119,29 @@ expect_row() {
 # The bell count: BEL bytes among everything sent to the pane.
 bells() { tr -cd '\007' <"$(out_file raw)" | wc -c; }
 bells_are() { [ "$(bells)" -eq "$1" ]; }
+
+# What the terminal cannot show under wine: wine's console passes neither BEL
+# nor the cursor's shape on to it. True when the terminal shows them.
+beeps_shown() {
+  [ -z "$ON_WINE" ] && return 0
+  skip_once beeps "wine's console does not pass BEL on to the terminal"
+  return 1
+}
+shapes_shown() {
+  [ -z "$ON_WINE" ] && return 0
+  skip_once "cursor shape" "wine's console does not pass the cursor's shape on to the terminal"
+  return 1
+}
+
+# signal_key KEY: true when KEY reaches dorva as a key. Wine's console leaves
+# the terminal's signal keys on, so that Ctrl+C comes as SIGINT and wine makes
+# it the console's Ctrl+C; Ctrl+\ and Ctrl+Z then stop wine itself.
+signal_key() {
+  [ -z "$ON_WINE" ] && return 0
+  case "$1" in
+    'C-\' | C-z) skip "$1" "under wine it is the terminal's quit or suspend key"; return 1 ;;
+  esac
+}
 
 # The bytes sent to the pane as one line of od -c names with the blanks
 # removed: ESC [ 0 SP q reads 033[0q.
