@@ -1,0 +1,36 @@
+# The end-to-end tests of a Windows build: the scripts of tests/cli and
+# tests/tmux run against dorva.exe under wine, with the expected bytes of the
+# Linux build, in the wine prefixes of the build directory (tests/wine/lib.bash).
+# The prefixes are started once before the tests that need them and ended
+# after the last of them: the fixture "wine".
+
+add_test(NAME wine.start COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/prefix start ${CMAKE_BINARY_DIR})
+add_test(NAME wine.stop COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/prefix stop ${CMAKE_BINARY_DIR})
+set_tests_properties(wine.start PROPERTIES FIXTURES_SETUP wine TIMEOUT 120)
+set_tests_properties(wine.stop PROPERTIES FIXTURES_CLEANUP wine)
+
+# Every piped script. Of the terminal scripts, resize_and_signals is left
+# out: wine's console gets no resize events, and the POSIX signals it sends
+# have no Windows counterpart but Ctrl+C, which break_and_restore covers.
+file(GLOB DORVA_WINE_SCRIPTS CONFIGURE_DEPENDS
+     ${CMAKE_CURRENT_LIST_DIR}/../cli/*.sh ${CMAKE_CURRENT_LIST_DIR}/../tmux/*.sh)
+list(FILTER DORVA_WINE_SCRIPTS EXCLUDE REGEX "/resize_and_signals\\.sh$")
+foreach(script ${DORVA_WINE_SCRIPTS})
+  get_filename_component(name ${script} NAME_WE)
+  get_filename_component(dir ${script} DIRECTORY)
+  get_filename_component(kind ${dir} NAME)
+  add_test(NAME ${kind}.${name} COMMAND bash ${script} $<TARGET_FILE:dorva>)
+  set_tests_properties(${kind}.${name} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300)
+endforeach()
+
+# The practice files of dorva.exe beside those of the Linux build's dorva,
+# for the same answers and clock; skipped (77) when that binary is missing.
+set(DORVA_LINUX_BINARY ${PROJECT_SOURCE_DIR}/build/release/dorva CACHE FILEPATH
+    "The Linux build's dorva, whose files dorva.exe must match")
+add_test(NAME wine.same_files
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/same_files.sh $<TARGET_FILE:dorva> ${DORVA_LINUX_BINARY})
+set_tests_properties(wine.same_files PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300 SKIP_RETURN_CODE 77)
+
+# The ZIP and the installer that cpack makes, the installer run silently.
+add_test(NAME wine.package COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/package.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(wine.package PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300)
