@@ -20,7 +20,8 @@ WINE_NOBODY_PREFIX="$WINE_BUILD/wineprefix-nobody"
 
 # wine_environment PREFIX: the variables of a program run in PREFIX, one a line.
 wine_environment() {
-  printf '%s\n' "WINEPREFIX=$1" "HOME=$1/home" WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= \
+  printf '%s\n' "WINEPREFIX=$1" "HOME=$1/home" WINEDEBUG=-all \
+    WINEDLLOVERRIDES=mscoree,mshtml=,winemenubuilder.exe=d \
     FAKETIME_DONT_FAKE_MONOTONIC=1
 }
 
