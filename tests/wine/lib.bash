@@ -5,6 +5,9 @@
 # Each prefix has its home directory inside it, so that the Documents folder
 # that wine links to the home directory is not the user's own.
 #
+# Programs run there print no debug output, make no menu entries on the host
+# for Start-menu shortcuts and offer no .NET or HTML engine downloads.
+#
 # A test run starts each prefix once (wine_start), without faketime: a
 # persistent wineserver, then one plain run that sets the prefix up the first
 # time and starts wine's services. Programs run under faketime later find
@@ -71,7 +74,9 @@ wine_start() {
       mkdir -p "$prefix/home"
       [ "$user" == "$(id -un)" ] || chown -R "$user:" "$prefix"
     fi
-    as_user "$user" "$prefix" wineserver -p
+    # The server keeps none of the caller's streams open (ctest waits for
+    # a test's output to close).
+    as_user "$user" "$prefix" wineserver -p </dev/null >/dev/null 2>&1
     status=$?
     # 2: a server of this prefix is running already.
     [ "$status" -eq 2 ] && continue
@@ -92,7 +97,7 @@ wine_start() {
 wine_stop() {
   local user prefix
   while read -r user prefix; do
-    [ -n "$prefix" ] && as_user "$user" "$prefix" wineserver -k 2>/dev/null
+    [ -n "$prefix" ] && as_user "$user" "$prefix" wineserver -k </dev/null >/dev/null 2>&1
   done
   return 0
 }
