@@ -14,7 +14,7 @@ ROOT=$(dirname "$(dirname "$CLI_DIR")")
 # status in $SCRATCH.
 run_with() {
   in_fresh_dir "run$((++RUN))"
-  printf '\n\n\n' | "$DORVA" "$@" >"$SCRATCH/out" 2>"$SCRATCH/err"
+  printf '\n\n\n' | "${DORVA_RUN[@]}" "$@" >"$SCRATCH/out" 2>"$SCRATCH/err"
   echo $? >"$SCRATCH/status"
 }
 RUN=0
@@ -96,24 +96,29 @@ for entry in "${refused[@]}"; do
 done
 
 # ---- nothing touched ----
-check_untouched "--help" --help
-check_untouched "-h" -h
-check_untouched "--version" --version
-check_untouched "a bad argument" --bogus
-check_untouched "two arguments" --help --version
-# The same trace without arguments does catch what the dialogue touches: the
-# signal handlers, the signal pipe, the answers read and the file made.
-traced
-check "no arguments: the dialogue ran" "ESAME" "$(ls -A)"
-for what in 'pipe2\(' 'rt_sigaction\(SIGINT' 'read\(0,' 'ESAME'; do
-  check "no arguments: the trace shows [$what]" 1 "$(trace_touches "$SCRATCH/trace" | grep -cE -m 1 "$what")"
-done
+# strace shows the Linux binary's system calls; under wine, wine's own.
+if [ -n "$ON_WINE" ]; then
+  skip "nothing touched" "strace shows wine's system calls, not the program's"
+else
+  check_untouched "--help" --help
+  check_untouched "-h" -h
+  check_untouched "--version" --version
+  check_untouched "a bad argument" --bogus
+  check_untouched "two arguments" --help --version
+  # The same trace without arguments does catch what the dialogue touches: the
+  # signal handlers, the signal pipe, the answers read and the file made.
+  traced
+  check "no arguments: the dialogue ran" "ESAME" "$(ls -A)"
+  for what in 'pipe2\(' 'rt_sigaction\(SIGINT' 'read\(0,' 'ESAME'; do
+    check "no arguments: the trace shows [$what]" 1 "$(trace_touches "$SCRATCH/trace" | grep -cE -m 1 "$what")"
+  done
+fi
 
 # The output fails as a closed or full output does: status 57.
 in_fresh_dir closed
-"$DORVA" --help >&-
+"${DORVA_RUN[@]}" --help >&-
 check_status "--help, standard output closed" 57 $?
-"$DORVA" --version >/dev/full
+"${DORVA_RUN[@]}" --version >/dev/full
 check_status "--version, standard output full" 57 $?
 
 finish

@@ -32,7 +32,7 @@ PANE=$plain wait_for "1       2"
 PANE=$logged wait_for "1       2"
 check "editing, the key line" "$(screen_of "$plain")" "$(screen_of "$logged")"
 check "the prompt and the answer being typed" "${FILE_PROMPT}prova" "$(screen | grep -F "$FILE_PROMPT")"
-check "the refused key beeps" 1 "$(bells)"
+beeps_shown && check "the refused key beeps" 1 "$(bells)"
 both Enter
 PANE=$logged wait_for "$SET_PROMPT"
 both =xyz Enter
@@ -44,7 +44,7 @@ check "the summary as in an interactive run" "$(screen_of "$plain")" "$(screen_o
 expect_row "the summary" 10 "     NOME FILE DI USCITA:   prova"
 
 # The log: what the same answers piped write to standard output.
-mkdir "$SCRATCH/piped" && (cd "$SCRATCH/piped" && printf 'a\nprova\nxyz\n' | "$DORVA" >log)
+mkdir "$SCRATCH/piped" && (cd "$SCRATCH/piped" && printf 'a\nprova\nxyz\n' | "${DORVA_RUN[@]}" >log)
 if cmp -s "$SCRATCH/piped/log" "$(out_file log)"; then pass; else
   fail "the log differs from a piped run's: $(cmp "$SCRATCH/piped/log" "$(out_file log)" 2>&1)"
 fi
@@ -58,7 +58,7 @@ quiet="$SCRATCH/quiet"
 mkdir "$quiet"
 : >"$quiet.raw"
 t new-session -d -s quiet -x 80 -y 25 -c "$quiet" \
-  "while [ ! -e go ]; do sleep 0.01; done; printf 'a\nprova\nxyz\n' | '$DORVA' >log; echo \"exit \$?\" >status; exec sleep 600" \; \
+  "while [ ! -e go ]; do sleep 0.01; done; printf 'a\nprova\nxyz\n' | $RUN_WORDS >log; echo \"exit \$?\" >status; exec sleep 600" \; \
   pipe-pane -t quiet -o "cat >> '$quiet.raw'"
 touch "$quiet/go"
 poll test -s "$quiet/status"

@@ -9,12 +9,16 @@ add_test(NAME wine.stop COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/prefix stop ${CMA
 set_tests_properties(wine.start PROPERTIES FIXTURES_SETUP wine TIMEOUT 120)
 set_tests_properties(wine.stop PROPERTIES FIXTURES_CLEANUP wine)
 
-# Every piped script. Of the terminal scripts, resize_and_signals is left
-# out: wine's console gets no resize events, and the POSIX signals it sends
-# have no Windows counterpart but Ctrl+C, which break_and_restore covers.
-file(GLOB DORVA_WINE_SCRIPTS CONFIGURE_DEPENDS
-     ${CMAKE_CURRENT_LIST_DIR}/../cli/*.sh ${CMAKE_CURRENT_LIST_DIR}/../tmux/*.sh)
-list(FILTER DORVA_WINE_SCRIPTS EXCLUDE REGEX "/resize_and_signals\\.sh$")
+# Every piped script, and the terminal scripts that wine's console can show.
+# Left out: arguments (its checks are the system calls of the Linux binary),
+# ending_signals and stop_and_continue (POSIX signals and job control; the
+# Windows break, Ctrl+C, is in break_and_restore), resize_and_signals and
+# small_window (wine's console gets no resize events), terminal_kinds (the
+# escape sequences of each kind of POSIX terminal).
+file(GLOB DORVA_WINE_SCRIPTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/../cli/*.sh)
+foreach(name start_up editing_keys break_and_restore summaries last_column non_ascii redirected_output)
+  list(APPEND DORVA_WINE_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/../tmux/${name}.sh)
+endforeach()
 foreach(script ${DORVA_WINE_SCRIPTS})
   get_filename_component(name ${script} NAME_WE)
   get_filename_component(dir ${script} DIRECTORY)
