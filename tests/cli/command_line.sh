@@ -12,10 +12,18 @@ ROOT=$(dirname "$(dirname "$CLI_DIR")")
 # run_with ARGS...: dorva with those arguments in a fresh directory, the
 # answers of a whole exam run waiting on standard input; leaves out, err and
 # status in $SCRATCH.
+# A Windows program's printed text ends its lines with CR LF: checked, then
+# taken as LF.
 run_with() {
   in_fresh_dir "run$((++RUN))"
   printf '\n\n\n' | "${DORVA_RUN[@]}" "$@" >"$SCRATCH/out" 2>"$SCRATCH/err"
   echo $? >"$SCRATCH/status"
+  local stream
+  [ -n "$ON_WINE" ] && for stream in out err; do
+    check "[$*]: $stream lines end in CR LF" "$(grep -c '' "$SCRATCH/$stream")" "$(grep -c $'\r$' "$SCRATCH/$stream")"
+    tr -d '\r' <"$SCRATCH/$stream" >"$SCRATCH/$stream.lf" && mv "$SCRATCH/$stream.lf" "$SCRATCH/$stream"
+  done
+  return 0
 }
 RUN=0
 

@@ -66,14 +66,19 @@ check_same "existing lez$E_GRAVE reused" ../expected_existing "lez$E_GRAVE"
 check "existing lez$E_GRAVE: no other file" "lez$E_GRAVE" "$(ls)"
 
 # Names that have no code page 437 form are left alone: the raw byte 8Ah of
-# an old run, and E grave, which the code page lacks.
+# an old run, and E grave, which the code page lacks. Windows names are one
+# name in any letter case beyond ASCII too, so that there E grave is e grave's.
+foreign=($'lez\x8a' $'LEZ\xc3\x88')
+if [ -n "$ON_WINE" ]; then
+  skip "foreign name LEZ\xc3\x88" "on Windows it is the same name as LEZ$E_GRAVE"
+  foreign=($'lez\x8a')
+fi
 in_fresh_dir existing_foreign
-printf 'old' >$'lez\x8a'
-printf 'old' >$'LEZ\xc3\x88'
+for name in "${foreign[@]}"; do printf 'old' >"$name"; done
 printf 'a\nlez\212\n\212\202\n' | frozen "$NOON" >/dev/null
 check_status "foreign names" 0 $?
 check_same "foreign names: a new LEZ$E_GRAVE" ../expected_existing "LEZ$E_GRAVE"
-check "foreign names: untouched" "old old" "$(cat $'lez\x8a'; printf ' '; cat $'LEZ\xc3\x88')"
+for name in "${foreign[@]}"; do check "foreign name $name: untouched" old "$(cat "$name")"; done
 
 # ---- the bytes of one character in two reads, and input that ends in one ----
 in_fresh_dir split

@@ -63,7 +63,12 @@ t new-session -d -s quiet -x 80 -y 25 -c "$quiet" \
 touch "$quiet/go"
 poll test -s "$quiet/status"
 check "both streams redirected: status" "exit 0" "$(cat "$quiet/status" 2>/dev/null)"
-check "both streams redirected: nothing sent to the terminal" "" "$(od -An -c "$quiet.raw")"
+if [ -n "$ON_WINE" ]; then
+  skip "both streams redirected: nothing sent to the terminal" \
+    "wine's console draws its own empty screen on the terminal it starts from"
+else
+  check "both streams redirected: nothing sent to the terminal" "" "$(od -An -c "$quiet.raw")"
+fi
 check "both streams redirected: the log" "$(cat "$SCRATCH/piped/log")" "$(cat "$quiet/log")"
 
 finish
