@@ -197,7 +197,31 @@ keys() {
 }
 
 # Waits for the menu's prompt (row 20 at start-up).
-wait_menu() { wait_for " _____________________________________________ ?"; }
+wait_menu() {
+  wait_for " _____________________________________________ ?" || return 1
+  [ -z "$ON_WINE" ] || wine_keys_live
+}
+
+# Under wine the first keys sent once the menu shows are now and then lost
+# (seen with other tests running beside): a letter is typed and taken back,
+# typed again until it shows, and the menu is then as it was.
+wine_keys_live() {
+  local prompt=" $(repeat _ 45) ?  " i
+  typed() { screen | grep -qF -- "${prompt}z"; }
+  for ((i = 0; i < 5; i++)); do
+    keys =z
+    WAIT_LIMIT=1 poll typed && break
+    echo "wine: a key typed at the menu did not show within 1 s; typed again"
+  done
+  for ((i = 0; i < 10; i++)); do
+    typed || break
+    keys BSpace
+    sleep 0.1
+  done
+  poll cursor_is "51 20" && ! typed && return 0
+  fail "wine: the keyboard did not answer at the menu"
+  return 1
+}
 
 # repeat TEXT COUNT: TEXT written COUNT times.
 repeat() { local i out=; for ((i = 0; i < $2; i++)); do out+=$1; done; printf '%s' "$out"; }

@@ -88,8 +88,24 @@ wine_start() {
       echo "wine: the first run in $prefix failed" >&2
       return 1
     fi
+    wine_settle "$prefix"
     printf '%s %s\n' "$user" "$prefix"
   done < <(wine_prefixes)
+}
+
+# wine_settle PREFIX: waits (up to 5 s) for the desktop process that the
+# first run starts in PREFIX to give up: there is no display, and the tests
+# start in a prefix that has only its services left running.
+wine_settle() {
+  local i pid running
+  for ((i = 0; i < 100; i++)); do
+    running=""
+    for pid in $(pgrep -f '^C:.windows.system32.explorer.exe /desktop'); do
+      grep -qzx "WINEPREFIX=$1" "/proc/$pid/environ" 2>/dev/null && running=yes
+    done
+    [ -z "$running" ] && return 0
+    sleep 0.05
+  done
 }
 
 # wine_stop: ends the servers of the prefixes on standard input ("USER PREFIX"
