@@ -22,8 +22,6 @@ add_subdirectory(${DORVA_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLU
 # It names its targets GTest::gtest and GTest::gtest_main, as find_package does.
 set(GTest_FOUND TRUE)
 
-# Every test program runs as `wine program`, with the prefix, no debug
-# output and no offer to install wine's .NET and HTML engines.
-set(DORVA_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
-set(DORVA_WINE_ENVIRONMENT WINEPREFIX=${DORVA_WINEPREFIX} WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=)
-set(CMAKE_CROSSCOMPILING_EMULATOR env ${DORVA_WINE_ENVIRONMENT} ${DORVA_WINE})
+# Every test program runs under wine in the build's prefix, with the
+# variables of tests/wine/lib.bash.
+set(CMAKE_CROSSCOMPILING_EMULATOR bash ${PROJECT_SOURCE_DIR}/tests/wine/run ${CMAKE_BINARY_DIR})
