@@ -8,30 +8,7 @@
 HERE=$(cd "$(dirname "$0")" && pwd)
 source "$HERE/../lib.sh" "$1"
 
-skip() { printf 'alt_key (xterm): skipped, %s\n' "$1"; exit 0; }
-command -v Xvfb >/dev/null || skip "no Xvfb"
-command -v xterm >/dev/null || skip "no xterm"
-python3 -c 'import ctypes; ctypes.CDLL("libX11.so.6"); ctypes.CDLL("libXtst.so.6")' 2>/dev/null ||
-  skip "no libX11 or libXtst for python3"
-
-export LANG=C.UTF-8
-WAIT_LIMIT=${WAIT_LIMIT:-5}
-XVFB_PID=
-XTERM_PID=
-trap '[ -n "$XTERM_PID" ] && kill "$XTERM_PID" 2>/dev/null; [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null; rm -rf "$SCRATCH"' EXIT
-
-poll() {
-  local deadline=$((SECONDS + WAIT_LIMIT))
-  until "$@"; do
-    [ "$SECONDS" -ge "$deadline" ] && return 1
-    sleep 0.02
-  done
-}
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$SCRATCH/display" 2>"$SCRATCH/xvfb.log" &
-XVFB_PID=$!
-poll test -s "$SCRATCH/display" || skip "Xvfb did not start ($(tail -n 1 "$SCRATCH/xvfb.log"))"
-export DISPLAY=":$(head -n 1 "$SCRATCH/display")"
+source "$HERE/xterm_lib.bash" alt_key
 
 # After dorva the wrapper reads the next two bytes the keyboard sends, in raw
 # mode, into the file after.
