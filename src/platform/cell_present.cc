@@ -49,13 +49,7 @@ void cell_view_resize(CellView& view, int columns, int rows) {
 
 CellUpdate build_cell_update(CellView& view, Screen& screen) {
   CellUpdate update{};
-  int top = row_on_top(view.top, view.rows, screen);
-  int left = column_on_left(view.left, view.columns, screen);
-  if (top != view.top || left != view.left) {
-    view.top = top;
-    view.left = left;
-    view.front_valid = false;  // every cell of the window shows another screen cell
-  }
+  if (follow_cursor(view.top, view.left, view.rows, view.columns, screen)) view.front_valid = false;
   // Scrolls and clears need nothing of their own: the cells they changed
   // differ from the front and are written with the rest.
   screen.pending_scrolls = 0;

@@ -202,13 +202,7 @@ std::size_t build_update(TerminalView& view, Screen& screen) {
   view.length = 0;
   put_text(view, "\x1b[?25l");
   const std::size_t body = view.length;
-  int top = row_on_top(view.top, view.rows, screen);
-  int left = column_on_left(view.left, view.columns, screen);
-  if (top != view.top || left != view.left) {
-    view.top = top;
-    view.left = left;
-    view.front_valid = false;  // every cell of the terminal shows another screen cell
-  }
+  if (follow_cursor(view.top, view.left, view.rows, view.columns, screen)) view.front_valid = false;
   bool repaint = !view.front_valid || screen.clear_pending || screen.pending_scrolls > 0;
   if (!view.front_valid || screen.clear_pending) {
     erase_all(view);

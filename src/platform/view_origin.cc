@@ -23,4 +23,13 @@ int column_on_left(int left, int columns, const Screen& screen) {
   return left;
 }
 
+bool follow_cursor(int& top, int& left, int rows, int columns, const Screen& screen) {
+  int new_top = row_on_top(top, rows, screen);
+  int new_left = column_on_left(left, columns, screen);
+  if (new_top == top && new_left == left) return false;
+  top = new_top;
+  left = new_left;
+  return true;
+}
+
 }  // namespace dorva

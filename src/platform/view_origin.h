@@ -27,4 +27,8 @@ int row_on_top(int top, int rows, const Screen& screen);
 // typing along a row repaints once every half width rather than at every key.
 int column_on_left(int left, int columns, const Screen& screen);
 
+// Moves a view of `rows` x `columns` to the origin the two rules above give;
+// true when it moved, so that every cell of the view shows another screen cell.
+bool follow_cursor(int& top, int& left, int rows, int columns, const Screen& screen);
+
 }  // namespace dorva
