@@ -38,3 +38,7 @@ set_tests_properties(wine.same_files PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 3
 # The ZIP and the installer that cpack makes, the installer run silently.
 add_test(NAME wine.package COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/package.sh ${CMAKE_BINARY_DIR})
 set_tests_properties(wine.package PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300)
+
+# dorva.exe's icon and version information, read back from the file.
+add_test(NAME wine.resources COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/resources.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(wine.resources PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 120)
