@@ -5,6 +5,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -154,6 +155,33 @@ void terminal_crash_restore() {
     (void)ignored;
   }
   if (crash_restore.raw) tcsetattr(crash_restore.input_fd, TCSADRAIN, &crash_restore.saved);
+}
+
+bool present(TerminalView& view, Screen& screen) {
+  if (view.fd < 0) {
+    screen.pending_beeps = 0;
+    screen.pending_scrolls = 0;
+    return true;
+  }
+  std::size_t count = build_update(view, screen);
+  if (count == 0) return true;
+  ++view.writes;
+  view.bytes_sent += count;
+  return write_all(view.fd, view.out, count);
+}
+
+bool write_all(int fd, const char* bytes, std::size_t count) {
+  while (count > 0) {
+    ssize_t written = write(fd, bytes, count);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (written == 0) return false;
+    bytes += written;
+    count -= static_cast<std::size_t>(written);
+  }
+  return true;
 }
 
 }  // namespace dorva

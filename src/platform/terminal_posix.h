@@ -5,7 +5,10 @@
 
 #include <termios.h>
 
+#include <cstddef>
 #include <cstdint>
+
+#include "platform/terminal_present_posix.h"
 
 namespace dorva {
 
@@ -65,5 +68,11 @@ void terminal_disarm_crash_restore();
 
 // The fault handler's restore: async-signal-safe (write and tcsetattr).
 void terminal_crash_restore();
+
+// Builds the update and sends it with one write; false when the write failed.
+bool present(TerminalView& view, Screen& screen);
+
+// Writes all bytes, retrying partial writes and interruptions.
+bool write_all(int fd, const char* bytes, std::size_t count);
 
 }  // namespace dorva

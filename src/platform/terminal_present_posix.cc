@@ -1,9 +1,6 @@
 #include "platform/terminal_present_posix.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 #include "platform/cp437.h"
@@ -251,33 +248,6 @@ std::size_t build_release(TerminalView& view, bool all, bool below) {
   view.cursor_row = 0;
   view.cursor_column = 0;
   return view.length;
-}
-
-bool present(TerminalView& view, Screen& screen) {
-  if (view.fd < 0) {
-    screen.pending_beeps = 0;
-    screen.pending_scrolls = 0;
-    return true;
-  }
-  std::size_t count = build_update(view, screen);
-  if (count == 0) return true;
-  ++view.writes;
-  view.bytes_sent += count;
-  return write_all(view.fd, view.out, count);
-}
-
-bool write_all(int fd, const char* bytes, std::size_t count) {
-  while (count > 0) {
-    ssize_t written = write(fd, bytes, count);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (written == 0) return false;
-    bytes += written;
-    count -= static_cast<std::size_t>(written);
-  }
-  return true;
 }
 
 }  // namespace dorva

@@ -77,10 +77,4 @@ std::size_t build_update(TerminalView& view, Screen& screen);
 // and the next update sets the modes again. Returns the length.
 std::size_t build_release(TerminalView& view, bool all, bool below);
 
-// Builds the update and sends it with one write; false when the write failed.
-bool present(TerminalView& view, Screen& screen);
-
-// Writes all bytes, retrying partial writes and interruptions.
-bool write_all(int fd, const char* bytes, std::size_t count);
-
 }  // namespace dorva

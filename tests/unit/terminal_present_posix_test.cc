@@ -8,6 +8,7 @@
 #include <string>
 
 #include "model_terminal.h"
+#include "platform/terminal_posix.h"
 
 namespace dorva {
 namespace {
