@@ -31,7 +31,7 @@
 #include "platform/console_posix.h"
 #include "platform/host_files_posix.h"
 #include "platform/screen.h"
-#include "platform/terminal_present_posix.h"
+#include "platform/screen_ansi.h"
 #include "services/console.h"
 #include "services/run.h"
 

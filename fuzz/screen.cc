@@ -22,7 +22,7 @@
 #include "check.h"
 #include "model_terminal.h"
 #include "platform/screen.h"
-#include "platform/terminal_present_posix.h"
+#include "platform/screen_ansi.h"
 #include "screen_checks.h"
 
 using namespace dorva;

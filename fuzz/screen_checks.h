@@ -14,7 +14,7 @@
 #include "model_terminal.h"
 #include "platform/cp437.h"
 #include "platform/screen.h"
-#include "platform/terminal_present_posix.h"
+#include "platform/screen_ansi.h"
 
 namespace dorva {
 

@@ -10,7 +10,7 @@
 #include <ctime>
 
 #include "platform/cp437.h"
-#include "platform/signals_posix.h"
+#include "platform/outside_events_posix.h"
 
 namespace dorva {
 namespace {

@@ -1,5 +1,5 @@
 // The console on a POSIX system: a terminal in raw mode (or the byte streams
-// that stand in for it), the screen shown on it through terminal_present_posix, and
+// that stand in for it), the screen shown on it through screen_ansi, and
 // the signals that reach the program through the self-pipe: the endings, a
 // resize, and a stop (the terminal is given back first) with its continuation
 // (raw mode again and the whole screen repainted).
@@ -7,8 +7,8 @@
 
 #include "platform/host_console.h"
 #include "platform/keyboard.h"
+#include "platform/screen_ansi.h"
 #include "platform/terminal_posix.h"
-#include "platform/terminal_present_posix.h"
 
 namespace dorva {
 

@@ -6,10 +6,10 @@
 
 #include <algorithm>
 
-#include "platform/cell_present.h"
 #include "platform/console_keys.h"
-#include "platform/control_events_win32.h"
 #include "platform/keyboard.h"
+#include "platform/outside_events_win32.h"
+#include "platform/screen_cells.h"
 #include "platform/system_win32.h"
 
 namespace dorva {

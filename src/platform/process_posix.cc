@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-#include "platform/signals_posix.h"
+#include "platform/outside_events_posix.h"
 #include "platform/terminal_posix.h"
 
 namespace dorva {

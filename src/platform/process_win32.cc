@@ -1,6 +1,6 @@
 #include "platform/process.h"
 
-#include "platform/control_events_win32.h"
+#include "platform/outside_events_win32.h"
 #include "platform/system_win32.h"
 
 namespace dorva {

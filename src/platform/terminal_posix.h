@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/terminal_present_posix.h"
+#include "platform/screen_ansi.h"
 
 namespace dorva {
 

@@ -1,4 +1,4 @@
-#include "platform/terminal_present_posix.h"
+#include "platform/screen_ansi.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "platform/control_events_win32.h"
+#include "platform/outside_events_win32.h"
 
 #include <atomic>
 

@@ -1,4 +1,4 @@
-#include "platform/cell_present.h"
+#include "platform/screen_cells.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/signals_posix.h"
+#include "platform/outside_events_posix.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

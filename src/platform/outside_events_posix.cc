@@ -1,4 +1,4 @@
-#include "platform/signals_posix.h"
+#include "platform/outside_events_posix.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -1,5 +1,6 @@
-// Presents the emulated screen on a terminal: compares the screen with what the
-// terminal is known to show and sends only the difference, in one write(2).
+// Encodes the emulated screen for a terminal: compares the screen with what the
+// terminal is known to show and builds only the difference, as one update that
+// terminal_posix sends with one write(2).
 //
 // Escape sequences this file emits:
 //   ESC [ H  ESC [ 2 J       home and erase the display (after a clear, or when
