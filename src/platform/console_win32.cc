@@ -105,9 +105,11 @@ Win32Console::Win32Console()
   output_is_console_ = is_console(output_, mode);
   if (output_is_console_) {
     screen_ = output_;
-  } else {
-    // Standard output is redirected; the screen still goes to the console
-    // when there is one.
+  } else if (input_is_console_) {
+    // Standard output is redirected while the keys come from the console:
+    // the screen still goes to the console. With both streams redirected
+    // the console is left alone, as it was found: dorva neither reads nor
+    // writes it.
     screen_ = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                           OPEN_EXISTING, 0, nullptr);
     screen_opened_ = is_console(screen_, mode);

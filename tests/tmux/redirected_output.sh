@@ -63,12 +63,36 @@ t new-session -d -s quiet -x 80 -y 25 -c "$quiet" \
 touch "$quiet/go"
 poll test -s "$quiet/status"
 check "both streams redirected: status" "exit 0" "$(cat "$quiet/status" 2>/dev/null)"
-if [ -n "$ON_WINE" ]; then
-  skip "both streams redirected: nothing sent to the terminal" \
-    "wine's console draws its own empty screen on the terminal it starts from"
-else
+if [ -z "$ON_WINE" ]; then
   check "both streams redirected: nothing sent to the terminal" "" "$(od -An -c "$quiet.raw")"
 fi
 check "both streams redirected: the log" "$(cat "$SCRATCH/piped/log")" "$(cat "$quiet/log")"
+
+# The screen a script leaves: earlier output in colour, then a run with both
+# streams redirected. Under wine, whose console paints the terminal itself,
+# the screen after dorva must be the one after a trivial program (cmd's rem)
+# started the same way: earlier output, colours and cursor as they were.
+# quiet_screen NAME COMMAND: the screen (with its colours) and the cursor.
+quiet_screen() {
+  local dir="$SCRATCH/$1"
+  mkdir "$dir"
+  t new-session -d -s "$1" -x 80 -y 25 -c "$dir" \
+    "while [ ! -e go ]; do sleep 0.01; done; for i in 1 2 3 4 5 6; do echo earlier output \$i; done; \
+     printf '\033[33mcoloured\033[0m\n'; printf 'a\nprova\nxyz\n' | $2 >log; echo \"exit \$?\" >status; exec sleep 600"
+  touch "$dir/go"
+  poll test -s "$dir/status"
+  sleep 0.3
+  t capture-pane -e -p -t "$1"
+  t display -p -t "$1" 'cursor #{cursor_x} #{cursor_y}'
+}
+after_dorva=$(quiet_screen after_dorva "$RUN_WORDS")
+check "both streams redirected: the earlier output still shown" 1 \
+  "$(grep -c '^earlier output 6$' <<<"$after_dorva")"
+if [ -n "$ON_WINE" ]; then
+  check "both streams redirected: the screen as a trivial program leaves it" \
+    "$(quiet_screen after_trivial "env LC_ALL=C.UTF-8 wine cmd /c rem")" "$after_dorva"
+else
+  check "both streams redirected: the screen as it was" "cursor 0 7" "$(tail -1 <<<"$after_dorva")"
+fi
 
 finish
