@@ -50,8 +50,13 @@ ConsoleAttachment PosixConsole::attachment() const {
 // if that update failed or never came.
 bool PosixConsole::present(Screen& screen, bool last) {
   view_.closing = last;
+  bool alt_was_on = view_.alt_escape_sent;
   bool sent = dorva::present(view_, screen);
   if (last) last_update_failed_ = !sent;
+  // A restore of the Alt setting that may not have arrived is sent again.
+  if (last && !sent && alt_was_on) view_.alt_escape_sent = true;
+  // Once xterm's Alt setting is saved, a fault's handler restores it too.
+  if (!alt_was_on && view_.alt_escape_sent) arm_crash_restore();
   return sent;
 }
 
@@ -78,7 +83,7 @@ bool PosixConsole::take_key(Key& key) { return keyboard_take_key(keyboard_, key)
 
 // The copy of what to restore that a fault's handler uses.
 void PosixConsole::arm_crash_restore() {
-  std::size_t length = build_release(view_, true, false);
+  std::size_t length = build_release_bytes(view_, true, false);
   terminal_arm_crash_restore(terminal_, view_.out, static_cast<int>(length));
   view_.length = 0;
 }
@@ -103,11 +108,14 @@ void PosixConsole::update_size() {
 
 // After a stop: raw mode again (the settings found now are the ones to give
 // back, unless they are raw mode's), the size the terminal has now (it may
-// have changed while nobody told the program), and a repaint of everything.
+// have changed while nobody told the program), and a repaint of everything
+// with the cursor shape. After a SIGSTOP, which has no handler, xterm's Alt
+// setting is still the saved one's stand-in: it is not saved a second time.
 void PosixConsole::take_terminal_again() {
   terminal_enter_raw_again(terminal_);
   update_size();
   view_invalidate(view_);
+  view_.shape_sent = 0;
   arm_crash_restore();
 }
 

@@ -162,11 +162,12 @@ void send_cursor_shape(TerminalView& view, const Screen& screen) {
   view.shape_sent = shape;
 }
 
-// Alt as an ESC prefix from the first update on, the default with the last.
+// Alt as an ESC prefix from the first update on: the terminal's own setting
+// is saved first and restored with the last update, whatever it was.
 void send_alt_mode(TerminalView& view) {
   bool wanted = view.alt_escape && !view.closing;
   if (view.alt_escape_sent == wanted) return;
-  put_text(view, wanted ? "\x1b[?1036h" : "\x1b[?1036l");
+  put_text(view, wanted ? "\x1b[?1036s\x1b[?1036h" : "\x1b[?1036r");
   view.alt_escape_sent = wanted;
 }
 
@@ -233,7 +234,7 @@ std::size_t build_update(TerminalView& view, Screen& screen) {
   return view.length;
 }
 
-std::size_t build_release(TerminalView& view, bool all, bool below) {
+std::size_t build_release_bytes(TerminalView& view, bool all, bool below) {
   view.length = 0;
   if (below) {
     put_csi(view, view.rows, 1, 'H');
@@ -241,7 +242,14 @@ std::size_t build_release(TerminalView& view, bool all, bool below) {
   }
   if (all) put_text(view, "\x1b[?25h");
   if (all || view.shape_sent != 0) put_cursor_shape(view, 0);
-  if (view.alt_escape && (all || view.alt_escape_sent)) put_text(view, "\x1b[?1036l");
+  // Only a saved setting can be restored: before the save, the terminal still
+  // has its own.
+  if (view.alt_escape_sent) put_text(view, "\x1b[?1036r");
+  return view.length;
+}
+
+std::size_t build_release(TerminalView& view, bool all, bool below) {
+  build_release_bytes(view, all, below);
   view.shape_sent = 0;
   view.alt_escape_sent = false;
   view.front_valid = false;

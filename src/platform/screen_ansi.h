@@ -18,11 +18,14 @@
 //   ESC [ 0 SP q             the terminal's default cursor shape (at the end)
 //   ESC [ ? 8 c / ? 2 c      the same on the Linux console, which would print
 //   ESC [ ? 0 c               the q of the others: block / underline / default
-//   ESC [ ? 1036 h / l       xterm only: Alt sends ESC before the key, so that
-//                             Alt with a key is refused / the default again
+//   ESC [ ? 1036 s h         xterm only: save the setting of "Alt sends ESC
+//                             before the key", then switch it on, so that Alt
+//                             with a key is refused
+//   ESC [ ? 1036 r           xterm only: the saved setting again
 //   BEL                      the beep
-// The end, a stop and a fault give back the default cursor shape and switch
-// 1036 off (xterm's default; its state before dorva is not asked for).
+// The end, a stop and a fault give back the default cursor shape (the shape
+// before dorva cannot be read back without a reply) and xterm's saved Alt
+// setting.
 #pragma once
 
 #include <cstddef>
@@ -77,5 +80,9 @@ std::size_t build_update(TerminalView& view, Screen& screen);
 // comes below the screen. Afterwards the terminal's content counts as unknown
 // and the next update sets the modes again. Returns the length.
 std::size_t build_release(TerminalView& view, bool all, bool below);
+
+// The same bytes into view.out, leaving the view's state as it is (for the
+// copy that a fault's handler sends).
+std::size_t build_release_bytes(TerminalView& view, bool all, bool below);
 
 }  // namespace dorva

@@ -38,11 +38,11 @@ if [[ "$(raw_text)" =~ 033\[[0-9]q ]]; then fail "TERM=linux: a cursor sequence 
 if has_raw '1036'; then fail "TERM=linux: the xterm Alt mode sent"; else pass; fi
 
 # TERM=xterm: Alt as an ESC prefix (DECSET 1036) from the first update on,
-# so that Alt+A comes as ESC a and is refused with a beep; switched off
-# (xterm's default) at the end. Other terminals are not asked.
+# so that Alt+A comes as ESC a and is refused with a beep; the setting found
+# is saved before and restored at the end. Other terminals are not asked.
 RUN_ENV="TERM=xterm" start_dorva
 wait_menu
-if poll has_raw '033[?1036h'; then pass; else fail "TERM=xterm: Alt mode not asked for"; fi
+if poll has_raw '033[?1036s033[?1036h'; then pass; else fail "TERM=xterm: Alt mode not saved and asked for"; fi
 keys =b M-a
 poll bells_are 1
 check "TERM=xterm: Alt+A beeps" 1 "$(bells)"
@@ -52,7 +52,7 @@ exam_run xterm
 check "TERM=xterm: status" "exit 0" "$(run_status)"
 check_restored "TERM=xterm"
 poll raw_ends_with 'SHELL$'
-check "TERM=xterm: Alt mode off at the end" '033[?1036l' "$(last_sent '033\[\?1036[hl]')"
+check "TERM=xterm: Alt mode restored at the end" '033[?1036r' "$(last_sent '033\[\?1036[hlsr]')"
 check "TERM=xterm: the default cursor at the end" '033[0q' "$(last_sent '033\[[0-9]q')"
 start_dorva
 wait_menu

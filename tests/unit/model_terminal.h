@@ -142,9 +142,10 @@ struct ModelTerminal {
     char final = bytes[i];
     if (question) {
       // The visible cursor, xterm's Alt mode, the Linux console's cursor shape.
-      bool mode = (values[0] == 25 || values[0] == 1036) && (final == 'l' || final == 'h');
+      bool mode = (values[0] == 25 && (final == 'l' || final == 'h')) ||
+                  (values[0] == 1036 && (final == 'h' || final == 's' || final == 'r'));
       bool linux_cursor = final == 'c' && (values[0] == 0 || values[0] == 2 || values[0] == 8);
-      if (!mode && !linux_cursor) fail("a private sequence other than ?25 l/h, ?1036 l/h, ?0/2/8 c");
+      if (!mode && !linux_cursor) fail("a private sequence other than ?25 l/h, ?1036 s/h/r, ?0/2/8 c");
       if (values[0] == 25) cursor_hidden = final == 'l';
       if (linux_cursor) shape = values[0];
       return i + 1;

@@ -299,7 +299,7 @@ TEST_F(PresentTest, EachTerminalGetsItsOwnModeSequences) {
   };
   for (Case c : {Case{CursorStyle::DECSCUSR, false, "\x1b[4 q", "\x1b[2 q", "\x1b[0 q"},
                  Case{CursorStyle::LINUX, false, "\x1b[?2c", "\x1b[?8c", "\x1b[?0c"},
-                 Case{CursorStyle::DECSCUSR, true, "\x1b[4 q\x1b[?1036h", "\x1b[2 q", "\x1b[0 q\x1b[?1036l"}}) {
+                 Case{CursorStyle::DECSCUSR, true, "\x1b[4 q\x1b[?1036s\x1b[?1036h", "\x1b[2 q", "\x1b[0 q\x1b[?1036r"}}) {
     screen_init(screen, 80, 25);
     view_init(view, -1, 80, 25);
     view.cursor_style = c.style;
@@ -325,13 +325,19 @@ TEST_F(PresentTest, AReleaseGivesTheModesBackAndTheNextUpdateSendsAllAgain) {
   view.alt_escape = true;
   write("menu");
   update();
-  EXPECT_EQ(std::string(view.out, build_release(view, false, true)), "\x1b[25;1H\r\n\x1b[0 q\x1b[?1036l");
+  EXPECT_EQ(std::string(view.out, build_release(view, false, true)), "\x1b[25;1H\r\n\x1b[0 q\x1b[?1036r");
   EXPECT_EQ(std::string(view.out, build_release(view, false, false)), "");  // nothing left to give back
   std::string again = update();
   EXPECT_NE(again.find("\x1b[2Jmenu"), std::string::npos) << again;
-  EXPECT_NE(again.find("\x1b[4 q\x1b[?1036h"), std::string::npos) << again;
-  // When what was sent is not known, every mode and the visible cursor.
-  EXPECT_EQ(std::string(view.out, build_release(view, true, false)), "\x1b[?25h\x1b[0 q\x1b[?1036l");
+  EXPECT_NE(again.find("\x1b[4 q\x1b[?1036s\x1b[?1036h"), std::string::npos) << again;
+  // The copy for a fault's handler changes nothing in the view.
+  EXPECT_EQ(std::string(view.out, build_release_bytes(view, true, false)), "\x1b[?25h\x1b[0 q\x1b[?1036r");
+  EXPECT_EQ(update(), "");
+  // When what was sent is not known, every mode and the visible cursor; a
+  // setting never saved is not restored, as that would bring back whatever
+  // another program saved last.
+  EXPECT_EQ(std::string(view.out, build_release(view, true, false)), "\x1b[?25h\x1b[0 q\x1b[?1036r");
+  EXPECT_EQ(std::string(view.out, build_release(view, true, false)), "\x1b[?25h\x1b[0 q");
 }
 
 }  // namespace
