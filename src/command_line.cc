@@ -12,7 +12,7 @@ constexpr int STATUS_BAD_ARGUMENT = 2;
 constexpr int STATUS_OUTPUT_FAILED = 57;
 
 constexpr char USAGE[] =
-    "Usage: dorva [--help | --version]\n"
+    "Usage: dorva [--help | --version | --desktop]\n"
     "Writes a practice file of 48 Morse-code groups for receiving practice into\n"
     "the current directory, after a short full-screen dialogue in Italian.\n"
     "dorva asks its questions at the dialogue; when standard input is piped, it\n"
@@ -20,6 +20,9 @@ constexpr char USAGE[] =
     "\n"
     "  -h, --help     show this help and exit\n"
     "      --version  show the version and exit\n"
+    "      --desktop  as started from the desktop's menu: work in the folder dorva\n"
+    "                 of the documents folder, made when missing, and wait for a\n"
+    "                 key after the summary\n"
     "\n"
     "Exit status: 0 file written, 2 bad argument, 130 break key, else an error code.\n"
     "The whole dialogue, the file names and the error codes: man dorva\n";
@@ -48,13 +51,18 @@ int refuse(const char* what, const char* argument) {
 
 }  // namespace
 
-std::optional<int> answer_arguments(int argc, const char* const* argv) {
+std::optional<int> answer_arguments(int argc, const char* const* argv, DialogueStart& start) {
   if (argc < 2) return std::nullopt;
   const char* first = argv[1];
   bool help = std::strcmp(first, "--help") == 0 || std::strcmp(first, "-h") == 0;
   bool version = std::strcmp(first, "--version") == 0;
-  if (!help && !version) return refuse("unknown argument", first);
+  bool desktop = std::strcmp(first, "--desktop") == 0;
+  if (!help && !version && !desktop) return refuse("unknown argument", first);
   if (argc > 2) return refuse("unexpected argument", argv[2]);
+  if (desktop) {
+    start.from_desktop_menu = true;
+    return std::nullopt;
+  }
   return print(help ? USAGE : VERSION);
 }
 

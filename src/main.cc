@@ -1,10 +1,13 @@
 // dorva: writes Morse-code receiving practice files after a short dialogue.
 
+#include <cstdio>
+
 #include "command_line.h"
 #include "dialogue/start_up.h"
 #include "platform/clock.h"
 #include "platform/host_console.h"
 #include "platform/host_files.h"
+#include "platform/practice_folder.h"
 #include "platform/process.h"
 #include "services/program_end.h"
 #include "services/run.h"
@@ -12,7 +15,17 @@
 int main(int argc, char** argv) {
   using namespace dorva;
   // Arguments are answered before anything touches the terminal or a file.
-  if (std::optional<int> status = answer_arguments(argc, argv)) return *status;
+  DialogueStart start;
+  if (std::optional<int> status = answer_arguments(argc, argv, start)) return *status;
+  if (start.from_desktop_menu) {
+    char reason[512];
+    if (!enter_practice_folder(reason, sizeof reason)) {
+      // The window closes with dorva: the line waits for Enter to be read.
+      std::fprintf(stderr, "dorva: %s\n(Invio per chiudere)\n", reason);
+      std::getchar();
+      return STATUS_NO_PRACTICE_FOLDER;
+    }
+  }
   process_start();
   // The channel table is zero until a channel opens: in static storage its
   // 168 KB cost no page that is not used. The rest of the run's state (screen
@@ -23,6 +36,7 @@ int main(int argc, char** argv) {
   run.clock = &system_clock();
   run.files = &system_files();
   run.finish = finish_process;
+  run.wait_before_closing = start.from_desktop_menu;
   console_start(run.console, system_console());
   run_program(run);
 }

@@ -24,6 +24,18 @@ constexpr Text CLOSING_KEY_PROMPT = "Premere un tasto per tornare al sistema";
   std::abort();  // a function pointer cannot carry [[noreturn]]; finish never returns
 }
 
+// The closing key prompt and its key, when both standard input and output
+// are the terminal (a script's run never waits).
+void close_with_key_prompt(Run& run) {
+  const ConsoleAttachment& attached = run.console.attached;
+  if (attached.input_is_console && attached.output_is_console) {
+    console_write_raw(run, "\r\n");
+    console_write_raw(run, CLOSING_KEY_PROMPT);
+    wait_for_key_press(run);
+    console_write_raw(run, "\r\n");
+  }
+}
+
 }  // namespace
 
 void end_program(Run& run) {
@@ -32,18 +44,14 @@ void end_program(Run& run) {
   ConsoleEvent outside = run.console.host->take_outside_event();
   if (outside == ConsoleEvent::BREAK) end_abnormally(run, EXIT_INTERRUPTED);
   if (outside == ConsoleEvent::END) end_from_outside(run);
+  // A window that closes with dorva would take the summary with it.
+  if (run.wait_before_closing) close_with_key_prompt(run);
   finish(run, 0);
 }
 
 void end_abnormally(Run& run, int status) {
   close_all_channels(run);
-  const ConsoleAttachment& attached = run.console.attached;
-  if (attached.input_is_console && attached.output_is_console) {
-    console_write_raw(run, "\r\n");
-    console_write_raw(run, CLOSING_KEY_PROMPT);
-    wait_for_key_press(run);
-    console_write_raw(run, "\r\n");
-  }
+  close_with_key_prompt(run);
   finish(run, status);
 }
 

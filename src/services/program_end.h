@@ -15,6 +15,8 @@ inline constexpr int ENDED_FROM_OUTSIDE = -1;
 
 // Normal end: closes what is open, restores the terminal, exit status 0 (57
 // when the redirected standard output could not take all of the output).
+// With Run::wait_before_closing it first waits for a key after the closing
+// key prompt, as the end after a report does.
 [[noreturn]] void end_program(Run& run);
 
 // The end after a report or the break keys: as end_program, plus the closing

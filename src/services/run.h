@@ -17,6 +17,7 @@ struct Run {
   const Clock* clock = nullptr;        // local time of day
   HostFiles* files = nullptr;          // the host directory that stands in for drive C:
   void (*finish)(Run& run, int status) = nullptr;  // ends the process; never returns
+  bool wait_before_closing = false;    // the window closes with dorva: a key ends the summary
 };
 
 }  // namespace dorva

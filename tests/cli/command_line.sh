@@ -49,7 +49,7 @@ run_with --help
 check_status "--help" 0 "$(cat "$SCRATCH/status")"
 check "--help: standard error" "" "$(cat "$SCRATCH/err")"
 cp "$SCRATCH/out" "$SCRATCH/help"
-check "--help: first line" "Usage: dorva [--help | --version]" "$(head -n 1 "$SCRATCH/help")"
+check "--help: first line" "Usage: dorva [--help | --version | --desktop]" "$(head -n 1 "$SCRATCH/help")"
 for told in "standard input is piped" "questions at the dialogue" "man dorva"; do
   check "--help tells [$told]" 1 "$(grep -c -- "$told" "$SCRATCH/help")"
 done

@@ -32,7 +32,7 @@ wait_for 'SHELL$'
 check "--help: status" 0 "$(cat "$out/status.help")"
 check "--version: status" 0 "$(cat "$out/status.version")"
 check "--bogus: status" 2 "$(cat "$out/status.bad")"
-check "--help: usage on the terminal" 1 "$(screen | grep -c '^Usage: dorva \[--help | --version\]$')"
+check "--help: usage on the terminal" 1 "$(screen | grep -c '^Usage: dorva \[--help | --version | --desktop\]$')"
 check "--version: version on the terminal" 1 "$(screen | grep -c '^dorva [0-9]')"
 check "--bogus: error line on the terminal" 1 "$(screen | grep -cF "dorva: unknown argument '--bogus'")"
 for run in help version bad; do
