@@ -15,7 +15,7 @@ namespace {
 
 const std::string LABEL(28, 'L');
 
-TEST(PlacementRule, AnItemThatDoesNotFitStartsOnTheNextRow) {
+TEST(ConsolePlacementRule, AnItemThatDoesNotFitStartsOnTheNextRow) {
   struct Case {
     int item_length;
     int expected_row;
@@ -32,7 +32,7 @@ TEST(PlacementRule, AnItemThatDoesNotFitStartsOnTheNextRow) {
   }
 }
 
-TEST(PlacementRule, AnItemInColumnOneIsNeverPrecededByALineBreak) {
+TEST(ConsolePlacementRule, AnItemInColumnOneIsNeverPrecededByALineBreak) {
   TestRun t;
   print_line(t.run(), std::string(200, 'y'));
   EXPECT_EQ(t.row_text(1), std::string(80, 'y'));
@@ -40,7 +40,7 @@ TEST(PlacementRule, AnItemInColumnOneIsNeverPrecededByALineBreak) {
   EXPECT_EQ(t.screen().row, 4);
 }
 
-TEST(PlacementRule, AnEightyByteLineUsesOneRow) {
+TEST(ConsolePlacementRule, AnEightyByteLineUsesOneRow) {
   TestRun t;
   print_line(t.run(), std::string(80, 'z'));
   print_line(t.run(), "next");
@@ -48,7 +48,7 @@ TEST(PlacementRule, AnEightyByteLineUsesOneRow) {
   EXPECT_EQ(t.row_text(2), "next");
 }
 
-TEST(NumberItem, SignDigitsAndTrailingBlank) {
+TEST(ConsoleNumberItem, SignDigitsAndTrailingBlank) {
   struct Case {
     std::int16_t value;
     const char* item;
@@ -59,7 +59,7 @@ TEST(NumberItem, SignDigitsAndTrailingBlank) {
   }
 }
 
-TEST(NumberItem, NumberLineAfterTheDigitGroupsLabel) {
+TEST(ConsoleNumberItem, NumberLineAfterTheDigitGroupsLabel) {
   TestRun t;
   print_text(t.run(), "     GRUPPI DI NUMERI   :   ");
   print_number_line(t.run(), 8);
@@ -69,7 +69,7 @@ TEST(NumberItem, NumberLineAfterTheDigitGroupsLabel) {
   EXPECT_EQ(t.screen().row, 2);
 }
 
-TEST(Screen, ALineBreakOnTheLastWindowRowScrollsAndKeepsTheKeyLine) {
+TEST(ConsoleScreen, ALineBreakOnTheLastWindowRowScrollsAndKeepsTheKeyLine) {
   TestRun t;
   t.screen().key_line = true;
   clear_screen(t.run());
@@ -81,7 +81,7 @@ TEST(Screen, ALineBreakOnTheLastWindowRowScrollsAndKeepsTheKeyLine) {
   EXPECT_EQ(t.screen().row, 24);
 }
 
-TEST(AskLine, ReadsTheAnswerByTheTextRule) {
+TEST(ConsoleAskLine, ReadsTheAnswerByTheTextRule) {
   TestRun t("  ESAME  \r");
   Answer answer = ask_line(t.run(), "prompt?  ");
   EXPECT_EQ(answer.text(), "ESAME");
@@ -90,7 +90,7 @@ TEST(AskLine, ReadsTheAnswerByTheTextRule) {
   EXPECT_EQ(t.screen().column, 1);
 }
 
-TEST(AskLine, AnUnreadableAnswerIsAskedAgainAfterTheRetryMessage) {
+TEST(ConsoleAskLine, AnUnreadableAnswerIsAskedAgainAfterTheRetryMessage) {
   TestRun t("a,b\rok\r");
   Answer answer = ask_line(t.run(), "Q ");
   EXPECT_EQ(answer.text(), "ok");
@@ -100,7 +100,7 @@ TEST(AskLine, AnUnreadableAnswerIsAskedAgainAfterTheRetryMessage) {
   EXPECT_EQ(t.row_text(4), "Q ok");
 }
 
-TEST(AskInteger, OverflowShowsItsMessageBeforeTheRetry) {
+TEST(ConsoleAskInteger, OverflowShowsItsMessageBeforeTheRetry) {
   TestRun t("32768\r12\r");
   EXPECT_EQ(ask_integer(t.run(), "N "), 12);
   EXPECT_EQ(t.row_text(1), "N 32768");
@@ -110,7 +110,7 @@ TEST(AskInteger, OverflowShowsItsMessageBeforeTheRetry) {
   EXPECT_EQ(t.row_text(5), "N 12");
 }
 
-TEST(AskInteger, RetryAndTypeMismatchOnARedirectedStream) {
+TEST(ConsoleAskInteger, RetryAndTypeMismatchOnARedirectedStream) {
   TestRun t("12abc\n1.5%\r\n7\n", true);
   EXPECT_EQ(ask_integer(t.run(), "N? "), 7);
   EXPECT_EQ(t.stream_bytes(),
@@ -119,7 +119,7 @@ TEST(AskInteger, RetryAndTypeMismatchOnARedirectedStream) {
             "N? 7\r\n");
 }
 
-TEST(AskLine, CrLfAndLfEachEndOneAnswer) {
+TEST(ConsoleAskLine, CrLfAndLfEachEndOneAnswer) {
   TestRun t("one\r\ntwo\nthree\r\r", true);
   EXPECT_EQ(ask_line(t.run(), "").text(), "one");
   EXPECT_EQ(ask_line(t.run(), "").text(), "two");
@@ -127,7 +127,7 @@ TEST(AskLine, CrLfAndLfEachEndOneAnswer) {
   EXPECT_EQ(ask_line(t.run(), "").text(), "");
 }
 
-TEST(AskLine, TheStreamGetsTheAnswerAsEditedAndNoPlacementBreaks) {
+TEST(ConsoleAskLine, TheStreamGetsTheAnswerAsEditedAndNoPlacementBreaks) {
   // 08h is Backspace, 1Bh Esc, 1Dh Left, 12h Ins.
   TestRun t("xy\x08z\rabc\x1b" "def\x1d\x1d\x12Q\r", true);
   print_text(t.run(), std::string(70, '-'));
@@ -136,7 +136,7 @@ TEST(AskLine, TheStreamGetsTheAnswerAsEditedAndNoPlacementBreaks) {
   EXPECT_EQ(t.stream_bytes(), std::string(70, '-') + "0123456789012345xz\r\n> dQef\r\n");
 }
 
-TEST(AskLine, ClearScreenWritesNothingToTheStream) {
+TEST(ConsoleAskLine, ClearScreenWritesNothingToTheStream) {
   TestRun t("", true);
   print_line(t.run(), "before");
   clear_screen(t.run());
@@ -144,7 +144,7 @@ TEST(AskLine, ClearScreenWritesNothingToTheStream) {
   EXPECT_EQ(t.stream_bytes(), "before\r\nafter\r\n");
 }
 
-TEST(AskLine, EndOfInputDuringAnAnswerIsError62AndTheAnswerIsNotEchoed) {
+TEST(ConsoleAskLine, EndOfInputDuringAnAnswerIsError62AndTheAnswerIsNotEchoed) {
   TestRun t("unfinished", true);
   try {
     ask_line(t.run(), "Q ");
@@ -155,7 +155,7 @@ TEST(AskLine, EndOfInputDuringAnAnswerIsError62AndTheAnswerIsNotEchoed) {
   EXPECT_EQ(t.stream_bytes(), "Q \r\nInput oltre la fine del file nel modulo DORVA    all'indirizzo 0E12:0A48\r\n");
 }
 
-TEST(AskLine, TheBreakKeyEndsWithInterruzioneAndStatus130) {
+TEST(ConsoleAskLine, TheBreakKeyEndsWithInterruzioneAndStatus130) {
   TestRun screen_run("abc\x1d\x1d\x03");
   try {
     ask_line(screen_run.run(), "Q ");
@@ -170,7 +170,7 @@ TEST(AskLine, TheBreakKeyEndsWithInterruzioneAndStatus130) {
   EXPECT_EQ(stream_run.stream_bytes(), "Q ab*Interruzione*");
 }
 
-TEST(AskLine, ALongAnswerRunsOnOverTheFollowingRowsAndScrolls) {
+TEST(ConsoleAskLine, ALongAnswerRunsOnOverTheFollowingRowsAndScrolls) {
   std::string answer(255, 'k');
   TestRun t(answer + "X\r");  // the 256th byte is refused
   for (int i = 0; i < 22; ++i) print_line(t.run(), "filler");
@@ -268,7 +268,7 @@ std::string full_row_text(const LastColumnCase& c) {
 
 bool is_full(const LastColumnCase& c) { return c.answer_length == MAX_ANSWER_LENGTH; }
 
-TEST(LastColumn, TheCursorStaysOnTheFullRowAndTheNextByteStartsTheNextOne) {
+TEST(ConsoleLastColumn, TheCursorStaysOnTheFullRowAndTheNextByteStartsTheNextOne) {
   for (const LastColumnCase& c : LAST_COLUMN_CASES) {
     SCOPED_TRACE(c.name);
     TestRun t("", false, c.columns);
@@ -306,7 +306,7 @@ TEST(LastColumn, TheCursorStaysOnTheFullRowAndTheNextByteStartsTheNextOne) {
   }
 }
 
-TEST(LastColumn, EnterGoesToTheRowRightBelowTheAnswer) {
+TEST(ConsoleLastColumn, EnterGoesToTheRowRightBelowTheAnswer) {
   for (const LastColumnCase& c : LAST_COLUMN_CASES) {
     SCOPED_TRACE(c.name);
     // Typed straight to Enter, and with a byte typed and taken back first.
@@ -329,7 +329,7 @@ TEST(LastColumn, EnterGoesToTheRowRightBelowTheAnswer) {
   }
 }
 
-TEST(LastColumn, TheBreakKeyWritesInterruzioneOnTheNextRow) {
+TEST(ConsoleLastColumn, TheBreakKeyWritesInterruzioneOnTheNextRow) {
   for (const LastColumnCase& c : LAST_COLUMN_CASES) {
     SCOPED_TRACE(c.name);
     TestRun t(answer_of(c) + "\x03", false, c.columns);
@@ -341,7 +341,7 @@ TEST(LastColumn, TheBreakKeyWritesInterruzioneOnTheNextRow) {
   }
 }
 
-TEST(LastColumn, InsideTheAnswerTheCursorIsOnTheByteAtTheEditPosition) {
+TEST(ConsoleLastColumn, InsideTheAnswerTheCursorIsOnTheByteAtTheEditPosition) {
   // Menu prompt and 50 bytes: the 31st byte (edit position 30) starts row 21.
   TestRun t;
   print_rows(t.run(), 19);
@@ -387,7 +387,7 @@ TEST(ConsoleRaw, ACrLfPairIsOneLineBreakOnTheScreen) {
 
 // Standard output redirected while the keyboard's terminal shows the screen:
 // every item, prompt, answer and report on both, each in its own form.
-TEST(ScreenShown, ItemsPromptsAndAnswersGoToTheScreenAndTheStream) {
+TEST(ConsoleScreenShown, ItemsPromptsAndAnswersGoToTheScreenAndTheStream) {
   TestRun t("a,b\rok\r", true);
   t.console().attached.input_is_console = true;
   t.console().attached.screen_shown = true;
@@ -405,7 +405,7 @@ TEST(ScreenShown, ItemsPromptsAndAnswersGoToTheScreenAndTheStream) {
 
 // A terminal in line mode on both streams has shown each answer and its
 // Enter already: the stream leaves them out, and counts columns from 1.
-TEST(AnswersEchoed, TheStreamLeavesOutWhatTheTerminalShowed) {
+TEST(ConsoleAnswersEchoed, TheStreamLeavesOutWhatTheTerminalShowed) {
   TestRun t("abc\rde\r", true);
   t.console().attached.answers_echoed = true;
   console_start(t.run().console, t.console());

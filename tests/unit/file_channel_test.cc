@@ -33,7 +33,7 @@ std::string bytes_of(std::size_t count) {
   return text;
 }
 
-TEST(ChannelTable, DefaultAndAllZeroTablesHaveEveryChannelClosed) {
+TEST(FileChannelTable, DefaultAndAllZeroTablesHaveEveryChannelClosed) {
   auto table = std::make_unique<ChannelTable>();
   auto zeroed = std::make_unique<ChannelTable>();
   std::memset(static_cast<void*>(zeroed.get()), 0xff, sizeof(ChannelTable));

@@ -11,7 +11,7 @@ namespace dorva {
 namespace {
 
 // Redirected input handed to the keyboard read by read, as a host console does.
-class PipedKeyboard : public ::testing::Test {
+class KeyboardPiped : public ::testing::Test {
  protected:
   Keyboard keyboard{};
 
@@ -44,7 +44,7 @@ class PipedKeyboard : public ::testing::Test {
   }
 };
 
-TEST_F(PipedKeyboard, ACharacterSplitBetweenReadsIsOneKey) {
+TEST_F(KeyboardPiped, ACharacterSplitBetweenReadsIsOneKey) {
   read("a\xc3");
   EXPECT_EQ(keys(), "C61h ");  // the lead byte waits in the buffer
   EXPECT_TRUE(keyboard_partial(keyboard));
@@ -59,7 +59,7 @@ TEST_F(PipedKeyboard, ACharacterSplitBetweenReadsIsOneKey) {
   EXPECT_EQ(keys(), "CC9h CC3h C41h ");
 }
 
-TEST_F(PipedKeyboard, InputEndingInsideACharacterLeavesEachByteItsOwnMeaning) {
+TEST_F(KeyboardPiped, InputEndingInsideACharacterLeavesEachByteItsOwnMeaning) {
   read("x\xe2\x95");
   EXPECT_EQ(keys(), "C78h ");
   keyboard.ended = true;
@@ -67,7 +67,7 @@ TEST_F(PipedKeyboard, InputEndingInsideACharacterLeavesEachByteItsOwnMeaning) {
   EXPECT_FALSE(keyboard_partial(keyboard));
 }
 
-TEST(TerminalKeyboard, ALoneEscIsDecidedByASilence) {
+TEST(KeyboardTerminal, ALoneEscIsDecidedByASilence) {
   Keyboard keyboard{};
   keyboard_init(keyboard, true);
   std::uint8_t* space = nullptr;

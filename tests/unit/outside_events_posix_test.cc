@@ -31,7 +31,7 @@ void set_action(int signal_number, void (*handler)(int)) {
   sigaction(signal_number, &action, nullptr);
 }
 
-TEST(FaultHandlerDeathTest, AFaultPutsTheTerminalBackAndDiesOfTheSignal) {
+TEST(OutsideEventsPosixDeathTest, AFaultPutsTheTerminalBackAndDiesOfTheSignal) {
   EXPECT_EXIT(
       {
         set_action(SIGSEGV, SIG_DFL);
@@ -43,7 +43,7 @@ TEST(FaultHandlerDeathTest, AFaultPutsTheTerminalBackAndDiesOfTheSignal) {
 
 // The handler found at start (a sanitizer's, which reports the fault) still
 // gets a real fault, after the cleanup.
-TEST(FaultHandlerDeathTest, AFaultGoesOnToTheHandlerFoundAtStart) {
+TEST(OutsideEventsPosixDeathTest, AFaultGoesOnToTheHandlerFoundAtStart) {
   EXPECT_EXIT(
       {
         set_action(SIGSEGV, exit_42);
@@ -55,7 +55,7 @@ TEST(FaultHandlerDeathTest, AFaultGoesOnToTheHandlerFoundAtStart) {
 
 // A fault signal sent from outside has nothing to report: it ends the
 // process by that signal, whatever handler was there before.
-TEST(FaultHandlerDeathTest, AFaultSignalSentWithKillDiesOfTheSignal) {
+TEST(OutsideEventsPosixDeathTest, AFaultSignalSentWithKillDiesOfTheSignal) {
   EXPECT_EXIT(
       {
         set_action(SIGBUS, exit_42);

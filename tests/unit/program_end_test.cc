@@ -20,7 +20,7 @@ int status_of_normal_end(TestRun& t) {
 // The summary is the last output and is still in the stream buffer when the
 // run ends: a standard output that refuses it makes the status 57, as one
 // that refused the dialogue before it does.
-TEST(NormalEnd, TheStatusSaysWhetherTheWholeOutputWasWritten) {
+TEST(ProgramEnd, TheStatusSaysWhetherTheWholeOutputWasWritten) {
   struct Case {
     const char* name;
     bool dialogue_refused;

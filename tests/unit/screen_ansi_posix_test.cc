@@ -21,7 +21,7 @@ std::string trimmed(std::string text) {
   return text;
 }
 
-class PresentTest : public ::testing::Test {
+class ScreenAnsi : public ::testing::Test {
  protected:
   void SetUp() override {
     screen_init(screen, 80, 25);
@@ -72,28 +72,28 @@ class PresentTest : public ::testing::Test {
   ModelTerminal terminal;
 };
 
-TEST_F(PresentTest, TheFirstUpdateErasesTheTerminalAndDrawsOnlyWhatIsNotBlank) {
+TEST_F(ScreenAnsi, TheFirstUpdateErasesTheTerminalAndDrawsOnlyWhatIsNotBlank) {
   write("\n\xc9\xcd\xbb   x\n");
   std::string bytes = update();
   EXPECT_EQ(bytes, "\x1b[?25l\x1b[H\x1b[2J\r\n\xe2\x95\x94\xe2\x95\x90\xe2\x95\x97   x\r\n\x1b[4 q\x1b[?25h");
   EXPECT_EQ(update(), "");  // nothing changed since
 }
 
-TEST_F(PresentTest, OneTypedKeySendsOnlyItsGlyph) {
+TEST_F(ScreenAnsi, OneTypedKeySendsOnlyItsGlyph) {
   write("prompt  ");
   update();
   write("\x8a");  // è
   EXPECT_EQ(update(), "\xc3\xa8");
 }
 
-TEST_F(PresentTest, AChangeElsewhereMovesTheCursorThereAndBack) {
+TEST_F(ScreenAnsi, AChangeElsewhereMovesTheCursorThereAndBack) {
   write("abcdef");
   update();
   screen_put_cell(screen, 1, 2, 'X');
   EXPECT_EQ(update(), "\x1b[5DX\x1b[4C");
 }
 
-TEST_F(PresentTest, BackspaceAtTheEndOfAnAnswerIsThreeBytes) {
+TEST_F(ScreenAnsi, BackspaceAtTheEndOfAnAnswerIsThreeBytes) {
   write("abc");
   update();
   screen_put_cell(screen, 1, 3, ' ');
@@ -101,7 +101,7 @@ TEST_F(PresentTest, BackspaceAtTheEndOfAnAnswerIsThreeBytes) {
   EXPECT_EQ(update(), "\b \b");
 }
 
-TEST_F(PresentTest, ALineBreakOnTheLastRowIsAScrollNotARepaint) {
+TEST_F(ScreenAnsi, ALineBreakOnTheLastRowIsAScrollNotARepaint) {
   for (int i = 1; i <= 24; ++i) write(std::string(70, static_cast<char>('a' + i % 26)) + (i < 24 ? "\n" : ""));
   update();
   write("\n");
@@ -115,7 +115,7 @@ TEST_F(PresentTest, ALineBreakOnTheLastRowIsAScrollNotARepaint) {
   }
 }
 
-TEST_F(PresentTest, AOneRowWindowIsRedrawnNotScrolled) {
+TEST_F(ScreenAnsi, AOneRowWindowIsRedrawnNotScrolled) {
   // Terminals ignore a one-row scrolling region: a scroll sent that way would
   // move the cursor off the window and leave the old row on show.
   screen_init(screen, 1, 2);
@@ -129,7 +129,7 @@ TEST_F(PresentTest, AOneRowWindowIsRedrawnNotScrolled) {
   EXPECT_NE(bytes.find(' '), std::string::npos) << bytes;
 }
 
-TEST_F(PresentTest, CursorShapeFollowsTheInsertModeAndBeepsAreBel) {
+TEST_F(ScreenAnsi, CursorShapeFollowsTheInsertModeAndBeepsAreBel) {
   update();
   screen.insert_cursor = true;
   screen_beep(screen);
@@ -141,7 +141,7 @@ TEST_F(PresentTest, CursorShapeFollowsTheInsertModeAndBeepsAreBel) {
   EXPECT_EQ(update(), std::string(16, '\x07'));
 }
 
-TEST_F(PresentTest, ASmallerTerminalAfterAResizeClipsTheOutput) {
+TEST_F(ScreenAnsi, ASmallerTerminalAfterAResizeClipsTheOutput) {
   write(std::string(80, 'w'));
   view.columns = 40;
   view.rows = 10;
@@ -151,7 +151,7 @@ TEST_F(PresentTest, ASmallerTerminalAfterAResizeClipsTheOutput) {
   EXPECT_NE(bytes.find(std::string(40, 'w')), std::string::npos);
 }
 
-TEST_F(PresentTest, TheLastUpdateGivesBackTheDefaultCursorShape) {
+TEST_F(ScreenAnsi, TheLastUpdateGivesBackTheDefaultCursorShape) {
   update();  // the first update sets the overwrite (underline) shape
   write("summary");
   view.closing = true;
@@ -162,7 +162,7 @@ TEST_F(PresentTest, TheLastUpdateGivesBackTheDefaultCursorShape) {
   EXPECT_EQ(update(), "");
 }
 
-TEST_F(PresentTest, AShorterTerminalFollowsTheCursorRow) {
+TEST_F(ScreenAnsi, AShorterTerminalFollowsTheCursorRow) {
   view_init(view, -1, 80, 10);
   for (int i = 1; i <= 15; ++i) write("row" + std::to_string(i) + "\n");
   write("typing");  // the cursor is on screen row 16
@@ -187,9 +187,9 @@ struct SummaryCase {
   int first_row;       // and which terminal row that is
 };
 
-class SummaryTest : public PresentTest, public ::testing::WithParamInterface<SummaryCase> {};
+class ScreenAnsiSummary : public ScreenAnsi, public ::testing::WithParamInterface<SummaryCase> {};
 
-TEST_P(SummaryTest, AfterAClearTheViewStartsFromTheTopAgain) {
+TEST_P(ScreenAnsiSummary, AfterAClearTheViewStartsFromTheTopAgain) {
   const SummaryCase& c = GetParam();
   resize_terminal(80, c.terminal_rows);
   write(std::string(23, '\n') + "question ");
@@ -204,14 +204,14 @@ TEST_P(SummaryTest, AfterAClearTheViewStartsFromTheTopAgain) {
   expect_terminal_shows_the_screen();
 }
 
-INSTANTIATE_TEST_SUITE_P(TerminalHeights, SummaryTest,
+INSTANTIATE_TEST_SUITE_P(TerminalHeights, ScreenAnsiSummary,
                          ::testing::Values(SummaryCase{25, 1, "=== rule", 6},   // the whole screen
                                            SummaryCase{15, 1, "=== rule", 6},   // from row 1
                                            SummaryCase{12, 1, "=== rule", 6},   // just fits, cursor row last
                                            SummaryCase{7, 6, "=== rule", 1},    // the summary and the cursor
                                            SummaryCase{5, 8, "line 8", 1}));    // as much as the cursor allows
 
-TEST_F(PresentTest, ANarrowTerminalPansToKeepTheCursorCellOnView) {
+TEST_F(ScreenAnsi, ANarrowTerminalPansToKeepTheCursorCellOnView) {
   resize_terminal(40, 25);
   write(std::string(19, '\n') + " " + std::string(45, '_') + " ?  ");  // the menu prompt: the answer at column 51
   update();
@@ -239,7 +239,7 @@ TEST_F(PresentTest, ANarrowTerminalPansToKeepTheCursorCellOnView) {
   expect_terminal_shows_the_screen();
 }
 
-TEST_F(PresentTest, AClearShowsColumnOneAgainAndGrowingBackShowsTheWholeScreen) {
+TEST_F(ScreenAnsi, AClearShowsColumnOneAgainAndGrowingBackShowsTheWholeScreen) {
   resize_terminal(30, 10);
   write(std::string(15, '\n') + std::string(40, 'x'));
   update();
@@ -260,7 +260,7 @@ TEST_F(PresentTest, AClearShowsColumnOneAgainAndGrowingBackShowsTheWholeScreen) 
   expect_terminal_shows_the_screen();
 }
 
-TEST_F(PresentTest, APannedViewStillScrollsRatherThanRepaints) {
+TEST_F(ScreenAnsi, APannedViewStillScrollsRatherThanRepaints) {
   resize_terminal(40, 25);
   for (int i = 1; i <= 24; ++i) write(std::string(70, static_cast<char>('a' + i % 26)) + (i < 24 ? "\n" : ""));
   update();
@@ -274,7 +274,7 @@ TEST_F(PresentTest, APannedViewStillScrollsRatherThanRepaints) {
   expect_terminal_shows_the_screen();
 }
 
-TEST_F(PresentTest, PresentSendsEachUpdateInOneWrite) {
+TEST_F(ScreenAnsi, PresentSendsEachUpdateInOneWrite) {
   int fd = memfd_create("terminal", 0);
   view_init(view, fd, 80, 25);
   write("hello");
@@ -289,7 +289,7 @@ TEST_F(PresentTest, PresentSendsEachUpdateInOneWrite) {
 
 // The cursor shapes and the Alt mode in each terminal's own sequences, from
 // the first update to the last.
-TEST_F(PresentTest, EachTerminalGetsItsOwnModeSequences) {
+TEST_F(ScreenAnsi, EachTerminalGetsItsOwnModeSequences) {
   struct Case {
     CursorStyle style;
     bool alt_escape;
@@ -321,7 +321,7 @@ TEST_F(PresentTest, EachTerminalGetsItsOwnModeSequences) {
 
 // Before a stop: the cursor on a new line below the terminal's last row and
 // the terminal's own modes; after it everything is sent again.
-TEST_F(PresentTest, AReleaseGivesTheModesBackAndTheNextUpdateSendsAllAgain) {
+TEST_F(ScreenAnsi, AReleaseGivesTheModesBackAndTheNextUpdateSendsAllAgain) {
   view.alt_escape = true;
   write("menu");
   update();

@@ -7,7 +7,7 @@
 namespace dorva {
 namespace {
 
-class CellPresentTest : public ::testing::Test {
+class ScreenCells : public ::testing::Test {
  protected:
   void SetUp() override {
     screen_init(screen, 80, 25);
@@ -34,7 +34,7 @@ class CellPresentTest : public ::testing::Test {
   CellView view;
 };
 
-TEST_F(CellPresentTest, TheFirstUpdateWritesTheWholeWindowInUnicodeWithAttribute07) {
+TEST_F(ScreenCells, TheFirstUpdateWritesTheWholeWindowInUnicodeWithAttribute07) {
   write("\x01\xc9\xcd\x8a\x7f");  // smiling face, frame corner, double line, è, house
   CellUpdate update = build_cell_update(view, screen);
   EXPECT_EQ(area(update), "0,0 80x25");
@@ -43,7 +43,7 @@ TEST_F(CellPresentTest, TheFirstUpdateWritesTheWholeWindowInUnicodeWithAttribute
   EXPECT_EQ(area(build_cell_update(view, screen)), "none");  // nothing changed since
 }
 
-TEST_F(CellPresentTest, EachUpdateIsTheSmallestRectangleHoldingTheChanges) {
+TEST_F(ScreenCells, EachUpdateIsTheSmallestRectangleHoldingTheChanges) {
   build_cell_update(view, screen);
   write("prompt  x");
   EXPECT_EQ(area(build_cell_update(view, screen)), "0,0 9x1");
@@ -59,7 +59,7 @@ TEST_F(CellPresentTest, EachUpdateIsTheSmallestRectangleHoldingTheChanges) {
   EXPECT_EQ(row_of_update(update, 1)[0], u'a');
 }
 
-TEST_F(CellPresentTest, AScrollOrAClearIsWrittenAsTheCellsItChanged) {
+TEST_F(ScreenCells, AScrollOrAClearIsWrittenAsTheCellsItChanged) {
   build_cell_update(view, screen);
   for (int row = 1; row <= 24; ++row) write(std::string(10, static_cast<char>('a' + row % 26)) + (row < 24 ? "\n" : ""));
   build_cell_update(view, screen);
@@ -72,7 +72,7 @@ TEST_F(CellPresentTest, AScrollOrAClearIsWrittenAsTheCellsItChanged) {
   EXPECT_FALSE(screen.clear_pending);
 }
 
-TEST_F(CellPresentTest, TheCursorStaysOnTheRowPastItsEndAndTakesTheInsertShape) {
+TEST_F(ScreenCells, TheCursorStaysOnTheRowPastItsEndAndTakesTheInsertShape) {
   build_cell_update(view, screen);
   write(std::string(79, 'x'));
   write("y");  // the cursor waits past the last column
@@ -86,14 +86,14 @@ TEST_F(CellPresentTest, TheCursorStaysOnTheRowPastItsEndAndTakesTheInsertShape) 
   EXPECT_TRUE(update.insert_cursor);
 }
 
-TEST_F(CellPresentTest, BeepsAreCountedUpToSixteenAndUsedUp) {
+TEST_F(ScreenCells, BeepsAreCountedUpToSixteenAndUsedUp) {
   for (int beep = 0; beep < 20; ++beep) screen_beep(screen);
   EXPECT_EQ(build_cell_update(view, screen).beeps, 16);
   EXPECT_EQ(build_cell_update(view, screen).beeps, 0);
 }
 
 // The window's corner follows the cursor's cell as a smaller terminal's does.
-TEST_F(CellPresentTest, ANarrowerWindowAfterAResizeIsRepaintedAroundTheCursor) {
+TEST_F(ScreenCells, ANarrowerWindowAfterAResizeIsRepaintedAroundTheCursor) {
   write("abcd");
   build_cell_update(view, screen);
   cell_view_resize(view, 5, 25);
@@ -110,7 +110,7 @@ TEST_F(CellPresentTest, ANarrowerWindowAfterAResizeIsRepaintedAroundTheCursor) {
   EXPECT_EQ(area(build_cell_update(view, screen)), "2,0 1x1");
 }
 
-TEST_F(CellPresentTest, AShorterWindowFollowsTheCursorRowAndALargerOneIsBlankBeyondTheScreen) {
+TEST_F(ScreenCells, AShorterWindowFollowsTheCursorRowAndALargerOneIsBlankBeyondTheScreen) {
   for (int row = 1; row <= 20; ++row) write(std::string(1, static_cast<char>('A' + row)) + "\n");
   cell_view_resize(view, 80, 10);
   CellUpdate update = build_cell_update(view, screen);

@@ -16,13 +16,13 @@ void write(Screen& screen, const std::string& bytes) {
   for (char byte : bytes) screen_write_byte(screen, static_cast<std::uint8_t>(byte));
 }
 
-class ScreenTest : public ::testing::Test {
+class ScreenGrid : public ::testing::Test {
  protected:
   void SetUp() override { screen_init(screen, 80, 25); }
   Screen screen;
 };
 
-TEST_F(ScreenTest, AByteInColumn80LeavesTheCursorPastTheEnd) {
+TEST_F(ScreenGrid, AByteInColumn80LeavesTheCursorPastTheEnd) {
   write(screen, std::string(80, 'a'));
   EXPECT_EQ(screen.row, 1);
   EXPECT_EQ(screen.column, 81);
@@ -33,7 +33,7 @@ TEST_F(ScreenTest, AByteInColumn80LeavesTheCursorPastTheEnd) {
   EXPECT_EQ(screen.row, 3);  // a line break at column 81 moves on one row only
 }
 
-TEST_F(ScreenTest, TabWritesBlanksToTheNextTabStop) {
+TEST_F(ScreenGrid, TabWritesBlanksToTheNextTabStop) {
   write(screen, "ab\tc\t\t");
   EXPECT_EQ(row_text(screen, 1), "ab      c");
   EXPECT_EQ(screen.column, 25);
@@ -41,7 +41,7 @@ TEST_F(ScreenTest, TabWritesBlanksToTheNextTabStop) {
   EXPECT_EQ(screen.column, 41);
 }
 
-TEST_F(ScreenTest, CursorBytesStayInsideTheWindow) {
+TEST_F(ScreenGrid, CursorBytesStayInsideTheWindow) {
   write(screen, "\x1e\x1d");
   EXPECT_EQ(screen.row, 1);
   EXPECT_EQ(screen.column, 1);
@@ -58,7 +58,7 @@ TEST_F(ScreenTest, CursorBytesStayInsideTheWindow) {
   EXPECT_EQ(screen.column, 1);
 }
 
-TEST_F(ScreenTest, BellBeepsWithoutMovingAndFormFeedClears) {
+TEST_F(ScreenGrid, BellBeepsWithoutMovingAndFormFeedClears) {
   write(screen, "ab\x07");
   EXPECT_EQ(screen.pending_beeps, 1);
   EXPECT_EQ(screen.column, 3);
@@ -68,12 +68,12 @@ TEST_F(ScreenTest, BellBeepsWithoutMovingAndFormFeedClears) {
   EXPECT_TRUE(screen.clear_pending);
 }
 
-TEST_F(ScreenTest, EveryOtherByteIsAGlyph) {
+TEST_F(ScreenGrid, EveryOtherByteIsAGlyph) {
   write(screen, std::string("\x00\x01\x1b\x7f\xff\xc9", 6));
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(screen.cells[0]), 6), std::string("\x00\x01\x1b\x7f\xff\xc9", 6));
 }
 
-TEST_F(ScreenTest, KeyLineHasTenFieldsOfEightColumns) {
+TEST_F(ScreenGrid, KeyLineHasTenFieldsOfEightColumns) {
   screen.key_line = true;
   screen_draw_key_line(screen);
   EXPECT_EQ(row_text(screen, 25),
@@ -83,7 +83,7 @@ TEST_F(ScreenTest, KeyLineHasTenFieldsOfEightColumns) {
   EXPECT_EQ(row_text(screen, 25), "");
 }
 
-TEST_F(ScreenTest, ScrollingMovesRowsOneTo24Only) {
+TEST_F(ScreenGrid, ScrollingMovesRowsOneTo24Only) {
   screen.key_line = true;
   screen_draw_key_line(screen);
   for (int i = 0; i < 24; ++i) write(screen, std::to_string(i) + "\n");

@@ -6,8 +6,8 @@
 
 add_test(NAME wine.start COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/prefix start ${CMAKE_BINARY_DIR})
 add_test(NAME wine.stop COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/prefix stop ${CMAKE_BINARY_DIR})
-set_tests_properties(wine.start PROPERTIES FIXTURES_SETUP wine TIMEOUT 120)
-set_tests_properties(wine.stop PROPERTIES FIXTURES_CLEANUP wine)
+set_tests_properties(wine.start PROPERTIES FIXTURES_SETUP wine TIMEOUT 120 LABELS wine)
+set_tests_properties(wine.stop PROPERTIES FIXTURES_CLEANUP wine LABELS wine)
 
 # Every piped script, and the terminal scripts that wine's console can show.
 # Left out: arguments (its checks are the system calls of the Linux binary),
@@ -24,7 +24,8 @@ foreach(script ${DORVA_WINE_SCRIPTS})
   get_filename_component(dir ${script} DIRECTORY)
   get_filename_component(kind ${dir} NAME)
   add_test(NAME ${kind}.${name} COMMAND bash ${script} $<TARGET_FILE:dorva>)
-  set_tests_properties(${kind}.${name} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300)
+  # Labelled with the kind of the script (cli, tmux) and wine.
+  set_tests_properties(${kind}.${name} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300 LABELS "${kind};wine")
 endforeach()
 
 # The practice files of dorva.exe beside those of the Linux build's dorva,
@@ -33,12 +34,12 @@ set(DORVA_LINUX_BINARY ${PROJECT_SOURCE_DIR}/build/release/dorva CACHE FILEPATH
     "The Linux build's dorva, whose files dorva.exe must match")
 add_test(NAME wine.same_files
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/same_files.sh $<TARGET_FILE:dorva> ${DORVA_LINUX_BINARY})
-set_tests_properties(wine.same_files PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300 SKIP_RETURN_CODE 77)
+set_tests_properties(wine.same_files PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300 SKIP_RETURN_CODE 77 LABELS wine)
 
 # The ZIP and the installer that cpack makes, the installer run silently.
 add_test(NAME wine.package COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/package.sh ${CMAKE_BINARY_DIR})
-set_tests_properties(wine.package PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300)
+set_tests_properties(wine.package PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300 LABELS "install;wine")
 
 # dorva.exe's icon and version information, read back from the file.
 add_test(NAME wine.resources COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/resources.sh ${CMAKE_BINARY_DIR})
-set_tests_properties(wine.resources PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 120)
+set_tests_properties(wine.resources PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 120 LABELS wine)
