@@ -171,6 +171,9 @@ int status_of(HostFailure failure) {
     case HostFailure::TOO_MANY_FILES: return 67;
     case HostFailure::DISK_FULL: return 61;
     case HostFailure::DEVICE_FAILED: return 57;
+    case HostFailure::LOCKED: return 70;
+    case HostFailure::RESERVED_NAME: return 68;
+    case HostFailure::NAME_TAKEN: return 75;
   }
   return -1000;
 }

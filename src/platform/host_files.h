@@ -19,6 +19,9 @@ enum class HostFailure : std::uint8_t {
   TOO_MANY_FILES,    // no handle or directory entry left
   DISK_FULL,         // no room, or a file that takes no more
   DEVICE_FAILED,     // the device or the disk failed
+  LOCKED,            // another program holds the file locked or open, and did not let go in time
+  RESERVED_NAME,     // the host keeps the name for a device (Windows: COM5, LPT9.TXT)
+  NAME_TAKEN,        // the entry found answers to the name but is called otherwise (a short alias)
 };
 
 // What opening a file for output gives back.
@@ -35,7 +38,9 @@ struct HostFiles {
   // when there is none. An existing file is not cut: see truncate.
   virtual HostOpened open_for_output(Text dos_path) = 0;
 
-  // Cuts an open file to length 0 (nothing for a device).
+  // Takes the open file for this program alone, then cuts it to length 0
+  // (nothing for a device). The file stays taken until it is closed, so that
+  // two runs writing one name leave one run's whole output, never a mix.
   virtual HostFailure truncate(int handle) = 0;
 
   // Writes all the bytes, or as many as the host takes before it fails

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 
 #include "platform/cp437.h"
 #include "platform/utf8.h"
@@ -25,6 +27,11 @@ struct HostName {
 // Lookup, open and create retry this often when the entry appears or
 // vanishes between two steps.
 constexpr int OPEN_ATTEMPTS = 3;
+
+// Another run writes a practice file in a few milliseconds; a lock held for
+// longer than this belongs to some other program, and the file is refused.
+constexpr int LOCK_WAIT_MS = 5000;
+constexpr int LOCK_POLL_MS = 10;
 
 HostFailure open_failure(int error) {
   switch (error) {
@@ -191,6 +198,23 @@ HostOpened open_entry(int directory, Text component) {
   return failed(open_failure(last_error));
 }
 
+// An exclusive flock on the open file, asked for without blocking and again
+// every few milliseconds, so that a holder that never lets go ends in a
+// report rather than a hang. A file system that keeps no locks (EINVAL,
+// ENOLCK, EOPNOTSUPP) is written unlocked, as it would be without this.
+HostFailure lock_exclusively(int fd) {
+  for (int waited = 0;;) {
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return HostFailure::NONE;
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK) return HostFailure::NONE;
+    if (waited >= LOCK_WAIT_MS) return HostFailure::LOCKED;
+    timespec pause{0, LOCK_POLL_MS * 1000L * 1000L};
+    while (nanosleep(&pause, &pause) != 0 && errno == EINTR) {
+    }
+    waited += LOCK_POLL_MS;
+  }
+}
+
 }  // namespace
 
 PosixHostFiles::PosixHostFiles(const char* start_directory)
@@ -223,6 +247,9 @@ HostFailure PosixHostFiles::truncate(int handle) {
   struct stat status;
   if (fstat(handle, &status) != 0) return HostFailure::DEVICE_FAILED;
   if (!S_ISREG(status.st_mode)) return HostFailure::NONE;  // devices and pipes have no length
+  // Held until the close: the cut and every write are this run's alone.
+  HostFailure locked = lock_exclusively(handle);
+  if (locked != HostFailure::NONE) return locked;
   int result;
   do {
     result = ftruncate(handle, 0);

@@ -17,8 +17,45 @@ HostOpened failed(HostFailure failure) {
 }
 
 
-// The dot entries and empty names would lead out of the named place.
-bool bad_component(Text component) { return component.empty() || component == "." || component == ".."; }
+// The dot entries and empty names would lead out of the named place. A name
+// that ends in a blank or a point is one that Windows programs cannot open
+// or remove (their paths lose the end), although the \\?\ path makes it.
+bool bad_component(Text component) {
+  if (component.empty() || component == "." || component == "..") return true;
+  char last = component.back();
+  return last == ' ' || last == '.';
+}
+
+// COM1 to COM9 and LPT1 to LPT9, with any extension, are the ports of
+// Windows in every folder: the \\?\ path would make a file of that name,
+// one that no Windows program then opens or removes.
+bool reserved_device_name(Text component) {
+  Text base = component.substr(0, component.find('.'));
+  if (base.size() != 4 || base[3] < '1' || base[3] > '9') return false;
+  Text word = base.substr(0, 3);
+  return word == "COM" || word == "LPT";
+}
+
+// Another run writes a practice file in a few milliseconds; a lock held for
+// longer than this belongs to some other program, and the file is refused.
+constexpr DWORD LOCK_WAIT_MS = 5000;
+constexpr DWORD LOCK_POLL_MS = 10;
+
+// An exclusive lock on the whole file, asked for without blocking and again
+// every few milliseconds, so that a holder that never lets go ends in a
+// report rather than a hang.
+HostFailure lock_exclusively(HANDLE file) {
+  for (DWORD waited = 0;; waited += LOCK_POLL_MS) {
+    OVERLAPPED whole{};
+    if (LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &whole)) {
+      return HostFailure::NONE;
+    }
+    DWORD error = GetLastError();
+    if (error != ERROR_LOCK_VIOLATION) return host_failure_of(error, true);
+    if (waited >= LOCK_WAIT_MS) return HostFailure::LOCKED;
+    Sleep(LOCK_POLL_MS);
+  }
+}
 
 }  // namespace
 
@@ -27,8 +64,10 @@ HostFailure host_failure_of(std::uint32_t error, bool writing) {
     case ERROR_FILE_NOT_FOUND: case ERROR_PATH_NOT_FOUND: case ERROR_INVALID_DRIVE: case ERROR_DIRECTORY:
     case ERROR_BAD_NETPATH: case ERROR_BAD_NET_NAME:
       return HostFailure::PATH_NOT_FOUND;
-    case ERROR_ACCESS_DENIED: case ERROR_SHARING_VIOLATION: case ERROR_LOCK_VIOLATION:
+    case ERROR_ACCESS_DENIED:
       return HostFailure::ACCESS_DENIED;
+    case ERROR_SHARING_VIOLATION: case ERROR_LOCK_VIOLATION:
+      return HostFailure::LOCKED;
     case ERROR_WRITE_PROTECT:
       return HostFailure::READ_ONLY_MEDIUM;
     case ERROR_TOO_MANY_OPEN_FILES: case ERROR_CANNOT_MAKE:
@@ -81,6 +120,7 @@ HostOpened Win32HostFiles::open_for_output(Text dos_path) {
     std::size_t separator = rest.find('\\');
     Text component = rest.substr(0, separator);
     if (bad_component(component)) return failed(HostFailure::BAD_NAME);
+    if (reserved_device_name(component)) return failed(HostFailure::RESERVED_NAME);
     for (char byte : component) {
       if (byte == '\0' || byte == '/') return failed(HostFailure::BAD_NAME);
       if (at >= MAX_HOST_PATH - 2) return failed(HostFailure::BAD_NAME);
@@ -93,7 +133,9 @@ HostOpened Win32HostFiles::open_for_output(Text dos_path) {
   path_[at] = 0;
 
   // OPEN_ALWAYS keeps an existing file's content: the channel cuts it later.
-  HANDLE file = CreateFileW(path_, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+  // Another run may open the file meanwhile: the lock of the cut keeps the
+  // two writers apart, as on POSIX.
+  HANDLE file = CreateFileW(path_, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return failed(host_failure_of(GetLastError(), false));
   // Only a disk file is a file here. A read-only file is refused even where
@@ -117,8 +159,11 @@ HostOpened Win32HostFiles::open_for_output(Text dos_path) {
   return result;
 }
 
+// The lock goes with the handle: the close gives it back.
 HostFailure Win32HostFiles::truncate(int handle) {
   HANDLE file = handle_of(handle);
+  HostFailure locked = lock_exclusively(file);
+  if (locked != HostFailure::NONE) return locked;
   LARGE_INTEGER start{};
   if (!SetFilePointerEx(file, start, nullptr, FILE_BEGIN) || !SetEndOfFile(file)) {
     return host_failure_of(GetLastError(), true);

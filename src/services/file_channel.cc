@@ -24,6 +24,9 @@ int error_code(HostFailure failure) {
     case HostFailure::TOO_MANY_FILES: return ERROR_TOO_MANY_FILES;
     case HostFailure::DISK_FULL: return ERROR_DISK_FULL;
     case HostFailure::DEVICE_FAILED: return ERROR_DEVICE_IO;
+    case HostFailure::LOCKED: return ERROR_PERMISSION_DENIED;
+    case HostFailure::RESERVED_NAME: return ERROR_DEVICE_UNAVAILABLE;
+    case HostFailure::NAME_TAKEN: return ERROR_PATH_ACCESS;
   }
   return ERROR_DEVICE_IO;
 }

@@ -79,6 +79,55 @@ else
   skip "full file system" "a tmpfs cannot be mounted here (needs root)"
 fi
 
+# ---- two runs writing one name at once ----
+# Random groups into RND from two runs frozen at different times. The first
+# run is held for a while just after it cut the old file (strace delays the
+# return of its ftruncate, the second of the process: the clock library makes
+# the first); the second starts once the cut is seen and runs to its end
+# meanwhile. The file must be one run's whole output: without a lock around
+# the cut and the write, the first run writes its 339 bytes over the second's
+# 349, which keeps its last 10.
+together_run() {
+  printf 'r\nrnd\n' | frozen "$1" >/dev/null
+}
+two_runs_at_once() {
+  local at first tries
+  for at in 10:00:07 10:00:00; do
+    in_fresh_dir "alone_$at"
+    together_run "$at"
+  done
+  in_fresh_dir together
+  rep z 1000 >RND
+  (
+    RUN_AS=(strace -f -qq -o /dev/null -e trace=ftruncate -e "inject=ftruncate:delay_exit=1500000:when=2")
+    export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+    together_run 10:00:07
+  ) &
+  first=$!
+  for ((tries = 0; tries < 200 && $(wc -c <RND) != 0; tries++)); do sleep 0.05; done
+  if [ "$(wc -c <RND)" != 0 ]; then
+    wait "$first"
+    fail "two runs at once: the first run's cut of the old file was not seen"
+    return
+  fi
+  together_run 10:00:00
+  check_status "two runs at once: the second" 0 $?
+  wait "$first"
+  check_status "two runs at once: the first" 0 $?
+  if cmp -s RND "$SCRATCH/alone_10:00:00/RND" || cmp -s RND "$SCRATCH/alone_10:00:07/RND"; then
+    pass
+  else
+    fail "two runs at once: RND ($(wc -c <RND) bytes) is neither run's whole file"
+  fi
+  check "two runs at once: one file" "RND" "$(ls)"
+}
+if [ -n "$ON_WINE" ]; then
+  # The unit test of the Windows files shows the lock of the cut there.
+  skip "two runs at once" "wine cuts a file in its server process, out of reach of strace's delay"
+else
+  two_runs_at_once
+fi
+
 # ---- a directory of that name ----
 in_fresh_dir dir_named_esame
 mkdir ESAME

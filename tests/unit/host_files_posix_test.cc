@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -127,6 +129,28 @@ TEST_F(HostFilesOnDisk, ExistingEntriesAreFoundInAnyLetterCase) {
   EXPECT_EQ(host_write("C:\\ESERCIZI\\PROVA", "x"), HostFailure::NONE);
   EXPECT_EQ(get("esercizi/PROVA"), "x");
   EXPECT_EQ(snapshot().size(), 3u);
+}
+
+// The cut takes the file for this run until the close: another open file
+// (another run) cannot lock it meanwhile, and can once it is closed.
+TEST_F(HostFilesOnDisk, TheCutLocksTheFileUntilTheClose) {
+  put("ESAME", "old");
+  PosixHostFiles host(root.c_str());
+  HostOpened opened = host.open_for_output("C:\\ESAME");
+  ASSERT_EQ(opened.error, HostFailure::NONE);
+  int other = ::open((root / "ESAME").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(other, 0);
+  EXPECT_EQ(flock(other, LOCK_EX | LOCK_NB), 0) << "locked before the cut";
+  EXPECT_EQ(flock(other, LOCK_UN), 0);
+  ASSERT_EQ(host.truncate(opened.handle), HostFailure::NONE);
+  EXPECT_EQ(flock(other, LOCK_EX | LOCK_NB), -1);
+  EXPECT_EQ(errno, EWOULDBLOCK);
+  EXPECT_EQ(host.write(opened.handle, "new"), HostFailure::NONE);
+  EXPECT_EQ(flock(other, LOCK_SH | LOCK_NB), -1) << "unlocked before the close";
+  EXPECT_EQ(host.close(opened.handle), HostFailure::NONE);
+  EXPECT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+  ::close(other);
+  EXPECT_EQ(get("ESAME"), "new");
 }
 
 TEST_F(HostFilesOnDisk, TheExactUpperCaseNameComesFirst) {

@@ -101,15 +101,58 @@ TEST_F(HostFilesOnWindows, AnExistingFileIsFoundInAnyLetterCaseAndCutOnlyWhenAsk
   EXPECT_EQ(entries[L"esercizi\\PROVA"], "x");
 }
 
-// Under wine, a name such as COM1 or CON.LOG opened by its ordinary path
-// reaches the serial port or the console; by its \\?\ path it is a file.
-TEST_F(HostFilesOnWindows, DeviceNamesInADirectoryAreOrdinaryFiles) {
-  const char* const names[] = {"C:\\CON.LOG", "C:\\COM1", "C:\\NUL.TXT", "C:\\AUX", "C:\\LPT1.X", "C:\\PRN"};
-  for (const char* name : names) EXPECT_EQ(host_write(name, name), HostFailure::NONE) << name;
+// Under wine, a name such as CON.LOG opened by its ordinary path reaches the
+// console; by its \\?\ path it is a file. The ports' names COM1 to COM9 and
+// LPT1 to LPT9 are refused, in every folder and with any extension, and so is
+// a name ending in a blank or a point: Windows programs could not open them.
+TEST_F(HostFilesOnWindows, DeviceNamesInADirectoryAreOrdinaryFilesButThePortsAreRefused) {
+  fs::create_directory(root / "sub");
+  const std::pair<const char*, HostFailure> cases[] = {
+      {"C:\\CON.LOG", HostFailure::NONE},         {"C:\\NUL.TXT", HostFailure::NONE},
+      {"C:\\AUX", HostFailure::NONE},             {"C:\\PRN", HostFailure::NONE},
+      {"C:\\COM0", HostFailure::NONE},            {"C:\\COM10", HostFailure::NONE},
+      {"C:\\LPTX", HostFailure::NONE},            {"C:\\COM1", HostFailure::RESERVED_NAME},
+      {"C:\\COM5", HostFailure::RESERVED_NAME},   {"C:\\LPT4.TXT", HostFailure::RESERVED_NAME},
+      {"C:\\LPT9.X", HostFailure::RESERVED_NAME},  {"C:\\SUB\\COM9.X", HostFailure::RESERVED_NAME},
+      {"C:\\COM7\\X", HostFailure::RESERVED_NAME}, {"C:\\X ", HostFailure::BAD_NAME},
+      {"C:\\X. ", HostFailure::BAD_NAME},         {"C:\\X.", HostFailure::BAD_NAME},
+      {"C:\\SUB \\X", HostFailure::BAD_NAME},     {"C:\\A B", HostFailure::NONE},
+  };
+  for (auto [name, failure] : cases) EXPECT_EQ(host_write(name, name), failure) << name;
   auto entries = snapshot();
-  EXPECT_EQ(entries.size(), 6u);
-  EXPECT_EQ(entries[L"COM1"], "C:\\COM1");
+  EXPECT_EQ(entries.size(), 9u);  // sub and the eight files
   EXPECT_EQ(entries[L"CON.LOG"], "C:\\CON.LOG");
+  EXPECT_EQ(entries[L"A B"], "C:\\A B");
+}
+
+// The cut takes the whole file for this run until the close: another handle
+// (another run) cannot lock it meanwhile, and can once it is closed.
+TEST_F(HostFilesOnWindows, TheCutLocksTheFileUntilTheClose) {
+  put("ESAME", "old");
+  auto files = host();
+  HostOpened opened = files->open_for_output("C:\\ESAME");
+  ASSERT_EQ(opened.error, HostFailure::NONE);
+  HANDLE other = CreateFileW((root / "ESAME").c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(other, INVALID_HANDLE_VALUE);
+  auto try_lock = [other] {
+    OVERLAPPED whole{};
+    if (!LockFileEx(other, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &whole)) {
+      return false;
+    }
+    OVERLAPPED again{};
+    UnlockFileEx(other, 0, MAXDWORD, MAXDWORD, &again);
+    return true;
+  };
+  EXPECT_TRUE(try_lock()) << "locked before the cut";
+  ASSERT_EQ(files->truncate(opened.handle), HostFailure::NONE);
+  EXPECT_FALSE(try_lock());
+  EXPECT_EQ(files->write(opened.handle, "new"), HostFailure::NONE);
+  EXPECT_FALSE(try_lock()) << "unlocked before the close";
+  EXPECT_EQ(files->close(opened.handle), HostFailure::NONE);
+  EXPECT_TRUE(try_lock());
+  CloseHandle(other);
+  EXPECT_EQ(get("ESAME"), "new");
 }
 
 TEST_F(HostFilesOnWindows, NamesAreTheUnicodeFormOfTheirCodePage437Characters) {
@@ -163,7 +206,8 @@ TEST(HostFailureOfWindowsErrors, EachErrorAsTheErrnoOfTheSameFaultIsOnPosix) {
       {ERROR_PATH_NOT_FOUND, HostFailure::PATH_NOT_FOUND, HostFailure::PATH_NOT_FOUND},
       {ERROR_FILE_NOT_FOUND, HostFailure::PATH_NOT_FOUND, HostFailure::PATH_NOT_FOUND},
       {ERROR_ACCESS_DENIED, HostFailure::ACCESS_DENIED, HostFailure::ACCESS_DENIED},
-      {ERROR_SHARING_VIOLATION, HostFailure::ACCESS_DENIED, HostFailure::ACCESS_DENIED},
+      {ERROR_SHARING_VIOLATION, HostFailure::LOCKED, HostFailure::LOCKED},
+      {ERROR_LOCK_VIOLATION, HostFailure::LOCKED, HostFailure::LOCKED},
       {ERROR_WRITE_PROTECT, HostFailure::READ_ONLY_MEDIUM, HostFailure::READ_ONLY_MEDIUM},
       {ERROR_TOO_MANY_OPEN_FILES, HostFailure::TOO_MANY_FILES, HostFailure::TOO_MANY_FILES},
       {ERROR_DISK_FULL, HostFailure::TOO_MANY_FILES, HostFailure::DISK_FULL},
@@ -210,6 +254,7 @@ TEST_F(ChannelOnWindows, NamesLandOnTheirNormalisedFilesAndDevicesNeverReachTheH
   }
   const std::pair<const char*, int> refused[] = {
       {"prn", 68}, {"com1.txt", 68}, {"aux", 68}, {"lpt1", 68}, {"kybd:", 68}, {"nope\\esame", 76}, {"..\\x", 64},
+      {"com5", 68}, {"Lpt9.txt", 68}, {"sub\\com6.log", 68}, {"x .", 64}, {"x. ", 64}, {"x \\y", 64},
   };
   for (auto [name, code] : refused) EXPECT_EQ(write_file(name, "x"), code) << name;
   EXPECT_EQ(write_file("nul", "x"), 0);
