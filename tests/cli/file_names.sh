@@ -137,6 +137,43 @@ for entry in "${refused[@]}"; do
   check_same "name [${answer:0:30}]: dialogue before the report" "$stream.want" "$stream.got"
 done
 
+# ---- names that only Windows refuses ----
+# dorva.exe refuses the ports' names COM5 to COM9 and LPT4 to LPT9 (COM1 to
+# COM4 and LPT1 to LPT3 are refused above, on both systems) and a name
+# ending in a blank or a point, which Windows programs cannot open or
+# remove. The Linux build writes them as ordinary files.
+# answer | status on Windows | the file on Linux
+system_names=(
+  "com5|68|COM5" "Lpt9.txt|68|LPT9.TXT" 'sub\com7.x|68|sub/COM7.X' "lpt4|68|LPT4"
+  "x .|64|X " '"x "|64|X ' '"x. "|64|X. ' '"d \x"|64|D /X'
+)
+for entry in "${system_names[@]}"; do
+  IFS='|' read -r answer status path <<<"$entry"
+  tag="system_$(printf '%s' "$answer" | md5sum | cut -c 1-8)"
+  if [ -n "$ON_WINE" ]; then
+    if ! as_device_user "$([ "$status" == 68 ] && echo yes || echo no)"; then
+      skip "name [$answer] under wine" "running as root, and no user to drop to"
+      continue
+    fi
+    start_dir "$tag"
+    before=$(listing)
+    name_run "$answer" "$SCRATCH/streams/$tag"
+    check_status "name [$answer]" "$status" $?
+    if [ "$status" == 68 ]; then message="Periferica non disponibile"; else message="Nome del file errato"; fi
+    check_report "name [$answer]" "$SCRATCH/streams/$tag" "$message"
+    check "name [$answer]: nothing touched" "$before" "$(listing)"
+  else
+    start_dir "$tag"
+    [[ "$path" == */* ]] && mkdir -p "${path%/*}"
+    before=$(listing)
+    name_run "$answer" "$SCRATCH/streams/$tag"
+    check_status "name [$answer]" 0 $?
+    check_same "name [$answer] makes [$path]" "$NOON_FILE" "$path"
+    check "name [$answer]: nothing else touched" "$before" "$(listing | grep -v -F -x "f 317 ./$path")"
+  fi
+done
+as_device_user no
+
 # ---- devices ----
 # NUL takes the file and keeps nothing.
 for answer in NUL nul.txt 'sub\nul'; do
