@@ -1,5 +1,7 @@
 #include "command_line.h"
 
+#include "commands/play.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -12,12 +14,17 @@ constexpr int STATUS_BAD_ARGUMENT = 2;
 constexpr int STATUS_OUTPUT_FAILED = 57;
 
 constexpr char USAGE[] =
-    "Usage: dorva [--help | --version | --desktop]\n"
+    "Usage: dorva [--help | --version | --desktop]
+"
+    "       dorva play [OPTION]... FILE
+"
     "Writes a practice file of 48 Morse-code groups for receiving practice into\n"
     "the current directory, after a short full-screen dialogue in Italian.\n"
     "dorva asks its questions at the dialogue; when standard input is piped, it\n"
     "reads the answers from it instead, one a line.\n"
     "\n"
+    "  play FILE      send a text as Morse code on the sound device, or write it\n"
+    "                 as a WAV file (options: dorva play --help)\n"
     "  -h, --help     show this help and exit\n"
     "      --version  show the version and exit\n"
     "      --desktop  as started from the desktop's menu: work in the folder dorva\n"
@@ -54,6 +61,7 @@ int refuse(const char* what, const char* argument) {
 std::optional<int> answer_arguments(int argc, const char* const* argv, DialogueStart& start) {
   if (argc < 2) return std::nullopt;
   const char* first = argv[1];
+  if (std::strcmp(first, "play") == 0) return play_command(argc - 1, argv + 1);
   bool help = std::strcmp(first, "--help") == 0 || std::strcmp(first, "-h") == 0;
   bool version = std::strcmp(first, "--version") == 0;
   bool desktop = std::strcmp(first, "--desktop") == 0;

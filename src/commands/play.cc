@@ -1,0 +1,235 @@
+#include "commands/play.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "commands/play_live.h"
+#include "commands/play_options.h"
+#include "morse/morse_stream.h"
+#include "morse/text_check.h"
+#include "morse/wav_header.h"
+#include "platform/input_file.h"
+#include "platform/output_file.h"
+#include "platform/stop_signals.h"
+
+namespace dorva {
+namespace {
+
+constexpr unsigned SAMPLE_RATE = 48000;
+
+constexpr char HELP[] =
+    "Usage: dorva play [OPTION]... FILE\n"
+    "Sends FILE (a practice file or any text; - for standard input) as Morse code\n"
+    "on the sound device, or writes it as a WAV file. A second of silence comes\n"
+    "first; any run of blanks and line ends is one word space.\n"
+    "\n"
+    "      --wpm N         character speed in words per minute, 5 to 60 (20)\n"
+    "      --farnsworth N  effective speed: the spaces stretch to N wpm, 5 to the\n"
+    "                      character speed (no stretch)\n"
+    "      --tone HZ       tone in Hz, 300 to 1500 (600)\n"
+    "      --volume DB     the tone's peak in dB below full scale, 0 to 60 (20)\n"
+    "      --wav OUT       write a WAV file (16-bit mono PCM, 48000 Hz) instead of\n"
+    "                      playing; - writes it to standard output\n"
+    "  -h, --help          show this help and exit\n"
+    "\n"
+    "While playing in a terminal: Space pauses and resumes, q or Esc stops.\n"
+    "'#' has no Morse code in common use and is left out.\n"
+    "\n"
+    "Exit status: 0 done, 2 bad option, 57 OUT or output not writable,\n"
+    "65 a character with no Morse code or nothing to send, 66 FILE unreadable,\n"
+    "69 no sound device, 130 break key, 128+n signal n. More: man dorva\n";
+
+// The reader's view of an open file.
+std::size_t read_file(void* context, std::uint8_t* out, std::size_t capacity, bool* failed) {
+  std::FILE* file = static_cast<std::FILE*>(context);
+  std::size_t got = std::fread(out, 1, capacity, file);
+  if (got == 0 && std::ferror(file)) *failed = true;
+  return got;
+}
+
+bool rewind_file(void* context) {
+  std::FILE* file = static_cast<std::FILE*>(context);
+  std::clearerr(file);
+  return std::fseek(file, 0, SEEK_SET) == 0;
+}
+
+// A code point in UTF-8, for a message; out holds at least 5 bytes.
+void encode_utf8(std::uint32_t cp, char* out) {
+  if (cp < 0x80) {
+    *out++ = static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    *out++ = static_cast<char>(0xC0 | (cp >> 6));
+    *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    *out++ = static_cast<char>(0xE0 | (cp >> 12));
+    *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    *out++ = static_cast<char>(0xF0 | (cp >> 18));
+    *out++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+  }
+  *out = '\0';
+}
+
+// "'€' (U+20AC)", "'è' (byte 8Ah)", "the byte 01h": the character as the
+// text holds it.
+void name_character(const TextItem& item, TextEncoding encoding, char* out, std::size_t size) {
+  std::uint32_t cp = item.code_point;
+  bool control = cp < 0x20 || (cp >= 0x7F && cp < 0xA0) || cp == 0x2028 || cp == 0x2029;
+  char glyph[8];
+  encode_utf8(cp, glyph);
+  if (encoding == TextEncoding::cp437) {
+    if (control) {
+      std::snprintf(out, size, "the byte %02Xh", item.byte);
+    } else {
+      std::snprintf(out, size, "'%s' (byte %02Xh)", glyph, item.byte);
+    }
+  } else if (control) {
+    std::snprintf(out, size, "the character U+%04X", static_cast<unsigned>(cp));
+  } else {
+    std::snprintf(out, size, "'%s' (U+%04X)", glyph, static_cast<unsigned>(cp));
+  }
+}
+
+const char* shown_name(const char* file) { return std::strcmp(file, "-") == 0 ? "standard input" : file; }
+
+int refuse_text(const PlayOptions& options, const TextCheck& check) {
+  const char* name = shown_name(options.file);
+  if (check.result == TextCheckResult::read_failed) {
+    std::fprintf(stderr, "dorva play: cannot read %s\n", name);
+    return PLAY_UNREADABLE;
+  }
+  if (check.result == TextCheckResult::nothing_to_send) {
+    std::fprintf(stderr, "dorva play: %s holds no character to send\n", name);
+    return PLAY_NOT_SENDABLE;
+  }
+  char character[64];
+  name_character(check.no_code, check.encoding, character, sizeof character);
+  std::fprintf(stderr, "dorva play: %s, line %u, column %u: %s has no Morse code; nothing was sent\n",
+               name, static_cast<unsigned>(check.no_code.line),
+               static_cast<unsigned>(check.no_code.column), character);
+  return PLAY_NOT_SENDABLE;
+}
+
+void note_left_out(const PlayOptions& options, const TextCheck& check) {
+  if (check.left_out == 0) return;
+  std::fprintf(stderr,
+               "dorva play: note: '#' has no Morse code in common use and is left out "
+               "(%llu in %s, the first at line %u, column %u)\n",
+               static_cast<unsigned long long>(check.left_out), shown_name(options.file),
+               static_cast<unsigned>(check.first_left_out.line),
+               static_cast<unsigned>(check.first_left_out.column));
+}
+
+// Writes the whole sound as a WAV file, or nothing under OUT's name.
+int write_wav(MorseStream& stream, const PlayOptions& options, std::uint64_t samples) {
+  const char* shown = std::strcmp(options.wav, "-") == 0 ? "standard output" : options.wav;
+  if (samples > WAV_MAX_SAMPLES) {
+    std::fprintf(stderr, "dorva play: the text is too long for one WAV file (4 GiB at most); split it\n");
+    return PLAY_NOT_SENDABLE;
+  }
+  stop_signals_start();
+  static OutputFile out;
+  char error[200];
+  if (!output_file_open(out, options.wav, error, sizeof error)) {
+    std::fprintf(stderr, "dorva play: cannot write %s: %s\n", shown, error);
+    return PLAY_OUTPUT_FAILED;
+  }
+  std::uint8_t header[WAV_HEADER_BYTES];
+  wav_header(header, SAMPLE_RATE, samples);
+  bool written = std::fwrite(header, 1, sizeof header, out.stream) == sizeof header;
+  static std::int16_t buffer[8192];
+  static std::uint8_t bytes[2 * 8192];
+  std::uint64_t left = samples;
+  while (written && left > 0) {
+    std::size_t want = left < 8192 ? static_cast<std::size_t>(left) : 8192;
+    std::size_t got = morse_stream_fill(stream, buffer, want);
+    // A text that changed since its check still makes the length the header says.
+    for (std::size_t i = got; i < want; ++i) buffer[i] = 0;
+    for (std::size_t i = 0; i < want; ++i) {
+      auto sample = static_cast<std::uint16_t>(buffer[i]);
+      bytes[2 * i] = static_cast<std::uint8_t>(sample);
+      bytes[2 * i + 1] = static_cast<std::uint8_t>(sample >> 8);
+    }
+    written = std::fwrite(bytes, 1, 2 * want, out.stream) == 2 * want;
+    left -= want;
+    if (int signal_number = stop_signal()) {
+      output_file_discard(out);
+      end_by_signal(signal_number);
+    }
+  }
+  if (!written) {
+    std::snprintf(error, sizeof error, "%s", std::strerror(errno));
+    output_file_discard(out);
+    std::fprintf(stderr, "dorva play: cannot write %s: %s\n", shown, error);
+    return PLAY_OUTPUT_FAILED;
+  }
+  if (!output_file_commit(out, error, sizeof error)) {
+    std::fprintf(stderr, "dorva play: cannot write %s: %s\n", shown, error);
+    return PLAY_OUTPUT_FAILED;
+  }
+  return PLAY_DONE;
+}
+
+int play_on_device(MorseStream& stream) {
+  SampleSource source = morse_sample_source(stream);
+  LivePlayResult result = play_live(source);
+  switch (result.end) {
+    case LivePlayEnd::finished:
+    case LivePlayEnd::stopped_by_key: return PLAY_DONE;
+    case LivePlayEnd::interrupted: end_by_signal(result.signal_number);
+    case LivePlayEnd::no_sound:
+    case LivePlayEnd::write_failed: break;
+  }
+  std::fprintf(stderr, "dorva play: no sound: %s; 'dorva play --wav OUT' writes a WAV file instead\n",
+               result.message);
+  return PLAY_NO_SOUND;
+}
+
+}  // namespace
+
+int play_command(int argc, const char* const* argv) {
+  PlayArguments arguments = parse_play_arguments(argc, argv);
+  if (arguments.parse == PlayParse::help) {
+    std::fputs(HELP, stdout);
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? PLAY_DONE : PLAY_OUTPUT_FAILED;
+  }
+  if (arguments.parse == PlayParse::refused) {
+    std::fprintf(stderr, "dorva play: %s; see 'dorva play --help'\n", arguments.message);
+    return PLAY_USAGE;
+  }
+  const PlayOptions& options = arguments.options;
+  std::FILE* file = nullptr;
+  char error[200];
+  switch (input_file_open(options.file, &file, error, sizeof error)) {
+    case InputOpen::ok: break;
+    case InputOpen::too_long:
+      std::fprintf(stderr, "dorva play: standard input is longer than %llu MiB: save it to a file and play that\n",
+                   static_cast<unsigned long long>(SPOOL_LIMIT >> 20));
+      return PLAY_UNREADABLE;
+    case InputOpen::unreadable:
+      std::fprintf(stderr, "dorva play: cannot read %s: %s\n", shown_name(options.file), error);
+      return PLAY_UNREADABLE;
+  }
+  ByteInput input{read_file, rewind_file, file};
+  MorseSound sound{SAMPLE_RATE, options.wpm, options.effective_wpm, options.tone_hz, options.volume_db};
+  MorseTiming timing = morse_timing(SAMPLE_RATE, options.wpm, options.effective_wpm);
+  TextCheck check = check_text(input, timing);
+  if (check.result != TextCheckResult::ok) return refuse_text(options, check);
+  if (!rewind_file(file)) {
+    std::fprintf(stderr, "dorva play: cannot read %s again\n", shown_name(options.file));
+    return PLAY_UNREADABLE;
+  }
+  note_left_out(options, check);
+  static MorseStream stream;
+  morse_stream_start(stream, input, check.encoding, sound, check.samples, check.groups);
+  int status = options.wav != nullptr ? write_wav(stream, options, check.samples) : play_on_device(stream);
+  std::fclose(file);
+  return status;
+}
+
+}  // namespace dorva

@@ -1,0 +1,60 @@
+// The sound of a checked text, made a buffer at a time as it is asked for:
+// a second of silence, then each element of each sign, the tone rising and
+// falling on shaped edges. The edges lie so that the tone is at half its
+// height exactly an element's length apart; the fall runs into the gap after
+// the element. Nothing is allocated: all the state is this struct.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "morse/morse_timing.h"
+#include "morse/sample_source.h"
+#include "morse/sign_reader.h"
+#include "morse/tone_shape.h"
+
+namespace dorva {
+
+struct MorseSound {
+  unsigned sample_rate;
+  unsigned wpm;
+  unsigned effective_wpm;  // equal to wpm without Farnsworth spacing
+  unsigned tone_hz;
+  unsigned volume_db;      // the peak below full scale
+};
+
+struct MorseStream {
+  SignReader signs;
+  ToneShape shape;
+  MorseTiming timing;
+  MorseSound sound;
+  const char* elements;    // the elements of the sign being sent that are still to come
+  bool word_ends;          // the sign being sent ends its word
+  bool tone;               // the segment is an element (false for the lead-in)
+  bool ends_group;         // the segment is the last element of a word
+  bool group_counted;
+  std::uint32_t on;        // tone samples of the segment (before its fall)
+  std::uint32_t length;    // samples of the segment, its gap included
+  std::uint32_t position;  // samples of the segment handed out
+  std::uint32_t phase;     // the tone's place in its table
+  bool fading;
+  std::uint32_t fade_left; // samples of the fade still to come
+  bool ended;
+  PlayProgress progress;
+};
+
+// Starts the sound of a text that check_text found `samples` and `groups`
+// in, with `input` at its first byte.
+void morse_stream_start(MorseStream& stream, ByteInput input, TextEncoding encoding,
+                        const MorseSound& sound, std::uint64_t samples, std::uint32_t groups);
+
+// Up to `capacity` samples; 0 once the text is sent (or faded out).
+std::size_t morse_stream_fill(MorseStream& stream, std::int16_t* out, std::size_t capacity);
+
+// The sound falls to silence over one edge from the next sample on, then ends.
+void morse_stream_fade_out(MorseStream& stream);
+
+// The stream as the sound output pulls it.
+SampleSource morse_sample_source(MorseStream& stream);
+
+}  // namespace dorva

@@ -1,0 +1,59 @@
+#include "morse/sign_reader.h"
+
+#include "morse/morse_code.h"
+
+namespace dorva {
+namespace {
+
+// The next item that is not left out of the sound.
+TextItem next_item(SignReader& reader) {
+  if (reader.has_ahead) {
+    reader.has_ahead = false;
+    return reader.ahead;
+  }
+  for (;;) {
+    TextItem item = read_text_item(reader.text);
+    if (item.kind != TextItemKind::character || !morse_left_out(item.code_point)) return item;
+    if (reader.left_out++ == 0) reader.first_left_out = item;
+  }
+}
+
+bool is_blank(const TextItem& item) {
+  return item.kind == TextItemKind::character && morse_blank(item.code_point);
+}
+
+SignKind kind_of(TextItemKind kind) {
+  switch (kind) {
+    case TextItemKind::not_utf8: return SignKind::not_utf8;
+    case TextItemKind::read_failed: return SignKind::read_failed;
+    default: return SignKind::end;
+  }
+}
+
+}  // namespace
+
+void sign_reader_start(SignReader& reader, ByteInput input, TextEncoding encoding) {
+  text_reader_start(reader.text, input, encoding);
+  reader.has_ahead = false;
+  reader.left_out = 0;
+  reader.first_left_out = {};
+}
+
+SignRead read_sign(SignReader& reader) {
+  TextItem item = next_item(reader);
+  while (is_blank(item)) item = next_item(reader);
+  if (item.kind != TextItemKind::character) return {kind_of(item.kind), nullptr, true, item};
+  const char* code = morse_code(item.code_point);
+  if (code == nullptr) return {SignKind::no_code, nullptr, true, item};
+  // What follows decides the space after the sign: another sign of the same
+  // word, or a blank or the end of the text.
+  TextItem after = next_item(reader);
+  bool word_ends = after.kind != TextItemKind::character || morse_blank(after.code_point);
+  if (!is_blank(after)) {
+    reader.ahead = after;
+    reader.has_ahead = true;
+  }
+  return {SignKind::sign, code, word_ends, item};
+}
+
+}  // namespace dorva

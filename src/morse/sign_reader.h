@@ -1,0 +1,31 @@
+// The signs of a text in the order they are sent, each with its Morse code
+// and whether its word ends after it. Blanks only part the words; a
+// character left out of the sound ('#') is skipped.
+#pragma once
+
+#include "morse/text_reader.h"
+
+namespace dorva {
+
+struct SignReader {
+  TextReader text;
+  TextItem ahead;   // an item read past the last sign, taken next
+  bool has_ahead;
+  std::uint64_t left_out;  // characters left out so far
+  TextItem first_left_out; // the first of them
+};
+
+enum class SignKind { sign, end, no_code, not_utf8, read_failed };
+
+struct SignRead {
+  SignKind kind;
+  const char* code;  // the sign's dots and dashes
+  bool word_ends;    // the word ends after this sign
+  TextItem item;     // the character (for no_code, the one without a code)
+};
+
+void sign_reader_start(SignReader& reader, ByteInput input, TextEncoding encoding);
+
+SignRead read_sign(SignReader& reader);
+
+}  // namespace dorva

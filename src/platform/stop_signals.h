@@ -1,0 +1,18 @@
+// The signals that end a WAV file's writing early (the break key, a
+// termination from outside). Their handlers only record the signal; the
+// writing loop looks after each buffer, removes what it made and then ends
+// the process the way the signal would have. A closed pipe is a write error
+// to report, not a death.
+#pragma once
+
+namespace dorva {
+
+void stop_signals_start();
+
+// The first signal recorded, or 0.
+int stop_signal();
+
+// Ends the process as `signal_number` ends it (status 128 + n).
+[[noreturn]] void end_by_signal(int signal_number);
+
+}  // namespace dorva
