@@ -1,0 +1,128 @@
+// The sound of a text: its length, the edges of its elements, its fade-out
+// and its bytes, which must be the same on every system.
+#include "morse/morse_stream.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "memory_bytes.h"
+#include "morse/text_check.h"
+
+namespace dorva {
+namespace {
+
+struct Sound {
+  std::vector<std::int16_t> samples;
+  TextCheck check;
+};
+
+// The whole sound of a text, asked for in buffers of `buffer` samples.
+Sound sound_of(const std::string& text, const MorseSound& sound, std::size_t buffer = 1000) {
+  MemoryBytes bytes{text, 7};
+  MorseTiming timing = morse_timing(sound.sample_rate, sound.wpm, sound.effective_wpm);
+  Sound out{{}, check_text(bytes.input(), timing)};
+  bytes.position = 0;
+  auto stream = std::make_unique<MorseStream>();
+  morse_stream_start(*stream, bytes.input(), out.check.encoding, sound, out.check.samples,
+                     out.check.groups);
+  std::vector<std::int16_t> piece(buffer);
+  while (std::size_t got = morse_stream_fill(*stream, piece.data(), piece.size())) {
+    out.samples.insert(out.samples.end(), piece.begin(), piece.begin() + static_cast<long>(got));
+  }
+  EXPECT_EQ(stream->progress.samples_done, out.samples.size());
+  EXPECT_EQ(stream->progress.groups_done, out.check.groups);
+  return out;
+}
+
+// Every sample the check counted, whatever the buffer size.
+TEST(MorseStream, MakesExactlyTheSamplesTheCheckCounted) {
+  for (std::size_t buffer : {1u, 333u, 4096u}) {
+    Sound sound = sound_of(" VVVVV \r\nPARIS 73 ?!\r\n", {8000, 20, 13, 700, 20}, buffer);
+    EXPECT_EQ(sound.samples.size(), sound.check.samples) << buffer;
+  }
+}
+
+// With the tone at a quarter of the rate, every other sample is the
+// envelope itself: the rise, the full height and the fall, half height an
+// element's length apart, and silence once the fall is over.
+TEST(MorseStream, EachElementRisesAndFallsOnARaisedCosine) {
+  const MorseSound setting{16000, 20, 20, 4000, 0};
+  Sound sound = sound_of("E", setting);
+  MorseTiming timing = morse_timing(16000, 20, 20);
+  ASSERT_EQ(timing.edge, 80u);
+  const std::size_t start = timing.lead_in;
+  for (std::size_t n = 0; n < start; ++n) ASSERT_EQ(sound.samples[n], 0) << n;
+  auto envelope = [&](std::size_t n) {
+    return std::abs(static_cast<double>(sound.samples[start + n])) / 32767.0;
+  };
+  const double pi = 3.14159265358979323846;
+  for (std::size_t n = 1; n < timing.dot + timing.edge; n += 2) {
+    double expected = 1.0;
+    if (n < timing.edge) expected = (1 - std::cos(pi * n / timing.edge)) / 2;
+    if (n >= timing.dot) expected = (1 + std::cos(pi * (n - timing.dot) / timing.edge)) / 2;
+    ASSERT_NEAR(envelope(n), expected, 1e-4) << n;
+  }
+  for (std::size_t n = timing.dot + timing.edge; start + n < sound.samples.size(); ++n) {
+    ASSERT_EQ(sound.samples[start + n], 0) << n;
+  }
+}
+
+TEST(MorseStream, AFadeOutEndsWithinOneEdgeAndNeverJumps) {
+  MemoryBytes bytes{"TTTT"};
+  auto stream = std::make_unique<MorseStream>();
+  MorseSound setting{48000, 20, 20, 600, 0};
+  morse_stream_start(*stream, bytes.input(), TextEncoding::utf8, setting, 0, 1);
+  std::vector<std::int16_t> out(48000 + 5000);
+  ASSERT_EQ(morse_stream_fill(*stream, out.data(), out.size()), out.size());  // inside the first dash
+  morse_stream_fade_out(*stream);
+  std::vector<std::int16_t> rest(4096);
+  std::size_t got = morse_stream_fill(*stream, rest.data(), rest.size());
+  EXPECT_EQ(got, 240u);
+  EXPECT_EQ(morse_stream_fill(*stream, rest.data(), rest.size()), 0u);
+  // The tone changes by at most a step of the full tone (2 pi 600/48000 of
+  // the peak) from one sample to the next.
+  std::int16_t previous = out.back();
+  for (std::size_t n = 0; n < got; ++n) {
+    EXPECT_LE(std::abs(rest[n] - previous), 2600) << n;
+    previous = rest[n];
+  }
+  EXPECT_LE(std::abs(rest[got - 1]), 20);
+}
+
+// The bytes of one text, pinned: a change to the tone, the edges, the
+// rounding or the timing shows here, and the Windows build, whose unit tests
+// run the same check, must give the same.
+TEST(MorseStream, TheSameSamplesOnEverySystem) {
+  Sound sound = sound_of("PARIS cq", {48000, 25, 18, 650, 14});
+  std::uint64_t hash = 14695981039346656037ull;
+  for (std::int16_t sample : sound.samples) {
+    hash = (hash ^ static_cast<std::uint16_t>(sample)) * 1099511628211ull;
+  }
+  EXPECT_EQ(sound.samples.size(), 309916u);
+  EXPECT_EQ(hash, 14538972410106803430ull);
+}
+
+TEST(ToneShape, TheSineOfThePolynomialIsTheSine) {
+  for (std::uint64_t d : {7u, 80u, 48000u}) {
+    for (std::uint64_t k = 0; k < d; k += 1 + d / 500) {
+      ASSERT_NEAR(sine_of_fraction(k, d), std::sin(2 * 3.14159265358979323846 * k / d), 1e-10)
+          << k << "/" << d;
+    }
+  }
+  auto shape = std::make_unique<ToneShape>();
+  make_tone_shape(*shape, 48000, 601, 240, 20);
+  EXPECT_EQ(shape->period, 48000u);
+  EXPECT_EQ(shape->step, 601u);
+  EXPECT_EQ(shape->amplitude, 3277);  // -20 dB of 32767
+  EXPECT_EQ(shape->edge[0], 0);
+  EXPECT_EQ(shape->edge[240], SHAPE_ONE);
+  EXPECT_EQ(shape->edge[120], SHAPE_ONE / 2);
+}
+
+}  // namespace
+}  // namespace dorva
