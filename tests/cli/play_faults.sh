@@ -1,0 +1,121 @@
+# `dorva play` refuses what it cannot send or write with one line on
+# standard error and a status of its own, and leaves nothing half-made: a
+# WAV file appears under its name only when it is whole, and an existing one
+# is replaced only then.
+CLI_DIR=$(cd "$(dirname "$0")" && pwd)
+source "$CLI_DIR/../lib.sh"
+source "$CLI_DIR/common.bash"
+
+in_fresh_dir faults
+printf ' VVVVV \r\nPARIS \r\n' >text
+printf 'old' >kept.wav
+
+# run NAME STATUS PATTERN ARGS...: the status, one line on standard error that
+# holds PATTERN, nothing on standard output, kept.wav untouched, no file left
+# beside it.
+run() {
+  local name=$1 status=$2 pattern=$3
+  shift 3
+  "${DORVA_RUN[@]}" play "$@" >out 2>err </dev/null
+  check_status "$name" "$status" "$?"
+  check "$name: one line on standard error" 1 "$(wc -l <err)"
+  check "$name: the line" 1 "$(grep -cF -- "$pattern" err)"
+  check "$name: standard output" 0 "$(wc -c <out)"
+  check "$name: kept.wav" old "$(cat kept.wav)"
+  check "$name: files" "err kept.wav out text" "$(ls -A | grep -v '^in\.' | tr '\n' ' ' | sed 's/ $//')"
+}
+
+# Arguments.
+run "no FILE" 2 "no FILE to play" --wav kept.wav
+run "two files" 2 "unexpected argument 'other'" --wav kept.wav text other
+run "unknown option" 2 "unknown option '--speed'" --speed 20 --wav kept.wav text
+run "wpm too fast" 2 "--wpm wants a whole number from 5 to 60, not '61'" --wpm 61 --wav kept.wav text
+run "wpm not a number" 2 "--wpm wants a whole number from 5 to 60, not '2O'" --wpm=2O --wav kept.wav text
+run "wpm without value" 2 "--wpm wants a value" --wav kept.wav text --wpm
+run "tone too low" 2 "--tone wants a whole number from 300 to 1500, not '299'" --tone 299 --wav kept.wav text
+run "volume negative" 2 "--volume wants a whole number from 0 to 60, not '-3'" --volume -3 --wav kept.wav text
+run "farnsworth above wpm" 2 "--farnsworth 25 is faster than the character speed --wpm 20" --farnsworth 25 --wav kept.wav text
+run "empty --wav" 2 "--wav wants a file name" --wav= text
+
+# FILE.
+run "missing FILE" 66 "cannot read missing: No such file or directory" --wav kept.wav missing
+mkdir in.dir
+run "a directory" 66 "cannot read in.dir: Is a directory" --wav kept.wav in.dir
+if [ -n "$UNPRIVILEGED" ] && [ -z "$ON_WINE" ]; then
+  unprivileged_place
+  cp text "$PLACE/secret" && chmod 000 "$PLACE/secret"
+  "${UNPRIVILEGED_RUN[@]}" "${DORVA_RUN[@]}" play --wav - "$PLACE/secret" >out 2>err
+  check_status "unreadable FILE" 66 "$?"
+  check "unreadable FILE: the line" 1 "$(grep -c 'cannot read .*secret: Permission denied' err)"
+else
+  skip "unreadable FILE" "no user that file permissions bind"
+fi
+
+# Texts that cannot be sent.
+: >in.empty
+run "empty FILE" 65 "in.empty holds no character to send" --wav kept.wav in.empty
+printf ' \r\n\t# #\r\n' >in.blank
+run "only blanks and #" 65 "in.blank holds no character to send" --wav kept.wav in.blank
+printf 'ABC\r\nDE F\xe2\x82\xacG\r\n' >in.euro
+run "no code (UTF-8)" 65 "in.euro, line 2, column 5: '€' (U+20AC) has no Morse code; nothing was sent" --wav kept.wav in.euro
+printf 'AB\x8a\r\n%%\r\n' >in.cp437
+run "no code (code page 437)" 65 "in.cp437, line 2, column 1: '%' (byte 25h) has no Morse code" --wav kept.wav in.cp437
+printf '\x7fELF\x02\x01\x01\x00\x00' >in.binary
+run "binary bytes" 65 "in.binary, line 1, column 1: the character U+007F has no Morse code" --wav kept.wav in.binary
+printf 'AB\x8a' | "${DORVA_RUN[@]}" play --wav - - >out 2>err
+check_status "standard input" 0 "$?"
+check "standard input: a WAV on standard output" RIFF "$(head -c 4 out)"
+printf 'AB\x01' | "${DORVA_RUN[@]}" play --wav kept.wav - >out 2>err
+check_status "standard input: no code" 65 "$?"
+check "standard input: named" 1 "$(grep -c '^dorva play: standard input, line 1, column 3: the character U+0001 has no Morse code' err)"
+
+# OUT.
+run "OUT in a missing directory" 57 "cannot write nowhere/x.wav: No such file or directory" --wav nowhere/x.wav text
+if [ -w /dev/full ] && [ -z "$ON_WINE" ]; then
+  "${DORVA_RUN[@]}" play --wav - text >/dev/full 2>err
+  check_status "standard output full" 57 "$?"
+  check "standard output full: the line" 1 "$(grep -c '^dorva play: cannot write standard output: No space left on device' err)"
+fi
+# A closed pipe is an error to report, not a death.
+"${DORVA_RUN[@]}" play --wav - text 2>err | head -c 10 >/dev/null
+check_status "closed pipe" 57 "${PIPESTATUS[0]}"
+
+# A full file system: the temporary file fills it, OUT is neither made nor
+# replaced and the temporary file is gone.
+full_fs="$SCRATCH/full_fs"
+mkdir "$full_fs"
+if [ "$(id -u)" -eq 0 ] && [ -z "$ON_WINE" ] && mount -t tmpfs -o size=64k,mode=755 dorva-play-full "$full_fs" 2>/dev/null; then
+  on_exit "umount '$full_fs'"
+  printf 'old' >"$full_fs/kept.wav"
+  "${DORVA_RUN[@]}" play --wav "$full_fs/kept.wav" text 2>err
+  check_status "full file system" 57 "$?"
+  check "full file system: the line" 1 "$(grep -c 'cannot write .*kept.wav: No space left on device' err)"
+  check "full file system: files" kept.wav "$(ls -A "$full_fs")"
+  check "full file system: kept.wav" old "$(cat "$full_fs/kept.wav")"
+else
+  skip "full file system" "a tmpfs cannot be mounted here (needs root)"
+fi
+
+# A whole file replaces the old one, and gets the usual permissions.
+"${DORVA_RUN[@]}" play --wav kept.wav text 2>err
+check_status "written" 0 "$?"
+check "written: standard error" "" "$(cat err)"
+check "written: replaced" RIFF "$(head -c 4 kept.wav)"
+if [ -z "$ON_WINE" ]; then
+  check "written: mode" "$(umask -S >/dev/null; touch in.mode; stat -c %a in.mode)" "$(stat -c %a kept.wav)"
+fi
+check "written: nothing beside it" "err in.binary in.blank in.cp437 in.dir in.empty in.euro in.mode kept.wav out text" \
+  "$(ls -A | tr '\n' ' ' | sed 's/ $//')"
+
+# The break key while a long WAV file is written: status 130, nothing left.
+if [ -z "$ON_WINE" ]; then
+  rep "PARIS " 2000 >in.long
+  "${DORVA_RUN[@]}" play --wav long.wav in.long 2>err &
+  pid=$!
+  for _ in $(seq 50); do ls -A | grep -q '^\.long\.wav\.' && break; sleep 0.02; done
+  kill -INT "$pid"
+  wait "$pid"
+  check_status "break while writing" 130 "$?"
+  check "break while writing: no file" "" "$(ls -A | grep long.wav)"
+fi
+finish
