@@ -14,10 +14,8 @@ constexpr int STATUS_BAD_ARGUMENT = 2;
 constexpr int STATUS_OUTPUT_FAILED = 57;
 
 constexpr char USAGE[] =
-    "Usage: dorva [--help | --version | --desktop]
-"
-    "       dorva play [OPTION]... FILE
-"
+    "Usage: dorva [--help | --version | --desktop]\n"
+    "       dorva play [OPTION]... FILE\n"
     "Writes a practice file of 48 Morse-code groups for receiving practice into\n"
     "the current directory, after a short full-screen dialogue in Italian.\n"
     "dorva asks its questions at the dialogue; when standard input is piped, it\n"
