@@ -42,7 +42,7 @@ ConsoleAttachment PosixConsole::attachment() const {
   // A dumb terminal reads the answers in its line mode and echoes them.
   bool answers_echoed = !full && terminal_.input_is_terminal && terminal_.output_is_terminal;
   return ConsoleAttachment{input_is_console, output_is_console, screen_shown, answers_echoed, terminal_.columns,
-                           terminal_.rows};
+                           terminal_.rows, false};
 }
 
 // The end's modes (the default cursor shape, Alt) go back with the last

@@ -61,6 +61,7 @@ class Win32Console final : public HostConsole {
 
   HANDLE input_, output_;           // the standard handles
   bool input_is_console_, output_is_console_;
+  bool closes_with_program_;        // no other process holds the console
   HANDLE screen_;                   // where the screen is shown: standard output, CONOUT$ or none
   bool screen_opened_;              // CONOUT$ was opened here and is closed at the end
   bool beep_by_bel_;                // the screen's output mode acts on BEL
@@ -85,6 +86,7 @@ Win32Console::Win32Console()
       output_(GetStdHandle(STD_OUTPUT_HANDLE)),
       input_is_console_(false),
       output_is_console_(false),
+      closes_with_program_(false),
       screen_(INVALID_HANDLE_VALUE),
       screen_opened_(false),
       beep_by_bel_(false),
@@ -103,6 +105,13 @@ Win32Console::Win32Console()
   DWORD mode = 0;
   input_is_console_ = is_console(input_, saved_input_mode_);
   output_is_console_ = is_console(output_, mode);
+  if (input_is_console_ && output_is_console_) {
+    // A console that holds no process but dorva was made for it (a shortcut,
+    // a double click), and its window goes when dorva ends; a cmd or a
+    // batch file that started dorva keeps it open.
+    DWORD processes[2];
+    closes_with_program_ = GetConsoleProcessList(processes, 2) == 1;
+  }
   if (output_is_console_) {
     screen_ = output_;
   } else if (input_is_console_) {
@@ -153,7 +162,8 @@ ConsoleAttachment Win32Console::attachment() const {
   // shown on the console beside the log. The console reads keys as events,
   // never in a line mode of its own, so nothing is echoed.
   bool screen_shown = !output_is_console_ && input_is_console_ && screen_ != INVALID_HANDLE_VALUE;
-  return ConsoleAttachment{input_is_console_, output_is_console_, screen_shown, false, columns_, rows_};
+  return ConsoleAttachment{input_is_console_, output_is_console_, screen_shown, false, columns_, rows_,
+                           closes_with_program_};
 }
 
 bool Win32Console::set_cursor_shape(const CONSOLE_CURSOR_INFO& shape) {

@@ -22,6 +22,8 @@ struct ConsoleAttachment {
   bool answers_echoed;     // both streams are a terminal in line mode, which shows each
                            // answer as it is typed: the stream leaves the answers out
   int columns, rows;       // the screen's size at start (80 x 25 when there is none)
+  bool closes_with_program;  // both streams are a console that dorva alone holds (started
+                             // from a shortcut or Explorer): its window closes as dorva ends
 };
 
 enum class ConsoleEvent : std::uint8_t {

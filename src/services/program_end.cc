@@ -44,8 +44,13 @@ void end_program(Run& run) {
   ConsoleEvent outside = run.console.host->take_outside_event();
   if (outside == ConsoleEvent::BREAK) end_abnormally(run, EXIT_INTERRUPTED);
   if (outside == ConsoleEvent::END) end_from_outside(run);
-  // A window that closes with dorva would take the summary with it.
-  if (run.wait_before_closing) close_with_key_prompt(run);
+  // A window that closes with dorva would take the summary with it: the
+  // desktop's menu entry says so, or on Windows the console holds no other
+  // process. The file is complete before the wait.
+  if (run.wait_before_closing || run.console.attached.closes_with_program) {
+    close_all_channels(run);
+    close_with_key_prompt(run);
+  }
   finish(run, 0);
 }
 

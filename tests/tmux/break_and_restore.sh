@@ -3,7 +3,6 @@
 source "$(dirname "$0")/tmux_lib.bash" "$1"
 
 PROMPT=" $(repeat _ 45) ?  "
-CLOSING_PROMPT="Premere un tasto per tornare al sistema"
 
 # The terminal's settings seen from outside while dorva runs.
 pane_stty() { stty -g <"$(t display -p -t "$PANE" '#{pane_tty}')"; }
@@ -94,22 +93,55 @@ check "error: status" "exit 64" "$(run_status)"
 check_restored error
 check "error: no file written" "" "$(ls "$RUN_DIR")"
 
-# The normal end: no key is awaited, the summary stays on the screen with the
-# shell's prompt right below it.
-start_dorva 80 25
-wait_menu
-keys Enter
-wait_for " IMPOSTA Nome FILE di Uscita ...."
-keys =prova Enter
-wait_for " IMPOSTA i Gruppi di Numeri .."
-keys =3 Enter
-check "normal end: status" "exit 0" "$(run_status)"
-check_restored "normal end"
-check_raw "normal end"
-expect_row "normal end" 10 "     NOME FILE DI USCITA:   prova"
-expect_row "normal end" 11 "   $(repeat ═ 46)"
-expect_row "normal end: the shell's prompt below" 12 'SHELL$'
-check "normal end: no closing key prompt" "" "$(screen | grep -F "$CLOSING_PROMPT")"
-check "normal end: the file" "PROVA 317" "$(cd "$RUN_DIR" && stat -c '%n %s' *)"
+# The normal end, answered at the keyboard.
+normal_end_run() {
+  start_dorva 80 25
+  wait_menu
+  keys Enter
+  wait_for " IMPOSTA Nome FILE di Uscita ...."
+  keys =prova Enter
+  wait_for " IMPOSTA i Gruppi di Numeri .."
+  keys =3 Enter
+}
+SUMMARY_NAME_ROW="     NOME FILE DI USCITA:   prova"
+SUMMARY_RULE="   $(repeat ═ 46)"
+
+# expect_no_wait NAME: no key is awaited, the summary stays on the screen
+# with the shell's prompt right below it.
+expect_no_wait() {
+  check "$1: status" "exit 0" "$(run_status)"
+  check_restored "$1"
+  check_raw "$1"
+  expect_row "$1" 10 "$SUMMARY_NAME_ROW"
+  expect_row "$1" 11 "$SUMMARY_RULE"
+  expect_row "$1: the shell's prompt below" 12 'SHELL$'
+  check "$1: no closing key prompt" "" "$(screen | grep -F "$CLOSING_PROMPT")"
+  check "$1: the file" "PROVA 317" "$(cd "$RUN_DIR" && stat -c '%n %s' *)"
+}
+
+if [ -z "$ON_WINE" ]; then
+  normal_end_run
+  expect_no_wait "normal end"
+else
+  # Started straight from the shell, dorva.exe is the only process of wine's
+  # console, as it is of the window a Start-menu entry opens: the summary
+  # stays, the closing key prompt below it, until a key is pressed.
+  normal_end_run
+  wait_for "$CLOSING_PROMPT"
+  check "own console: the summary kept" "$SUMMARY_NAME_ROW" "$(row 10)"
+  check "own console: an empty row below the summary" "" "$(row 12)"
+  check "own console: the closing key prompt" "$CLOSING_PROMPT" "$(row 13)"
+  sleep 1
+  check "own console: running until a key comes" "" "$(cat "$(out_file status)" 2>/dev/null)"
+  check "own console: the file written before the key" "PROVA 317" "$(cd "$RUN_DIR" && stat -c '%n %s' *)"
+  keys Space
+  check "own console: status" "exit 0" "$(run_status)"
+  check_restored "own console"
+  expect_row "own console: the shell's prompt below" 14 'SHELL$'
+  # Started by cmd, which holds the console too, as from a Command Prompt
+  # or a batch file: no wait.
+  RUN_WORDS="'env' 'LC_ALL=C.UTF-8' 'wine' 'cmd' '/c' '$(winepath -w "$DORVA" 2>/dev/null)'" normal_end_run
+  expect_no_wait "started from cmd"
+fi
 
 finish

@@ -45,6 +45,7 @@ run_case() {
   fi
   check "$name: row 25 while editing" "$row_25" "$(row 25)"
   keys Enter
+  close_summary
   check "$name: ends" "exit 0" "$(run_status)"
   expect_row "$name: summary set" 9 "$(printf '     %s' "$set" | sed 's/ *$//')"
   check "$name: summary row 25" "$row_25" "$(row 25)"
@@ -159,6 +160,7 @@ wait_cursor "1 24"
 keys Left
 wait_cursor "80 23"
 keys =Z Enter
+close_summary
 check "wrapped answer: ends" "exit 0" "$(run_status)"
 expect_row "wrapped answer: summary set" 9 "     $(repeat ABCDEFGHIJ 4)ZBCDEFGHIJ"
 
@@ -197,6 +199,7 @@ poll row_is 24 "$SET_PROMPT abc"
 check "refused keys: answer unchanged" "$SET_PROMPT abc" "$(row 24)"
 check "refused keys: cursor" "43 24" "$(cursor)"
 keys Enter
+close_summary
 check "refused keys: ends" "exit 0" "$(run_status)"
 expect_row "refused keys: summary set" 9 "     ABC"
 
@@ -222,6 +225,7 @@ wait_for " IMPOSTA Nome FILE di Uscita ...."
 keys =prova Home IC =x Enter
 wait_for "$SET_PROMPT"
 keys =abc Home =Z Enter
+close_summary
 check "insert off at each answer: ends" "exit 0" "$(run_status)"
 expect_row "insert off at each answer" 9 "     ZBC"
 expect_row "insert off at each answer" 10 "     NOME FILE DI USCITA:   xprova"

@@ -9,7 +9,6 @@ MENU_PROMPT=" $(repeat _ 45) ?  "
 FILE_PROMPT=" IMPOSTA Nome FILE di Uscita ...."
 SET_PROMPT=" IMPOSTA i Caratteri che vuoi Usare .."
 RETRY="Ricominciare da capo"
-CLOSING_PROMPT="Premere un tasto per tornare al sistema"
 
 # rows FIRST LAST: screen rows FIRST to LAST, one a line.
 rows() { screen | sed -n "$1,$2p"; }
@@ -49,6 +48,7 @@ for columns in 80 100; do
   wait_cursor "34 22"
   check "$name: cursor after Enter" "34 22" "$(cursor)"
   keys Enter Enter
+  close_summary
   check "$name: ends" "exit 0" "$(run_status)"
 done
 
@@ -94,6 +94,7 @@ wait_cursor "80 23"
 check "last row: cursor back on the last column" "80 23" "$(cursor)"
 check "last row: no scroll back" "$SET_PROMPT $SET" "$(row 23)"
 keys Enter
+close_summary
 check "last row: ends" "exit 0" "$(run_status)"
 expect_row "last row: summary set" 9 "     $(repeat ABCDEFGHIJ 4)K"
 
@@ -109,6 +110,7 @@ check "refused answer on the last row: after Enter" \
 wait_cursor "40 24"
 check "refused answer on the last row: cursor" "40 24" "$(cursor)"
 keys =anrvc Enter
+close_summary
 check "refused answer on the last row: ends" "exit 0" "$(run_status)"
 
 finish

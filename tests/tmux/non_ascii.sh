@@ -19,6 +19,7 @@ file_on_disk() { (cd "$RUN_DIR" && stat -c '%n %s' *); }
 
 # expect_summary NAME SET_ROW NAME_ROW: the learning summary's set and name rows.
 expect_summary() {
+  close_summary
   check "$1: status" "exit 0" "$(run_status)"
   expect_row "$1: set" 9 "$2"
   expect_row "$1: name" 10 "$LABEL   $3"

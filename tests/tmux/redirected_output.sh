@@ -38,9 +38,13 @@ PANE=$logged wait_for "$SET_PROMPT"
 both =xyz Enter
 check "log run: status" "exit 0" "$(run_status)"
 check_restored "log run"
+PANE=$plain close_summary
 PANE=$plain RUN_DIR=$plain_dir run_status >/dev/null
 PANE=$logged poll has_text 'SHELL$'
-check "the summary as in an interactive run" "$(screen_of "$plain")" "$(screen_of "$logged")"
+# Under wine only the interactive run, whose standard output is the console,
+# asks for a key after the summary: the screens match down to the summary.
+summary_screen() { if [ -n "$ON_WINE" ]; then screen_of "$1" | head -11; else screen_of "$1"; fi; }
+check "the summary as in an interactive run" "$(summary_screen "$plain")" "$(summary_screen "$logged")"
 expect_row "the summary" 10 "     NOME FILE DI USCITA:   prova"
 
 # The log: what the same answers piped write to standard output.

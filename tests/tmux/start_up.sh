@@ -76,6 +76,7 @@ wait_for " IMPOSTA Nome FILE di Uscita ...."
 keys Enter
 wait_for " IMPOSTA i Gruppi di Numeri .."
 keys Enter
+close_summary
 check "typical run ends" "exit 0" "$(run_status)"
 check "typical run writes ESAME, 317 bytes" "ESAME 317" "$(cd "$RUN_DIR" && stat -c '%n %s' *)"
 expect_row "typical run" 8 "     GRUPPI DI LETTERE  :    40"
@@ -92,6 +93,7 @@ wait_for " IMPOSTA i Caratteri che vuoi Usare .."
 keys =xyz
 wait_for " IMPOSTA i Caratteri che vuoi Usare .. xyz"
 keys Enter
+close_summary
 check "80x24 learning run ends" "exit 0" "$(run_status)"
 expect_row "80x24 summary" 9 "     XYZ"
 expect_row "80x24 summary" 10 "     NOME FILE DI USCITA:   prova"
@@ -107,6 +109,7 @@ wait_for " IMPOSTA Nome FILE di Uscita ...."
 long_name="sub\\$(repeat x 86)"
 mkdir "$RUN_DIR/sub"
 keys "=$long_name" Enter
+close_summary
 check "120x40 random run ends" "exit 0" "$(run_status)"
 expect_row "120x40 summary" 10 "     CON TUTTI I CARATTERI DI USO CORRENTE ..."
 expect_row "120x40 summary" 12 "     NOME FILE DI USCITA:   $long_name"

@@ -22,7 +22,7 @@ working_set() { answer " IMPOSTA i Caratteri che vuoi Usare .." "$@"; }
 
 # expect_screen NAME ROW=TEXT...: after a normal end, the listed rows read
 # TEXT, every other row of the 25 is blank, and the shell's prompt comes on
-# the row after the last listed one.
+# the row after the last listed one (under wine, below the closing key prompt).
 expect_screen() {
   local name=$1 item last=0 i
   shift
@@ -32,9 +32,16 @@ expect_screen() {
     want[${item%%=*}]=${item#*=}
     last=${item%%=*}
   done
-  want[last + 1]='SHELL$'
+  local shell_row=$((last + 1))
+  if [ -n "$ON_WINE" ]; then
+    # The closing key prompt after an empty row (see close_summary).
+    want[last + 2]=$CLOSING_PROMPT
+    shell_row=$((last + 3))
+    close_summary
+  fi
+  want[shell_row]='SHELL$'
   check "$name: status" "exit 0" "$(run_status)"
-  poll row_is $((last + 1)) 'SHELL$'
+  poll row_is "$shell_row" 'SHELL$'
   mapfile -t rows < <(screen)
   for ((i = 1; i <= 25; i++)); do check "$name: row $i" "${want[i]}" "${rows[i - 1]}"; done
 }

@@ -223,5 +223,19 @@ wine_keys_live() {
   return 1
 }
 
+# Under wine, dorva.exe started straight from the shell is the only process
+# of its console (as when started from the Start menu): after the summary it
+# asks for a key before it ends, so that the window would not close over the
+# summary. close_summary waits for that prompt and presses a key; it does
+# nothing on Linux. A key sent within 0.3 s of the prompt is thrown away as
+# typed ahead, hence the pause.
+CLOSING_PROMPT="Premere un tasto per tornare al sistema"
+close_summary() {
+  [ -z "$ON_WINE" ] && return 0
+  wait_for "$CLOSING_PROMPT" || return 1
+  sleep 0.6
+  keys Space
+}
+
 # repeat TEXT COUNT: TEXT written COUNT times.
 repeat() { local i out=; for ((i = 0; i < $2; i++)); do out+=$1; done; printf '%s' "$out"; }

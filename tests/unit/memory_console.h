@@ -12,7 +12,7 @@
 namespace dorva {
 
 struct MemoryConsole final : HostConsole {
-  ConsoleAttachment attached{false, false, false, false, 80, 25};
+  ConsoleAttachment attached{false, false, false, false, 80, 25, false};
   std::string input;      // what standard input delivers
   std::size_t read = 0;   // bytes of `input` already handed to the keyboard
   std::size_t chunk = 1024;  // bytes delivered per wait, as reads of a pipe would
@@ -25,7 +25,7 @@ struct MemoryConsole final : HostConsole {
   Keyboard keyboard{};
 
   MemoryConsole(std::string bytes, bool keyboard_input, bool screen_output, int columns = 80, int rows = 25)
-      : attached{keyboard_input, screen_output, false, false, columns, rows}, input(std::move(bytes)) {
+      : attached{keyboard_input, screen_output, false, false, columns, rows, false}, input(std::move(bytes)) {
     keyboard_init(keyboard, keyboard_input);
   }
 

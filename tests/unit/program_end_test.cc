@@ -44,5 +44,41 @@ TEST(ProgramEnd, TheStatusSaysWhetherTheWholeOutputWasWritten) {
   }
 }
 
+bool screen_holds(TestRun& t, const std::string& text) {
+  for (int row = 1; row <= t.screen().rows; ++row) {
+    if (t.row_text(row).find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// A console that closes with dorva keeps the summary until a key comes; one
+// that a shell holds, or a run that is not wholly at the console, ends at
+// once, as before.
+TEST(NormalEnd, WaitsForAKeyOnlyWhenTheConsoleClosesWithIt) {
+  struct Case {
+    const char* name;
+    bool input_is_console, output_is_console, closes_with_program;
+    bool waits;
+  };
+  const Case cases[] = {
+      {"a console of its own", true, true, true, true},
+      {"a console a shell holds", true, true, false, false},
+      {"output redirected", true, false, true, false},
+      {"input redirected", false, true, true, false},
+  };
+  for (const Case& c : cases) {
+    TestRun t("k");
+    ConsoleAttachment& attached = t.run().console.attached;
+    attached.input_is_console = c.input_is_console;
+    attached.output_is_console = c.output_is_console;
+    attached.closes_with_program = c.closes_with_program;
+    print_line(t.run(), "the summary");
+    EXPECT_EQ(status_of_normal_end(t), 0) << c.name;
+    EXPECT_EQ(screen_holds(t, "Premere un tasto per tornare al sistema"), c.waits) << c.name;
+    EXPECT_EQ(t.console().read, c.waits ? 1u : 0u) << c.name << ": the key taken";
+    EXPECT_TRUE(screen_holds(t, "the summary")) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace dorva
