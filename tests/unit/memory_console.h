@@ -3,6 +3,7 @@
 // update counted. It runs the same key decoding as the real consoles.
 #pragma once
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
