@@ -1,6 +1,7 @@
 #include "command_line.h"
 
 #include "commands/play.h"
+#include "platform/command_words.h"
 
 #include <cstdio>
 #include <cstring>
@@ -29,29 +30,51 @@ constexpr char USAGE[] =
     "                 of the documents folder, made when missing, and wait for a\n"
     "                 key after the summary\n"
     "\n"
-    "Exit status: 0 file written, 2 bad argument, 130 break key, else an error code.\n"
-    "The whole dialogue, the file names and the error codes: man dorva\n";
+    "Exit status: 0 file written, 2 bad argument, 130 break key, else an error code.\n";
 
 constexpr char VERSION[] =
     "dorva " DORVA_VERSION "\n"
     "Copyright (C) 2026 the dorva developers. MIT licence.\n";
 
-int print(const char* text) {
+int print(const char* text, const char* more = "") {
   std::fputs(text, stdout);
+  std::fputs(more, stdout);
   return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : STATUS_OUTPUT_FAILED;
 }
 
-// One line whatever the argument holds: a control byte shows as '?'.
-int refuse(const char* what, const char* argument) {
-  std::fprintf(stderr, "dorva: %s '", what);
-  for (const char* byte = argument; *byte != '\0'; ++byte) {
+// One line whatever the argument holds, the argument as it was typed: a
+// control byte shows as '?'. Nothing is left to tell if standard error
+// cannot be written: the status still says it.
+int refuse(const char* what, const char* const* argv, int index) {
+  write_error_text("dorva: ");
+  write_error_text(what);
+  write_error_text(" '");
+  char piece[256];
+  std::size_t size = 0;
+  for (const char* byte = typed_argument(index, argv); *byte != '\0'; ++byte) {
     unsigned char code = static_cast<unsigned char>(*byte);
-    std::fputc(code < 0x20 || code == 0x7F ? '?' : code, stderr);
+    // A piece is handed on between characters, never inside one.
+    if (size >= sizeof piece - 8 && (code & 0xC0) != 0x80) {
+      piece[size] = '\0';
+      write_error_text(piece);
+      size = 0;
+    }
+    piece[size++] = code < 0x20 || code == 0x7F ? '?' : static_cast<char>(code);
+    if (size == sizeof piece - 1) {  // not UTF-8: cut anywhere
+      piece[size] = '\0';
+      write_error_text(piece);
+      size = 0;
+    }
   }
-  // Nothing is left to tell if standard error cannot be written: the status
-  // still says it.
-  std::fputs("'; see 'dorva --help'\n", stderr);
+  piece[size] = '\0';
+  write_error_text(piece);
+  write_error_text("'; see 'dorva --help'\n");
   return STATUS_BAD_ARGUMENT;
+}
+
+bool is_help(const char* word) {
+  return std::strcmp(word, "--help") == 0 || std::strcmp(word, "-h") == 0 ||
+         (SYSTEM_HELP_SWITCH != nullptr && std::strcmp(word, SYSTEM_HELP_SWITCH) == 0);
 }
 
 }  // namespace
@@ -60,16 +83,16 @@ std::optional<int> answer_arguments(int argc, const char* const* argv, DialogueS
   if (argc < 2) return std::nullopt;
   const char* first = argv[1];
   if (std::strcmp(first, "play") == 0) return play_command(argc - 1, argv + 1);
-  bool help = std::strcmp(first, "--help") == 0 || std::strcmp(first, "-h") == 0;
+  bool help = is_help(first);
   bool version = std::strcmp(first, "--version") == 0;
   bool desktop = std::strcmp(first, "--desktop") == 0;
-  if (!help && !version && !desktop) return refuse("unknown argument", first);
-  if (argc > 2) return refuse("unexpected argument", argv[2]);
+  if (!help && !version && !desktop) return refuse("unknown argument", argv, 1);
+  if (argc > 2) return refuse("unexpected argument", argv, 2);
   if (desktop) {
     start.from_desktop_menu = true;
     return std::nullopt;
   }
-  return print(help ? USAGE : VERSION);
+  return help ? print(USAGE, MANUAL_LINE) : print(VERSION);
 }
 
 }  // namespace dorva

@@ -50,7 +50,10 @@ check_status "--help" 0 "$(cat "$SCRATCH/status")"
 check "--help: standard error" "" "$(cat "$SCRATCH/err")"
 cp "$SCRATCH/out" "$SCRATCH/help"
 check "--help: first line" "Usage: dorva [--help | --version | --desktop]" "$(head -n 1 "$SCRATCH/help")"
-for told in "standard input is piped" "questions at the dialogue" "man dorva"; do
+# Where the manual is: man on Linux, the text beside the program on Windows.
+manual="man dorva"
+[ -n "$ON_WINE" ] && manual="dorva.txt, beside"
+for told in "standard input is piped" "questions at the dialogue" "$manual"; do
   check "--help tells [$told]" 1 "$(grep -c -- "$told" "$SCRATCH/help")"
 done
 # The statuses in one line: 0, 2, 130 and the error codes.
@@ -61,6 +64,15 @@ run_with -h
 check_status "-h" 0 "$(cat "$SCRATCH/status")"
 check "-h: the usage of --help" "$(cat "$SCRATCH/help")" "$(cat "$SCRATCH/out")"
 check "-h: standard error" "" "$(cat "$SCRATCH/err")"
+# Windows programs take /? for their help; on Linux it is a bad argument.
+run_with '/?'
+if [ -n "$ON_WINE" ]; then
+  check_status "/?" 0 "$(cat "$SCRATCH/status")"
+  check "/?: the usage of --help" "$(cat "$SCRATCH/help")" "$(cat "$SCRATCH/out")"
+else
+  check_status "/?" 2 "$(cat "$SCRATCH/status")"
+  check "/?: named as unknown" "dorva: unknown argument '/?'; see 'dorva --help'" "$(cat "$SCRATCH/err")"
+fi
 
 # ---- --version ----
 # The version is the one CMake's project() gives; the man page shows it too.
@@ -91,6 +103,8 @@ refused=(
   "-h x|x"
   "x --help|x"
   "\$'two\\nlines'|two?lines"
+  "--lezè-дорва|--lezè-дорва"   # as typed, in UTF-8 (not in the ANSI code page on Windows)
+  "-h x-дорва|x-дорва"
 )
 for entry in "${refused[@]}"; do
   eval "args=(${entry%%|*})"

@@ -1,0 +1,25 @@
+// What the command line says and reads differently from one system to the
+// next: the help's own spellings, where the manual is, the arguments as the
+// user typed them, and standard error for the line that names a wrong one.
+#pragma once
+
+#include <cstddef>
+
+namespace dorva {
+
+// The system's own spelling of --help ("/?" on Windows), or null.
+extern const char* const SYSTEM_HELP_SWITCH;
+
+// The usage's last line: where the whole manual is, with its line break.
+extern const char* const MANUAL_LINE;
+
+// Argument `index` as the user typed it, in UTF-8. On Windows argv holds the
+// ANSI code page, which has no room for most characters: the argument is
+// read again from the wide command line. Elsewhere it is argv[index].
+const char* typed_argument(int index, const char* const* argv);
+
+// Writes UTF-8 text to standard error: on the Windows console as its
+// characters, with CR LF for LF when Windows reads it; elsewhere as it is.
+void write_error_text(const char* text);
+
+}  // namespace dorva

@@ -1,0 +1,73 @@
+#include "platform/command_words.h"
+
+#include "platform/system_win32.h"
+// After <windows.h>, which it needs.
+#include <shellapi.h>
+
+namespace dorva {
+namespace {
+
+// The longest command line Windows passes is 32,767 UTF-16 units, each
+// at most 3 bytes of UTF-8.
+constexpr int ARGUMENT_BYTES = 3 * 32768 + 1;
+char typed[ARGUMENT_BYTES];
+
+// A piece of standard error's text at a time, with room for CR before LF.
+constexpr int PIECE = 512;
+
+void write_all(HANDLE handle, const char* bytes, DWORD size) {
+  while (size > 0) {
+    DWORD written = 0;
+    if (!WriteFile(handle, bytes, size, &written, nullptr) || written == 0) return;
+    bytes += written;
+    size -= written;
+  }
+}
+
+}  // namespace
+
+const char* const SYSTEM_HELP_SWITCH = "/?";
+
+const char* const MANUAL_LINE =
+    "The whole dialogue, the file names and the error codes: dorva.txt, beside\n"
+    "dorva.exe (C:\\Program Files\\dorva when installed)\n";
+
+const char* typed_argument(int index, const char* const* argv) {
+  int count = 0;
+  wchar_t** words = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (words == nullptr) return argv[index];
+  const char* result = argv[index];
+  if (index < count &&
+      WideCharToMultiByte(CP_UTF8, 0, words[index], -1, typed, ARGUMENT_BYTES, nullptr, nullptr) > 0) {
+    result = typed;
+  }
+  LocalFree(words);
+  return result;
+}
+
+void write_error_text(const char* text) {
+  HANDLE handle = GetStdHandle(STD_ERROR_HANDLE);
+  DWORD mode = 0;
+  bool console = handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode);
+  while (*text != '\0') {
+    // A piece ends before a byte that continues a UTF-8 character, so that
+    // each piece is whole characters.
+    char piece[PIECE + 8];
+    int size = 0;
+    while (*text != '\0' &&
+           (size < PIECE || ((static_cast<unsigned char>(*text) & 0xC0) == 0x80 && size < PIECE + 4))) {
+      if (*text == '\n') piece[size++] = '\r';
+      piece[size++] = *text++;
+    }
+    if (console) {
+      wchar_t wide[PIECE + 8];
+      int units = MultiByteToWideChar(CP_UTF8, 0, piece, size, wide, PIECE + 8);
+      DWORD written = 0;
+      if (units > 0) WriteConsoleW(handle, wide, static_cast<DWORD>(units), &written, nullptr);
+    } else {
+      write_all(handle, piece, static_cast<DWORD>(size));
+    }
+  }
+}
+
+}  // namespace dorva
