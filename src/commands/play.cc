@@ -185,8 +185,8 @@ int play_on_device(MorseStream& stream) {
     case LivePlayEnd::no_sound:
     case LivePlayEnd::write_failed: break;
   }
-  std::fprintf(stderr, "dorva play: no sound: %s; 'dorva play --wav OUT' writes a WAV file instead\n",
-               result.message);
+  // The live player's message is the whole line, its advice included.
+  std::fprintf(stderr, "%s\n", result.message);
   return PLAY_NO_SOUND;
 }
 

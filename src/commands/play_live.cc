@@ -6,6 +6,6 @@
 
 LivePlayResult play_live(SampleSource&) {
   LivePlayResult result{LivePlayEnd::no_sound, 0, {}};
-  std::snprintf(result.message, sizeof result.message, "this build has no sound output");
+  std::snprintf(result.message, sizeof result.message, "dorva play: no sound output in this build; 'dorva play --wav OUT' writes a WAV file");
   return result;
 }
