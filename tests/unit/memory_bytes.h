@@ -2,6 +2,7 @@
 // bytes, so that a reader meets characters cut at the pieces' ends.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
