@@ -101,8 +101,11 @@ fi
 check_status "written" 0 "$?"
 check "written: standard error" "" "$(cat err)"
 check "written: replaced" RIFF "$(head -c 4 kept.wav)"
+# The mode a new file gets here, to compare with (the rename keeps the
+# temporary file's mode, which dorva sets from the umask).
+touch in.mode
 if [ -z "$ON_WINE" ]; then
-  check "written: mode" "$(umask -S >/dev/null; touch in.mode; stat -c %a in.mode)" "$(stat -c %a kept.wav)"
+  check "written: mode" "$(stat -c %a in.mode)" "$(stat -c %a kept.wav)"
 fi
 check "written: nothing beside it" "err in.binary in.blank in.cp437 in.dir in.empty in.euro in.mode kept.wav out text" \
   "$(ls -A | tr '\n' ' ' | sed 's/ $//')"

@@ -43,3 +43,8 @@ set_tests_properties(wine.package PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300 
 # dorva.exe's icon and version information, read back from the file.
 add_test(NAME wine.resources COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/resources.sh ${CMAKE_BINARY_DIR})
 set_tests_properties(wine.resources PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 120 LABELS wine)
+
+# dorva.exe play --wav beside the Linux build's, byte for byte.
+add_test(NAME wine.same_wav
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/same_wav.sh $<TARGET_FILE:dorva> ${DORVA_LINUX_BINARY})
+set_tests_properties(wine.same_wav PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300 SKIP_RETURN_CODE 77 LABELS wine)

@@ -1,0 +1,48 @@
+#!/bin/bash
+# dorva.exe play --wav under wine beside the Linux build's dorva: the same
+# texts and options give the same WAV files byte for byte (the tone and the
+# edges are made without the C library's sine, whose last bit differs), to a
+# file and to standard output. Status 77 when the Linux binary is missing.
+# usage: bash tests/wine/same_wav.sh DORVA_EXE LINUX_DORVA
+if [ $# -ne 2 ]; then
+  echo "usage: bash tests/wine/same_wav.sh DORVA_EXE LINUX_DORVA" >&2
+  exit 2
+fi
+if [ ! -x "$2" ]; then
+  echo "SKIP: no Linux dorva at $2 to compare with"
+  exit 77
+fi
+LINUX_DORVA=$(readlink -f "$2")
+CLI_DIR=$(cd "$(dirname "$0")/../cli" && pwd)
+source "$CLI_DIR/../lib.sh" "$1"
+source "$CLI_DIR/common.bash"
+if [ -z "$ON_WINE" ]; then
+  echo "usage: the first program must be a Windows build's dorva.exe" >&2
+  exit 2
+fi
+
+in_fresh_dir texts
+printf '\n\n\n' | "$LINUX_DORVA" >/dev/null
+printf 'r\nrandom\n' | "$LINUX_DORVA" >/dev/null 2>&1
+printf 'cq cq de i1abc \xc3\xa8 \xc3\x89 73 ?!\n' >utf8.txt
+
+# same NAME FILE OPTIONS...: both WAV files, written to a file.
+same() {
+  local name=$1 file=$2
+  shift 2
+  "$LINUX_DORVA" play "$@" --wav linux.wav "$file" 2>/dev/null
+  check_status "$name: Linux" 0 "$?"
+  "${DORVA_RUN[@]}" play "$@" --wav windows.wav "$file" 2>/dev/null
+  check_status "$name: Windows" 0 "$?"
+  check_same "$name" linux.wav windows.wav
+  rm -f linux.wav windows.wav
+}
+same "exam, defaults" ESAME
+same "exam, 25/18 wpm, 650 Hz, 14 dB" ESAME --wpm 25 --farnsworth 18 --tone 650 --volume 14
+same "random, 40 wpm, 601 Hz, full scale" RANDOM --wpm 40 --tone 601 --volume 0
+same "UTF-8 text, 5 wpm, 1500 Hz" utf8.txt --wpm 5 --tone 1500
+
+"$LINUX_DORVA" play --wav - - <utf8.txt >linux.wav
+"${DORVA_RUN[@]}" play --wav - - <utf8.txt >windows.wav
+check_same "standard input to standard output" linux.wav windows.wav
+finish
