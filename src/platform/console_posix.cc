@@ -9,7 +9,7 @@
 #include <csignal>
 #include <ctime>
 
-#include "platform/cp437.h"
+#include "platform/locale_charset_posix.h"
 #include "platform/outside_events_posix.h"
 
 namespace dorva {
@@ -29,8 +29,12 @@ PosixConsole::PosixConsole(const TerminalSession& session) : terminal_(session) 
   view_init(view_, terminal_.screen_fd, terminal_.columns, terminal_.rows);
   if (terminal_.kind == TerminalKind::LINUX) view_.cursor_style = CursorStyle::LINUX;
   view_.alt_escape = terminal_.kind == TerminalKind::XTERM;
+  read_locale_charset(charset_);
+  view_.charset = &charset_;
   ConsoleAttachment attached = attachment();
   keyboard_init(keyboard_, attached.input_is_console);
+  // What a terminal types is in its locale's set; piped bytes keep their rules.
+  if (terminal_.input_is_terminal) keyboard_.charset = &charset_;
   arm_crash_restore();
 }
 
@@ -61,15 +65,17 @@ bool PosixConsole::present(Screen& screen, bool last) {
 }
 
 // A dumb terminal on standard output shows the log: its code page 437
-// characters go as their UTF-8 glyphs, as on the screen; bytes below 80h
-// (the line breaks among them) go as they are.
+// characters go as the terminal's set shows them (UTF-8 glyphs, or an 8-bit
+// set's bytes with plain stand-ins for the lines it lacks, as it takes no
+// escape sequences); bytes below 80h (the line breaks among them) go as they
+// are.
 bool PosixConsole::write_output(Text bytes) {
   if (!terminal_.output_is_terminal) return write_all(terminal_.output_fd, bytes.data(), bytes.size());
   char glyphs[512];
   std::size_t fill = 0;
   for (char byte : bytes) {
     auto code = static_cast<std::uint8_t>(byte);
-    Text glyph = code < 0x80 ? Text(&byte, 1) : cp437_glyph_utf8(code);
+    Text glyph = code < 0x80 ? Text(&byte, 1) : plain_glyph(charset_, code);
     if (fill + glyph.size() > sizeof glyphs) {
       if (!write_all(terminal_.output_fd, glyphs, fill)) return false;
       fill = 0;

@@ -2,7 +2,8 @@
 // that stand in for it), the screen shown on it through screen_ansi, and
 // the signals that reach the program through the self-pipe: the endings, a
 // resize, and a stop (the terminal is given back first) with its continuation
-// (raw mode again and the whole screen repainted).
+// (raw mode again and the whole screen repainted). The terminal's character
+// set is the locale's (locale_charset_posix).
 #pragma once
 
 #include "platform/host_console.h"
@@ -41,6 +42,7 @@ class PosixConsole final : public HostConsole {
   void arm_crash_restore();
 
   TerminalSession terminal_;  // the streams, raw mode and what to restore
+  TerminalCharset charset_;   // the character set of the locale, for the terminal
   TerminalView view_;         // what the terminal shows of the screen
   Keyboard keyboard_;         // bytes read from standard input
   bool last_update_failed_ = false;  // the end's modes may still be on the terminal

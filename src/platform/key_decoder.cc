@@ -198,12 +198,13 @@ DecodedKey decode_double_escape(const std::uint8_t* bytes, int count, bool more_
   return decoded(REFUSED, 1 + inner.used);
 }
 
-DecodedKey decode_escape(const std::uint8_t* bytes, int count, bool more_may_follow) {
+DecodedKey decode_escape(const std::uint8_t* bytes, int count, bool more_may_follow,
+                         const TerminalCharset& charset) {
   if (count == 1) return more_may_follow ? need_more() : decoded(key(KeyKind::ERASE), 1);
   if (starts_sequence(bytes[1])) return decode_sequence(bytes, count, more_may_follow);
   if (bytes[1] == ESC) return decode_double_escape(bytes, count, more_may_follow);
   // Alt with a key: ESC, then the key's own bytes.
-  DecodedKey inner = decode_terminal_key(bytes + 1, count - 1, more_may_follow);
+  DecodedKey inner = decode_terminal_key(bytes + 1, count - 1, more_may_follow, charset);
   if (inner.need_more) return inner;
   return decoded(REFUSED, 1 + inner.used);
 }
@@ -221,6 +222,13 @@ DecodedKey decode_utf8(const std::uint8_t* bytes, int count, bool more_may_follo
   if (read.cut) return more_may_follow ? need_more() : decoded(REFUSED, count);
   if (read.length == 0) return decoded(REFUSED, 1);
   return decoded(key_of_code_point(read.code_point), read.length);
+}
+
+// One byte of an 8-bit set, 80h-FFh.
+DecodedKey decode_set_byte(std::uint8_t byte, const TerminalCharset& charset) {
+  std::int32_t character = charset.typed[byte];
+  if (character < 0) return decoded(REFUSED, 1);
+  return decoded(key_of_code_point(static_cast<std::uint32_t>(character)), 1);
 }
 
 }  // namespace
@@ -243,12 +251,18 @@ Key key_of_pc_key(PcKey pc, unsigned modifiers) {
 }
 
 DecodedKey decode_terminal_key(const std::uint8_t* bytes, int count, bool more_may_follow) {
+  return decode_terminal_key(bytes, count, more_may_follow, utf8_charset());
+}
+
+DecodedKey decode_terminal_key(const std::uint8_t* bytes, int count, bool more_may_follow,
+                               const TerminalCharset& charset) {
   if (count < 1) return need_more();
   std::uint8_t first = bytes[0];
-  if (first == ESC) return decode_escape(bytes, count, more_may_follow);
+  if (first == ESC) return decode_escape(bytes, count, more_may_follow, charset);
   if (first < 0x20) return decoded(control_key(first), 1);
   if (first < 0x7F) return decoded(character(first), 1);
   if (first == 0x7F) return decoded(key(KeyKind::BACKSPACE), 1);
+  if (!charset.utf8) return decode_set_byte(first, charset);
   return decode_utf8(bytes, count, more_may_follow);
 }
 
@@ -269,6 +283,12 @@ DecodedKey decode_stream_key(const std::uint8_t* bytes, int count, bool more_may
     if (read.length > 1) return decoded(key_of_code_point(read.code_point), read.length);
   }
   return decoded(key_of_stream_byte(bytes[0]), 1);
+}
+
+DecodedKey decode_line_key(const std::uint8_t* bytes, int count, bool more_may_follow,
+                           const TerminalCharset& charset) {
+  if (count >= 1 && bytes[0] >= 0x80 && !charset.utf8) return decode_set_byte(bytes[0], charset);
+  return decode_stream_key(bytes, count, more_may_follow);
 }
 
 }  // namespace dorva

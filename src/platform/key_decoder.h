@@ -27,11 +27,15 @@
 // where the Ctrl key of that byte would enter it as a character (Ctrl+A and
 // the like); the others, which the screen acts on (line break, tab, clear),
 // are refused, and so is a character that code page 437 does not have.
+// A terminal whose locale names an 8-bit set (Latin-1, say) sends each
+// character as one byte from 80h on; the set says which character it is,
+// and the same rules follow.
 #pragma once
 
 #include <cstdint>
 
 #include "platform/keys.h"
+#include "platform/terminal_charset.h"
 
 namespace dorva {
 
@@ -59,6 +63,10 @@ struct DecodedKey {
 // and any other unfinished key is refused with all its bytes.
 DecodedKey decode_terminal_key(const std::uint8_t* bytes, int count, bool more_may_follow);
 
+// The same on a terminal of that character set.
+DecodedKey decode_terminal_key(const std::uint8_t* bytes, int count, bool more_may_follow,
+                               const TerminalCharset& charset);
+
 // Redirected input: each byte is the key that produces it. CR and LF both end
 // an answer; the caller treats CR LF as one end.
 Key key_of_stream_byte(std::uint8_t byte);
@@ -70,5 +78,11 @@ Key key_of_stream_byte(std::uint8_t byte);
 // waits for the rest; without it (the input has ended) its bytes count one
 // by one.
 DecodedKey decode_stream_key(const std::uint8_t* bytes, int count, bool more_may_follow);
+
+// A terminal's line mode (a dumb terminal) read as a stream: with an 8-bit
+// set each byte from 80h on is the character the set gives it; with UTF-8
+// the rules of redirected input.
+DecodedKey decode_line_key(const std::uint8_t* bytes, int count, bool more_may_follow,
+                           const TerminalCharset& charset);
 
 }  // namespace dorva

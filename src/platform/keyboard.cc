@@ -11,8 +11,8 @@ namespace {
 // until the next read completes it or the input ends.
 bool take_stream_key(Keyboard& keyboard, Key& key) {
   while (keyboard.start < keyboard.end) {
-    DecodedKey decoded = decode_stream_key(keyboard.buffer + keyboard.start, keyboard.end - keyboard.start,
-                                           !keyboard.ended);
+    DecodedKey decoded = decode_line_key(keyboard.buffer + keyboard.start, keyboard.end - keyboard.start,
+                                         !keyboard.ended, *keyboard.charset);
     if (decoded.need_more) return false;
     std::uint8_t first = keyboard.buffer[keyboard.start];
     keyboard.start += decoded.used;
@@ -29,7 +29,7 @@ bool take_terminal_key(Keyboard& keyboard, Key& key) {
   int count = keyboard.end - keyboard.start;
   if (count <= 0) return false;
   bool more = !keyboard.flush_partial && !keyboard.ended;
-  DecodedKey decoded = decode_terminal_key(keyboard.buffer + keyboard.start, count, more);
+  DecodedKey decoded = decode_terminal_key(keyboard.buffer + keyboard.start, count, more, *keyboard.charset);
   if (decoded.need_more) return false;
   keyboard.flush_partial = false;
   keyboard.start += decoded.used;
@@ -41,6 +41,7 @@ bool take_terminal_key(Keyboard& keyboard, Key& key) {
 
 void keyboard_init(Keyboard& keyboard, bool terminal) {
   keyboard.terminal = terminal;
+  keyboard.charset = &utf8_charset();
   keyboard.start = 0;
   keyboard.end = 0;
   keyboard.after_cr = false;

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "platform/keys.h"
+#include "platform/terminal_charset.h"
 
 namespace dorva {
 
@@ -15,6 +16,8 @@ inline constexpr int KEYBOARD_BUFFER_SIZE = 1024;
 
 struct Keyboard {
   bool terminal;          // decode terminal sequences rather than single bytes
+  const TerminalCharset* charset;  // the set a terminal types in: UTF-8 unless told
+                          // otherwise; redirected input keeps its own rules
   std::uint8_t buffer[KEYBOARD_BUFFER_SIZE];
   int start, end;         // the unread bytes are buffer[start, end)
   bool after_cr;          // redirected input: a LF right after CR ends no answer

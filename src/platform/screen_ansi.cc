@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/cp437.h"
 #include "platform/fixed_text.h"
 #include "platform/view_origin.h"
 
@@ -64,9 +63,24 @@ void move_to(TerminalView& view, int row, int column) {
   view.cursor_column = column;
 }
 
+// A space between two lines needs no switch back: it is a space in the
+// line-drawing set too. (Other bytes below 5Fh are the same in xterm's, but
+// not in every terminal's: the Linux console draws arrows for + , - .)
+bool same_in_both_sets(const TerminalGlyph& glyph) { return glyph.length == 1 && glyph.bytes[0] == ' '; }
+
+void switch_line_drawing(TerminalView& view, bool on) {
+  put_text(view, on ? "\x1b(0" : "\x1b(B");
+  view.line_drawing_on = on;
+}
+
 void send_cell(TerminalView& view, int row, int column, std::uint8_t byte) {
-  Text glyph = cp437_glyph_utf8(byte);
-  put(view, glyph.data(), glyph.size());
+  const TerminalGlyph& glyph = view.charset->glyphs[byte];
+  if (glyph.line_drawing && !view.line_drawing_on) {
+    switch_line_drawing(view, true);
+  } else if (!glyph.line_drawing && view.line_drawing_on && !same_in_both_sets(glyph)) {
+    switch_line_drawing(view, false);
+  }
+  put(view, glyph.bytes, glyph.length);
   view.front[row - 1][column - 1] = byte;
   // After the last column the terminal waits to wrap; its position is then unknown.
   if (column >= view.columns) {
@@ -176,6 +190,8 @@ void send_alt_mode(TerminalView& view) {
 void view_init(TerminalView& view, int fd, int columns, int rows) {
   view.fd = fd;
   view.cursor_style = CursorStyle::DECSCUSR;
+  view.charset = &utf8_charset();
+  view.line_drawing_on = false;
   view.alt_escape = false;
   view.alt_escape_sent = false;
   view.columns = std::clamp(columns, 1, MAX_SCREEN_COLUMNS);
@@ -211,6 +227,8 @@ std::size_t build_update(TerminalView& view, Screen& screen) {
   int runs = 0;
   int height = std::min(screen.rows - view.top + 1, view.rows);
   for (int row = 1; row <= height; ++row) runs += send_row(view, screen, row);
+  // Between updates the terminal is in ASCII, whatever comes next.
+  if (view.line_drawing_on) switch_line_drawing(view, false);
   bool moved_around = repaint || runs > 1;
   move_to(view, screen.row - view.top + 1, cursor_cell_column(screen) - view.left + 1);
   send_cursor_shape(view, screen);
@@ -245,11 +263,13 @@ std::size_t build_release_bytes(TerminalView& view, bool all, bool below) {
   // Only a saved setting can be restored: before the save, the terminal still
   // has its own.
   if (view.alt_escape_sent) put_text(view, "\x1b[?1036r");
+  if (all && !view.charset->utf8) put_text(view, "\x1b(B");
   return view.length;
 }
 
 std::size_t build_release(TerminalView& view, bool all, bool below) {
   build_release_bytes(view, all, below);
+  view.line_drawing_on = false;
   view.shape_sent = 0;
   view.alt_escape_sent = false;
   view.front_valid = false;

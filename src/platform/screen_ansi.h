@@ -22,6 +22,9 @@
 //                             before the key", then switch it on, so that Alt
 //                             with a key is refused
 //   ESC [ ? 1036 r           xterm only: the saved setting again
+//   ESC ( 0  ESC ( B         the line-drawing set for the frames, and back
+//                             to ASCII before the update ends (a terminal
+//                             whose 8-bit set lacks them; not with UTF-8)
 //   BEL                      the beep
 // The end, a stop and a fault give back the default cursor shape (the shape
 // before dorva cannot be read back without a reply) and xterm's saved Alt
@@ -32,11 +35,14 @@
 #include <cstdint>
 
 #include "platform/screen.h"
+#include "platform/terminal_charset.h"
 
 namespace dorva {
 
+// A cell costs at most four bytes: a UTF-8 glyph of three, or one byte after
+// a switch of set.
 inline constexpr std::size_t PRESENT_BUFFER_SIZE =
-    static_cast<std::size_t>(MAX_SCREEN_ROWS) * MAX_SCREEN_COLUMNS * 3 + MAX_SCREEN_ROWS * 24 + 512;
+    static_cast<std::size_t>(MAX_SCREEN_ROWS) * MAX_SCREEN_COLUMNS * 4 + MAX_SCREEN_ROWS * 24 + 512;
 
 // How the terminal is asked for a cursor shape.
 enum class CursorStyle : std::uint8_t {
@@ -47,6 +53,8 @@ enum class CursorStyle : std::uint8_t {
 struct TerminalView {
   int fd;                     // the terminal showing the screen; -1 when there is none
   CursorStyle cursor_style;   // DECSCUSR unless told otherwise after view_init
+  const TerminalCharset* charset;  // how cells are sent: UTF-8 unless told otherwise
+  bool line_drawing_on;       // the line-drawing set is in use (only inside an update)
   bool alt_escape;            // ask the terminal to send Alt as an ESC prefix (xterm)
   bool alt_escape_sent;       // that mode is on now
   int columns, rows;          // the terminal's own size; output is clipped to it
@@ -74,9 +82,10 @@ std::size_t build_update(TerminalView& view, Screen& screen);
 
 // Builds into view.out the bytes that give the terminal back its own modes:
 // the default cursor shape and the Alt mode of before, only those that were
-// changed, or with `all` every one and the visible cursor (when what was
-// sent is not known). With `below` the cursor first goes to the start of a
-// new line under the terminal's last row, so that what the shell writes next
+// changed, or with `all` every one, the visible cursor and, with an 8-bit
+// set, the ASCII set (when what was sent is not known). With `below` the
+// cursor first goes to the start of a new line under the terminal's last
+// row, so that what the shell writes next
 // comes below the screen. Afterwards the terminal's content counts as unknown
 // and the next update sets the modes again. Returns the length.
 std::size_t build_release(TerminalView& view, bool all, bool below);
