@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "key_names.h"
+#include "latin1_charset.h"
 
 namespace dorva {
 namespace {
@@ -458,6 +459,52 @@ TEST(KeyDecoder, RedirectedUtf8WaitsForItsLastByteOnlyWhileMoreMayCome) {
   // A byte that cannot go on the character decides at once.
   const std::uint8_t broken[] = {0xE2, 0x95, 'A'};
   EXPECT_EQ(decode_stream_key(broken, 3, true).used, 1);
+}
+
+// A terminal in Latin-1 types each character as one byte: the byte's
+// character enters its code page 437 byte, or is refused when code page 437
+// lacks it; no byte waits for another.
+TEST(KeyDecoder, ALatin1TerminalTypesOneByteACharacter) {
+  Latin1 latin1;
+  struct Case { const char* name; std::string_view bytes; Key key; int used; };
+  const Case cases[] = {
+      {"e grave", "\xE8", typed(0x8A), 1},
+      {"e acute", "\xE9", typed(0x82), 1},
+      {"a grave", "\xE0", typed(0x85), 1},
+      {"u umlaut", "\xFC", typed(0x81), 1},
+      {"sharp s", "\xDF", typed(0xE1), 1},
+      {"no-break space", "\xA0", typed(0xFF), 1},
+      {"E grave (not in code page 437)", "\xC8", REFUSED, 1},
+      {"A grave", "\xC0", REFUSED, 1},
+      {"O grave", "\xD2", REFUSED, 1},
+      {"a C1 control", "\x85", REFUSED, 1},
+      {"what UTF-8 would begin", "\xC3\xA8", REFUSED, 1},
+      {"Alt with e grave", "\x1b\xE8", REFUSED, 2},
+      {"ASCII as before", "a", typed('a'), 1},
+      {"a sequence as before", "\x1b[D", LEFT, 3},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::uint8_t> buffer(c.bytes.begin(), c.bytes.end());
+    DecodedKey decoded = decode_terminal_key(buffer.data(), static_cast<int>(buffer.size()), true, latin1.charset);
+    EXPECT_FALSE(decoded.need_more) << c.name;
+    EXPECT_EQ(describe(decoded.key), describe(c.key)) << c.name;
+    EXPECT_EQ(decoded.used, c.used) << c.name;
+  }
+}
+
+// A dumb terminal's lines are read as a stream, but a terminal's bytes are
+// its set's characters; with UTF-8 they keep the rules of redirected input.
+TEST(KeyDecoder, ALineModeTerminalReadsItsOwnSet) {
+  Latin1 latin1;
+  const std::uint8_t e_grave[] = {0xE8};
+  EXPECT_EQ(describe(decode_line_key(e_grave, 1, true, latin1.charset).key), describe(typed(0x8A)));
+  EXPECT_EQ(describe(decode_line_key(e_grave, 1, false, utf8_charset()).key), describe(typed(0xE8)));
+  const std::uint8_t utf8_e_grave[] = {0xC3, 0xA8};
+  DecodedKey decoded = decode_line_key(utf8_e_grave, 2, true, utf8_charset());
+  EXPECT_EQ(describe(decoded.key), describe(typed(0x8A)));
+  EXPECT_EQ(decoded.used, 2);
+  const std::uint8_t newline[] = {0x0A};
+  EXPECT_EQ(describe(decode_line_key(newline, 1, true, latin1.charset).key), describe(ENTER));
 }
 
 }  // namespace

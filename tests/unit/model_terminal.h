@@ -2,6 +2,8 @@
 // back the bytes of the updates as a terminal of that size would and keeps the
 // code point in each cell. It understands only the sequences the presenter is
 // meant to send; any other byte or sequence stops it and names the fault.
+// It takes UTF-8, or an 8-bit set given by the character of each byte, with
+// the VT100 line-drawing set switched in by ESC ( 0 and out by ESC ( B.
 #pragma once
 
 #include <algorithm>
@@ -10,6 +12,13 @@
 #include <cstring>
 
 #include "platform/screen.h"
+
+// The characters of the line-drawing set's letters 5Fh-7Eh, as xterm draws them.
+inline constexpr std::uint32_t MODEL_LINE_DRAWING[32] = {
+    0x00A0, 0x25C6, 0x2592, 0x2409, 0x240C, 0x240D, 0x240A, 0x00B0, 0x00B1, 0x2424, 0x240B,
+    0x2518, 0x2510, 0x250C, 0x2514, 0x253C, 0x23BA, 0x23BB, 0x2500, 0x23BC, 0x23BD, 0x251C,
+    0x2524, 0x2534, 0x252C, 0x2502, 0x2264, 0x2265, 0x03C0, 0x2260, 0x00A3, 0x00B7,
+};
 
 namespace dorva {
 
@@ -24,6 +33,8 @@ struct ModelTerminal {
   const char* fault;   // the first thing not understood; nullptr while all is well
   bool cursor_hidden;  // ESC [ ? 25 l came last, not h
   int shape;           // the cursor shape last asked for: 0 the terminal's default, -1 none yet
+  const std::int32_t* byte_set = nullptr;  // an 8-bit set's character of each byte; UTF-8 when null
+  bool line_drawing;   // ESC ( 0 came last, not ESC ( B
 
   // A terminal of that size whose content is unknown, as after a resize.
   void start(int c, int r) {
@@ -37,14 +48,17 @@ struct ModelTerminal {
     fault = nullptr;
     cursor_hidden = false;
     shape = -1;
+    line_drawing = false;
   }
 
   void play(const char* bytes, std::size_t count) {
     std::size_t i = 0;
     while (i < count && fault == nullptr) {
       auto byte = static_cast<std::uint8_t>(bytes[i]);
-      if (byte == 0x1B) {
-        if (i + 1 >= count || bytes[i + 1] != '[') return fail("ESC not followed by [");
+      if (byte == 0x1B && i + 1 < count && bytes[i + 1] == '(') {
+        i += designate(bytes + i, count - i);
+      } else if (byte == 0x1B) {
+        if (i + 1 >= count || bytes[i + 1] != '[') return fail("ESC not followed by [ or (");
         i += csi(bytes + i, count - i);
       } else if (byte == '\r') {
         column = 1;
@@ -58,6 +72,9 @@ struct ModelTerminal {
       } else if (byte == '\b') {
         column = std::max(1, column - 1);
         wrap_pending = false;
+        ++i;
+      } else if (byte_set != nullptr) {
+        set_glyph(byte);
         ++i;
       } else {
         i += utf8_glyph(bytes + i, count - i);
@@ -95,6 +112,29 @@ struct ModelTerminal {
     } else {
       ++column;
     }
+  }
+
+  // ESC ( 0 or ESC ( B; returns the bytes taken.
+  std::size_t designate(const char* bytes, std::size_t count) {
+    if (byte_set == nullptr) {
+      fail("a switch of set on a UTF-8 terminal");
+      return count;
+    }
+    if (count < 3 || (bytes[2] != '0' && bytes[2] != 'B')) {
+      fail("ESC ( other than 0 and B");
+      return count;
+    }
+    line_drawing = bytes[2] == '0';
+    return 3;
+  }
+
+  // One byte of the 8-bit set, or of the line-drawing set while it is in use.
+  void set_glyph(std::uint8_t byte) {
+    if (byte < 0x20 || byte_set[byte] < 0x20 || (byte >= 0x7F && byte_set[byte] < 0xA0)) {
+      return fail("a byte that is no printable character of the set");
+    }
+    if (line_drawing && byte >= 0x5F && byte <= 0x7E) return glyph(MODEL_LINE_DRAWING[byte - 0x5F]);
+    glyph(static_cast<std::uint32_t>(byte_set[byte]));
   }
 
   // One UTF-8 character; returns the bytes taken.

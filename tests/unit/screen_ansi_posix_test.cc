@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string>
 
+#include "latin1_charset.h"
 #include "model_terminal.h"
 #include "platform/terminal_posix.h"
 
@@ -337,6 +338,62 @@ TEST_F(ScreenAnsi, AReleaseGivesTheModesBackAndTheNextUpdateSendsAllAgain) {
   // setting never saved is not restored, as that would bring back whatever
   // another program saved last.
   EXPECT_EQ(std::string(view.out, build_release(view, true, false)), "\x1b[?25h\x1b[0 q\x1b[?1036r");
+  EXPECT_EQ(std::string(view.out, build_release(view, true, false)), "\x1b[?25h\x1b[0 q");
+}
+
+// A terminal in an 8-bit set (Latin-1): its letters go as its own bytes, the
+// frames through the line-drawing set, and every update ends in ASCII.
+class Latin1PresentTest : public PresentTest {
+ protected:
+  void SetUp() override {
+    PresentTest::SetUp();
+    view.charset = &latin1.charset;
+    terminal.byte_set = latin1.characters;
+  }
+  Latin1 latin1;
+};
+
+TEST_F(Latin1PresentTest, FramesGoThroughTheLineDrawingSetAndLettersAsThemselves) {
+  write("\xC9\xCD\xCD\xBB \xC4 x\n\xBA l\x8A \xBA");
+  std::string bytes = update();
+  EXPECT_NE(bytes.find("\x1b(0lqqk q \x1b(Bx"), std::string::npos) << bytes;  // a blank needs no switch
+  EXPECT_NE(bytes.find("\x1b(0x \x1b(Bl\xE8 \x1b(0x\x1b(B"), std::string::npos) << bytes;
+  EXPECT_FALSE(terminal.line_drawing);
+  const std::uint32_t row1[] = {0x250C, 0x2500, 0x2500, 0x2510, ' ', 0x2500, ' ', 'x'};
+  for (int column = 1; column <= 8; ++column) EXPECT_EQ(terminal.cells[0][column - 1], row1[column - 1]) << column;
+  EXPECT_EQ(terminal.cells[1][3], 0xE8u);
+  // A glyph neither set has shows as '?'.
+  write("\x01");
+  EXPECT_EQ(update(), "?");
+}
+
+// The dearest screen there is, a line and a letter in turn on every cell of
+// the largest screen, fits the update's buffer.
+TEST_F(Latin1PresentTest, TheWorstScreenFitsTheBuffer) {
+  screen_init(screen, MAX_SCREEN_COLUMNS, MAX_SCREEN_ROWS);
+  view_init(view, -1, MAX_SCREEN_COLUMNS, MAX_SCREEN_ROWS);
+  view.charset = &latin1.charset;
+  terminal.start(MAX_SCREEN_COLUMNS, MAX_SCREEN_ROWS);
+  for (int row = 0; row < MAX_SCREEN_ROWS; ++row) {
+    for (int column = 0; column < MAX_SCREEN_COLUMNS; ++column) {
+      screen.cells[row][column] = column % 2 == 0 ? 0xCD : 'a';
+    }
+  }
+  std::size_t length = build_update(view, screen);
+  EXPECT_LE(length, PRESENT_BUFFER_SIZE);
+  EXPECT_GT(length, static_cast<std::size_t>(MAX_SCREEN_ROWS) * MAX_SCREEN_COLUMNS * 3);
+  terminal.play(view.out, length);
+  EXPECT_EQ(terminal.fault, nullptr) << terminal.fault;
+  EXPECT_EQ(terminal.cells[MAX_SCREEN_ROWS - 1][MAX_SCREEN_COLUMNS - 2], 0x2500u);
+}
+
+// A release that does not know what was sent puts back ASCII too; with UTF-8
+// no set was ever switched.
+TEST_F(Latin1PresentTest, AReleaseOfUnknownStatePutsBackAscii) {
+  write("\xCD");
+  update();
+  EXPECT_EQ(std::string(view.out, build_release(view, true, false)), "\x1b[?25h\x1b[0 q\x1b(B");
+  view.charset = &utf8_charset();
   EXPECT_EQ(std::string(view.out, build_release(view, true, false)), "\x1b[?25h\x1b[0 q");
 }
 
