@@ -85,8 +85,7 @@ std::size_t build_update(TerminalView& view, Screen& screen);
 // changed, or with `all` every one, the visible cursor and, with an 8-bit
 // set, the ASCII set (when what was sent is not known). With `below` the
 // cursor first goes to the start of a new line under the terminal's last
-// row, so that what the shell writes next
-// comes below the screen. Afterwards the terminal's content counts as unknown
+// row, so that what the shell writes next comes below the screen. Afterwards the terminal's content counts as unknown
 // and the next update sets the modes again. Returns the length.
 std::size_t build_release(TerminalView& view, bool all, bool below);
 

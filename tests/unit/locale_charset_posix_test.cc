@@ -17,7 +17,7 @@ std::string sent(const TerminalCharset& charset, std::uint8_t byte) {
 // The sets as iconv has them: what è (8Ah), ¼ (ACh), the double line (CDh)
 // and the single one (C4h) of code page 437 are sent as, and which character
 // a typed byte stands for.
-TEST(LocaleCharset, SetsByTheirNames) {
+TEST(LocaleCharsetPosix, SetsByTheirNames) {
   struct Case {
     const char* codeset;
     const char* e_grave;
@@ -46,7 +46,7 @@ TEST(LocaleCharset, SetsByTheirNames) {
   }
 }
 
-TEST(LocaleCharset, MultiByteAndUnknownSetsAreNotTaken) {
+TEST(LocaleCharsetPosix, MultiByteAndUnknownSetsAreNotTaken) {
   for (const char* codeset : {"EUC-JP", "GB18030", "UTF-16", "no such set"}) {
     TerminalCharset charset = utf8_charset();
     EXPECT_FALSE(charset_of_codeset(charset, codeset)) << codeset;
@@ -69,7 +69,7 @@ TerminalCharset charset_in(const char* locale) {
   return charset;
 }
 
-TEST(LocaleCharset, TheCLocaleAndUtf8KeepUtf8AndTheProgramStaysInC) {
+TEST(LocaleCharsetPosix, TheCLocaleAndUtf8KeepUtf8AndTheProgramStaysInC) {
   for (const char* locale : {"C", "POSIX", "C.UTF-8", "xx_XX.NOT-INSTALLED"}) {
     EXPECT_TRUE(charset_in(locale).utf8) << locale;
     EXPECT_STREQ(std::setlocale(LC_CTYPE, nullptr), "C") << locale;
@@ -77,7 +77,7 @@ TEST(LocaleCharset, TheCLocaleAndUtf8KeepUtf8AndTheProgramStaysInC) {
 }
 
 // Needs the locale generated (scripts/test does it).
-TEST(LocaleCharset, ALatin1LocaleGivesLatin1) {
+TEST(LocaleCharsetPosix, ALatin1LocaleGivesLatin1) {
   if (std::setlocale(LC_CTYPE, "it_IT.ISO-8859-1") == nullptr) GTEST_SKIP() << "it_IT.ISO-8859-1 not generated";
   std::setlocale(LC_CTYPE, "C");
   TerminalCharset charset = charset_in("it_IT.ISO-8859-1");

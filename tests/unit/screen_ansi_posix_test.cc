@@ -343,17 +343,17 @@ TEST_F(ScreenAnsi, AReleaseGivesTheModesBackAndTheNextUpdateSendsAllAgain) {
 
 // A terminal in an 8-bit set (Latin-1): its letters go as its own bytes, the
 // frames through the line-drawing set, and every update ends in ASCII.
-class Latin1PresentTest : public PresentTest {
+class ScreenAnsiLatin1 : public ScreenAnsi {
  protected:
   void SetUp() override {
-    PresentTest::SetUp();
+    ScreenAnsi::SetUp();
     view.charset = &latin1.charset;
     terminal.byte_set = latin1.characters;
   }
   Latin1 latin1;
 };
 
-TEST_F(Latin1PresentTest, FramesGoThroughTheLineDrawingSetAndLettersAsThemselves) {
+TEST_F(ScreenAnsiLatin1, FramesGoThroughTheLineDrawingSetAndLettersAsThemselves) {
   write("\xC9\xCD\xCD\xBB \xC4 x\n\xBA l\x8A \xBA");
   std::string bytes = update();
   EXPECT_NE(bytes.find("\x1b(0lqqk q \x1b(Bx"), std::string::npos) << bytes;  // a blank needs no switch
@@ -369,7 +369,7 @@ TEST_F(Latin1PresentTest, FramesGoThroughTheLineDrawingSetAndLettersAsThemselves
 
 // The dearest screen there is, a line and a letter in turn on every cell of
 // the largest screen, fits the update's buffer.
-TEST_F(Latin1PresentTest, TheWorstScreenFitsTheBuffer) {
+TEST_F(ScreenAnsiLatin1, TheWorstScreenFitsTheBuffer) {
   screen_init(screen, MAX_SCREEN_COLUMNS, MAX_SCREEN_ROWS);
   view_init(view, -1, MAX_SCREEN_COLUMNS, MAX_SCREEN_ROWS);
   view.charset = &latin1.charset;
@@ -389,7 +389,7 @@ TEST_F(Latin1PresentTest, TheWorstScreenFitsTheBuffer) {
 
 // A release that does not know what was sent puts back ASCII too; with UTF-8
 // no set was ever switched.
-TEST_F(Latin1PresentTest, AReleaseOfUnknownStatePutsBackAscii) {
+TEST_F(ScreenAnsiLatin1, AReleaseOfUnknownStatePutsBackAscii) {
   write("\xCD");
   update();
   EXPECT_EQ(std::string(view.out, build_release(view, true, false)), "\x1b[?25h\x1b[0 q\x1b(B");
