@@ -8,8 +8,8 @@
 // cell allows, and otherwise moves its view only when the cursor leaves it.
 //
 // Input: two bytes of columns (1 to 300), one of rows (2 to 100), one of the
-// terminal's own size (bit 0: the same as the screen, else from two more
-// bytes); then chunks, each an action byte, a length byte and that many bytes
+// terminal's own size and set (bit 0: the same size as the screen, else from
+// two more bytes; bit 1: a Latin-1 terminal, else UTF-8); then chunks, each an action byte, a length byte and that many bytes
 // to write. Action bits: 01h present after the chunk, 02h toggle the key line,
 // 04h toggle insert mode, 08h the terminal's content unknown, 10h a beep, 20h
 // the terminal resized to the size in the chunk's first two bytes.
@@ -20,6 +20,7 @@
 #include <cstring>
 
 #include "check.h"
+#include "latin1_charset.h"
 #include "model_terminal.h"
 #include "platform/screen.h"
 #include "platform/screen_ansi.h"
@@ -33,6 +34,7 @@ Screen screen;
 TerminalView view;
 ModelTerminal terminal;
 std::uint8_t key_line_row[MAX_SCREEN_COLUMNS];
+const Latin1 latin1;
 
 void remember_key_line() { std::memcpy(key_line_row, screen.cells[screen.rows - 1], sizeof key_line_row); }
 
@@ -63,6 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(screen.columns == columns && screen.rows == rows);
   view_init(view, -1, view_columns, view_rows);
   terminal.start(view.columns, view.rows);
+  bool latin1_terminal = (data[3] & 2) != 0;
+  view.charset = latin1_terminal ? &latin1.charset : &utf8_charset();
+  terminal.byte_set = latin1_terminal ? latin1.characters : nullptr;
   remember_key_line();
   check_cursor(screen);
   while (at + 2 <= size) {

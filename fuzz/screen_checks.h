@@ -36,6 +36,17 @@ struct GlyphTable {
 };
 inline const GlyphTable glyphs;
 
+// The character a terminal of the view's set shows for a cell byte: the
+// glyph in UTF-8; in an 8-bit set the set's character of the byte sent, or
+// the line-drawing set's.
+inline std::uint32_t shown_code_point(const TerminalView& view, const ModelTerminal& terminal, std::uint8_t byte) {
+  if (view.charset->utf8) return glyphs.code_points[byte];
+  const TerminalGlyph& glyph = view.charset->glyphs[byte];
+  auto sent = static_cast<std::uint8_t>(glyph.bytes[0]);
+  if (glyph.line_drawing) return MODEL_LINE_DRAWING[sent - 0x5F];
+  return static_cast<std::uint32_t>(terminal.byte_set[sent]);
+}
+
 // The cursor stays on the text window, at most one column past a row's end.
 inline void check_cursor(const Screen& screen) {
   FUZZ_CHECK(screen.row >= 1 && screen.row <= screen.rows - 1);
@@ -82,6 +93,7 @@ inline void present_and_compare(TerminalView& view, Screen& screen, ModelTermina
   if (terminal.fault != nullptr) std::fprintf(stderr, "model terminal: %s\n", terminal.fault);
   FUZZ_CHECK(terminal.fault == nullptr);
   FUZZ_CHECK(!terminal.cursor_hidden);
+  FUZZ_CHECK(!terminal.line_drawing);  // every update ends in ASCII
   check_view_place(view, screen, old_top, old_left, cleared);
   // The terminal shows the screen from row view.top and column view.left.
   int height = std::min(screen.rows - view.top + 1, view.rows);
@@ -89,7 +101,7 @@ inline void present_and_compare(TerminalView& view, Screen& screen, ModelTermina
   for (int r = 1; r <= height; ++r) {
     for (int c = 1; c <= width; ++c) {
       FUZZ_CHECK(terminal.cells[r - 1][c - 1] ==
-                 glyphs.code_points[screen.cells[view.top + r - 2][view.left + c - 2]]);
+                 shown_code_point(view, terminal, screen.cells[view.top + r - 2][view.left + c - 2]));
     }
   }
   FUZZ_CHECK(terminal.row == screen.row - view.top + 1);
