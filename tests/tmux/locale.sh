@@ -3,7 +3,8 @@
 # (the frames as box-drawing characters); a Latin-1 locale gets the frames
 # through the line-drawing set and no UTF-8, and a byte typed in it is its
 # Latin-1 character: E8h enters e grave (8Ah in the file), C8h (E grave,
-# which code page 437 lacks) beeps and enters nothing. Piped input keeps its
+# which code page 437 lacks) beeps and enters nothing; a dumb terminal in
+# Latin-1 gets the frames as plain - | + and reads E8h as e grave too. Piped input keeps its
 # rules in every locale: the same log and the same file as in C.UTF-8. The
 # Latin-1 cases skip when the locale is not generated (scripts/test does it).
 source "$(dirname "$0")/tmux_lib.bash" "$1"
@@ -44,6 +45,22 @@ else
   keys Enter
   check "Latin-1: status" "exit 0" "$(run_status)"
   check "Latin-1: the groups are of e grave, 8Ah" "VVVVV$(printf '\212%.0s' {1..240})" \
+    "$(tr -d '\r\n ' <"$RUN_DIR/LAT" 2>/dev/null)"
+
+  # A dumb terminal takes no escape sequence: the lines are plain signs there.
+  RUN_ENV="TERM=dumb LC_ALL=$LATIN1" start_dorva
+  wait_for "SCELTA OPZIONI"
+  raw_has "+$(repeat - 61)+" && pass || fail "dumb Latin-1: the frame is not drawn with - and +"
+  raw_has $'\e' && fail "dumb Latin-1: an escape sequence was sent" || pass
+  raw_has $'\xe2' && fail "dumb Latin-1: UTF-8 was sent" || pass
+  keys a Enter
+  wait_for "IMPOSTA Nome FILE di Uscita"
+  keys =lat Enter
+  wait_for "IMPOSTA i Caratteri che vuoi Usare"
+  t send-keys -t "$PANE" -H e8
+  keys Enter
+  check "dumb Latin-1: status" "exit 0" "$(run_status)"
+  check "dumb Latin-1: the groups are of e grave, 8Ah" "VVVVV$(printf '\212%.0s' {1..240})" \
     "$(tr -d '\r\n ' <"$RUN_DIR/LAT" 2>/dev/null)"
 fi
 
