@@ -130,7 +130,7 @@ void send_scrolls(TerminalView& view, Screen& screen) {
 // two changes is sent again when that is cheaper than a cursor move.
 int send_row(TerminalView& view, const Screen& screen, int row) {
   int width = std::min(screen.columns - view.left + 1, view.columns);
-  const std::uint8_t* want = screen.cells[view.top + row - 2] + (view.left - 1);
+  const std::uint8_t* want = screen.cells[screen_row_on_view(view.top, view.rows, row, screen) - 1] + (view.left - 1);
   std::uint8_t* have = view.front[row - 1];
   int runs = 0;
   int column = 1;

@@ -14,7 +14,7 @@ constexpr std::uint8_t BLANK = ' ';
 
 // The byte a window cell should show; blank outside the screen.
 std::uint8_t wanted(const CellView& view, const Screen& screen, int row, int column) {
-  int screen_row = view.top + row;
+  int screen_row = screen_row_on_view(view.top, view.rows, row + 1, screen);
   int screen_column = view.left + column;
   if (screen_row > screen.rows || screen_column > screen.columns) return BLANK;
   return screen.cells[screen_row - 1][screen_column - 1];

@@ -17,7 +17,16 @@ int cursor_cell_column(const Screen& screen);
 // otherwise moves by the fewest rows that bring it back. After a clear it
 // starts again from row 1, so a screen drawn from the top (the summary) shows
 // from its first row, or from the lowest row that keeps the cursor's on view.
+// While the key line is on it stays in sight: the view ends with the
+// screen's last row when the cursor's row is among the rows that come with
+// it; otherwise the key line takes the view's last row, and the rows above
+// it follow the cursor as before.
 int row_on_top(int top, int rows, const Screen& screen);
+
+// The screen row that row `view_row` (from 1) of a view of `rows` rows with
+// `top` on top shows: the key line's row in place of the view's last row
+// when row_on_top left it out.
+int screen_row_on_view(int top, int rows, int view_row, const Screen& screen);
 
 // The first screen column that a view of `columns` columns shows, `left`
 // being the one it shows now. A narrower view shows column 1 whenever the

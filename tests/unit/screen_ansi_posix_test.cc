@@ -10,6 +10,7 @@
 #include "latin1_charset.h"
 #include "model_terminal.h"
 #include "platform/terminal_posix.h"
+#include "platform/view_origin.h"
 
 namespace dorva {
 namespace {
@@ -57,7 +58,7 @@ class ScreenAnsi : public ::testing::Test {
     for (int row = 1; row <= height; ++row) {
       std::string want;
       for (int column = 1; column <= width; ++column) {
-        want += ascii(screen.cells[view.top + row - 2][view.left + column - 2]);
+        want += ascii(screen.cells[screen_row_on_view(view.top, view.rows, row, screen) - 1][view.left + column - 2]);
       }
       EXPECT_EQ(shown(row), trimmed(want)) << "terminal row " << row;
     }
@@ -176,6 +177,36 @@ TEST_F(ScreenAnsi, AShorterTerminalFollowsTheCursorRow) {
   clear_and_home();
   update();
   EXPECT_EQ(view.top, 1);  // back to the top once the cursor is
+}
+
+// Ctrl+T's key line stays in sight on a terminal of 12 rows: with the cursor
+// on a row that comes with the screen's last one, the terminal shows the
+// screen's bottom rows; further up the key line takes the terminal's last
+// row, and it gives the row back when switched off.
+TEST_F(ScreenAnsi, TheKeyLineIsInSightOnAShorterTerminal) {
+  resize_terminal(80, 12);
+  const std::string key_line = "1       2       3       4       5       6       7       8       9       10";
+  struct Case {
+    int cursor_row;
+    int top;
+  };
+  for (Case c : {Case{20, 14}, Case{14, 14}, Case{13, 3}, Case{5, 1}}) {
+    clear_and_home();
+    for (int row = 1; row < c.cursor_row; ++row) write("row" + std::to_string(row) + "\n");
+    screen.key_line = true;
+    screen_draw_key_line(screen);
+    update();
+    EXPECT_EQ(view.top, c.top) << "cursor on row " << c.cursor_row;
+    EXPECT_EQ(shown(12), key_line) << "cursor on row " << c.cursor_row;
+    EXPECT_EQ(terminal.row, c.cursor_row - c.top + 1);
+    expect_terminal_shows_the_screen();
+    screen.key_line = false;
+    screen_draw_key_line(screen);
+    update();
+    EXPECT_EQ(view.top, c.top);  // the view stays where it is
+    expect_terminal_shows_the_screen();
+    EXPECT_NE(shown(12), key_line);
+  }
 }
 
 // The summary after a clear, drawn while the terminal showed the question on

@@ -125,5 +125,22 @@ TEST_F(ScreenCells, AShorterWindowFollowsTheCursorRowAndALargerOneIsBlankBeyondT
   EXPECT_EQ(update.cursor_row, 20);
 }
 
+// The console window takes the same view as a terminal: Ctrl+T's key line in
+// place of the window's last row when the cursor's row is far above it.
+TEST_F(ScreenCells, TheKeyLineTakesTheLastRowOfAShorterWindow) {
+  write("menu");
+  cell_view_resize(view, 80, 12);
+  build_cell_update(view, screen);
+  screen.key_line = true;
+  screen_draw_key_line(screen);
+  CellUpdate update = build_cell_update(view, screen);
+  EXPECT_EQ(area(update), "0,11 74x1");
+  EXPECT_EQ(row_of_update(update, 0).substr(0, 10), u"1       2 ");
+  EXPECT_EQ(update.cursor_row, 0);
+  screen.key_line = false;
+  screen_draw_key_line(screen);
+  EXPECT_EQ(area(build_cell_update(view, screen)), "0,11 74x1");  // blank again, as screen row 12
+}
+
 }  // namespace
 }  // namespace dorva
