@@ -208,8 +208,8 @@ int play_command(int argc, const char* const* argv) {
   switch (input_file_open(options.file, &file, error, sizeof error)) {
     case InputOpen::ok: break;
     case InputOpen::too_long:
-      std::fprintf(stderr, "dorva play: standard input is longer than %llu MiB: save it to a file and play that\n",
-                   static_cast<unsigned long long>(SPOOL_LIMIT >> 20));
+      std::fprintf(stderr, "dorva play: %s is longer than %llu MiB: save it to a file and play that\n",
+                   shown_name(options.file), static_cast<unsigned long long>(SPOOL_LIMIT >> 20));
       return PLAY_UNREADABLE;
     case InputOpen::unreadable:
       std::fprintf(stderr, "dorva play: cannot read %s: %s\n", shown_name(options.file), error);

@@ -22,11 +22,12 @@ constexpr NumberOption NUMBER_OPTIONS[] = {
 
 // A whole number in decimal digits only, within [low, high].
 bool read_number(const char* text, unsigned low, unsigned high, unsigned& value) {
-  if (*text == '\0' || std::strlen(text) > 5) return false;
+  if (*text == '\0') return false;
   unsigned number = 0;
   for (const char* digit = text; *digit != '\0'; ++digit) {
     if (*digit < '0' || *digit > '9') return false;
-    number = number * 10 + static_cast<unsigned>(*digit - '0');
+    // Past 99999 every value is out of range anyway; stop growing.
+    if (number <= 99999) number = number * 10 + static_cast<unsigned>(*digit - '0');
   }
   if (number < low || number > high) return false;
   value = number;

@@ -12,7 +12,7 @@ void say(char* error, std::size_t error_size, int code) {
   std::snprintf(error, error_size, "%s", std::strerror(code));
 }
 
-InputOpen spool_standard_input(std::FILE** stream, char* error, std::size_t error_size) {
+InputOpen spool(std::FILE* from, std::FILE** stream, char* error, std::size_t error_size) {
   std::FILE* spool = std::tmpfile();
   if (spool == nullptr) {
     say(error, error_size, errno);
@@ -21,7 +21,7 @@ InputOpen spool_standard_input(std::FILE** stream, char* error, std::size_t erro
   char buffer[16384];
   std::uint64_t total = 0;
   for (;;) {
-    std::size_t got = std::fread(buffer, 1, sizeof buffer, stdin);
+    std::size_t got = std::fread(buffer, 1, sizeof buffer, from);
     if (got == 0) break;
     total += got;
     if (total > SPOOL_LIMIT) {
@@ -34,7 +34,7 @@ InputOpen spool_standard_input(std::FILE** stream, char* error, std::size_t erro
       return InputOpen::unreadable;
     }
   }
-  if (std::ferror(stdin) || std::fflush(spool) != 0) {
+  if (std::ferror(from) || std::fflush(spool) != 0) {
     say(error, error_size, errno);
     std::fclose(spool);
     return InputOpen::unreadable;
@@ -47,17 +47,29 @@ InputOpen spool_standard_input(std::FILE** stream, char* error, std::size_t erro
 }  // namespace
 
 InputOpen input_file_open(const char* path, std::FILE** stream, char* error, std::size_t error_size) {
-  if (std::strcmp(path, "-") == 0) return spool_standard_input(stream, error, error_size);
+  if (std::strcmp(path, "-") == 0) return spool(stdin, stream, error, error_size);
   std::FILE* file = std::fopen(path, "rb");
   if (file == nullptr) {
     say(error, error_size, errno);
     return InputOpen::unreadable;
   }
   struct stat status {};
-  if (fstat(fileno(file), &status) == 0 && S_ISDIR(status.st_mode)) {
+  if (fstat(fileno(file), &status) != 0) {
+    say(error, error_size, errno);
+    std::fclose(file);
+    return InputOpen::unreadable;
+  }
+  if (S_ISDIR(status.st_mode)) {
     std::fclose(file);
     say(error, error_size, EISDIR);
     return InputOpen::unreadable;
+  }
+  // A pipe or a device (`dorva play <(...)`, /dev/stdin) cannot be read
+  // twice: it is copied as standard input is.
+  if (!S_ISREG(status.st_mode)) {
+    InputOpen result = spool(file, stream, error, error_size);
+    std::fclose(file);
+    return result;
   }
   *stream = file;
   return InputOpen::ok;

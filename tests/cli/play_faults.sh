@@ -25,7 +25,16 @@ run() {
   check "$name: files" "err kept.wav out text" "$(ls -A | grep -v '^in\.' | tr '\n' ' ' | sed 's/ $//')"
 }
 
-# Arguments.
+# Arguments. --help: the options with their defaults and the statuses, in 80 columns.
+"${DORVA_RUN[@]}" play --help >out 2>err
+check_status "--help" 0 "$?"
+check "--help: first line" "Usage: dorva play [OPTION]... FILE" "$(head -n 1 out | tr -d '\r')"
+for told in "--wpm N" "(20)" "--farnsworth N" "--tone HZ" "(600)" "--volume DB" "--wav OUT" "'#'" "65" "66" "69"; do
+  check "--help tells [$told]" 1 "$(grep -c -F -- "$told" out | awk '{ print ($1 > 0) }')"
+done
+check "--help: lines beyond 80 columns" "" "$(tr -d '\r' <out | awk 'length > 80')"
+"${DORVA_RUN[@]}" --help >out
+check "dorva --help names play" 1 "$(grep -c '^       dorva play \[OPTION\]... FILE' out)"
 run "no FILE" 2 "no FILE to play" --wav kept.wav
 run "two files" 2 "unexpected argument 'other'" --wav kept.wav text other
 run "unknown option" 2 "unknown option '--speed'" --speed 20 --wav kept.wav text
@@ -68,6 +77,19 @@ check "standard input: a WAV on standard output" RIFF "$(head -c 4 out)"
 printf 'AB\x01' | "${DORVA_RUN[@]}" play --wav kept.wav - >out 2>err
 check_status "standard input: no code" 65 "$?"
 check "standard input: named" 1 "$(grep -c '^dorva play: standard input, line 1, column 3: the character U+0001 has no Morse code' err)"
+
+if [ -z "$ON_WINE" ]; then
+  # A pipe by name is copied as standard input is, and has the same limit.
+  "${DORVA_RUN[@]}" play --wav in.pipe.wav <(printf 'AB\x8a') 2>err
+  check_status "named pipe" 0 "$?"
+  printf 'AB\x8a' | "${DORVA_RUN[@]}" play --wav - - >out
+  check_same "named pipe: as standard input" out in.pipe.wav
+  rm in.pipe.wav
+  head -c $((64 * 1024 * 1024 + 1)) /dev/zero | tr '\0' a | "${DORVA_RUN[@]}" play --wav kept.wav - 2>err
+  check_status "standard input beyond 64 MiB" 66 "$?"
+  check "standard input beyond 64 MiB: the line" 1 "$(grep -c '^dorva play: standard input is longer than 64 MiB' err)"
+  check "standard input beyond 64 MiB: kept.wav" old "$(cat kept.wav)"
+fi
 
 # OUT.
 run "OUT in a missing directory" 57 "cannot write nowhere/x.wav: No such file or directory" --wav nowhere/x.wav text
