@@ -62,6 +62,21 @@ for name in $TEXTS; do
   if crlf_text "$SCRATCH/zip/$top/$name"; then pass; else fail "ZIP: $name is not text with CR LF line ends"; fi
 done
 check "ZIP: dorva.txt is the manual" 1 "$(grep -c '^NAME' "$SCRATCH/zip/$top/dorva.txt")"
+# The texts are Windows users' own: the manual without what only POSIX
+# systems have, the README a plain text about starting dorva, its files,
+# batch files and ERRORLEVEL, not the project's Markdown.
+manual="$SCRATCH/zip/$top/dorva.txt"
+for absent in TERM SIGTERM SIGINT kill xdg-user-dir 'man dorva' printf; do
+  check "ZIP: dorva.txt leaves out [$absent]" 0 "$(grep -cw -- "$absent" "$manual")"
+done
+check "ZIP: dorva.txt names /?" 1 "$(grep -c -- '--help | -h | --version | /?' "$manual")"
+check "ZIP: dorva.txt: status 129" 1 "$(grep -c '^ *129 *The console window was closed' "$manual")"
+readme="$SCRATCH/zip/$top/README.txt"
+check "ZIP: README.txt is for this version" 1 "$(grep -c "^dorva $VERSION for Windows"$'\r$' "$readme")"
+for told in 'Documents\dorva' 'ERRORLEVEL' 'chcp 437' '(echo.& echo.& echo.) | dorva' 'dorva reads such a file as code page 437' 'ANSI code page'; do
+  check "ZIP: README.txt tells [$told]" yes "$(grep -qF -- "$told" "$readme" && echo yes)"
+done
+check "ZIP: README.txt holds no Markdown heading or table" 0 "$(grep -cE '^#|^\|' "$readme")"
 mkdir "$SCRATCH/zip_run"
 check "ZIP: its dorva.exe runs" 0 "$(noon_run "$SCRATCH/zip_run" wine "$SCRATCH/zip/$top/dorva.exe")"
 check_same "ZIP: its dorva.exe writes the build's file" "$SCRATCH/build_run/ESAME" "$SCRATCH/zip_run/ESAME"
