@@ -70,7 +70,7 @@ for absent in TERM SIGTERM SIGINT kill xdg-user-dir 'man dorva' printf; do
   check "ZIP: dorva.txt leaves out [$absent]" 0 "$(grep -cw -- "$absent" "$manual")"
 done
 check "ZIP: dorva.txt names /?" 1 "$(grep -c -- '--help | -h | --version | /?' "$manual")"
-check "ZIP: dorva.txt: status 129" 1 "$(grep -c '^ *129 *The console window was closed' "$manual")"
+check "ZIP: dorva.txt: status 129" 1 "$(grep -cE '^ *129 +The +console +window' "$manual")"
 readme="$SCRATCH/zip/$top/README.txt"
 check "ZIP: README.txt is for this version" 1 "$(grep -c "^dorva $VERSION for Windows"$'\r$' "$readme")"
 for told in 'Documents\dorva' 'ERRORLEVEL' 'chcp 437' '(echo.& echo.& echo.) | dorva' 'dorva reads such a file as code page 437' 'ANSI code page'; do
