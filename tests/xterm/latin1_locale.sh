@@ -2,7 +2,8 @@
 # its 8-bit mode): the banner and the menu show their frames through xterm's
 # line-drawing set (double lines as single ones) and Latin-1's letters as
 # themselves; a typed e grave reaches the answer as the code page 437 byte
-# 8Ah, and an E grave, which code page 437 lacks, is refused. What xterm
+# 8Ah, and an E grave, which code page 437 lacks, is refused; after dorva
+# the terminal shows ASCII letters as letters again. What xterm
 # shows is read back with its print-screen sequence, with printAttributes 1,
 # which marks the line-drawing cells with SO and SI (printed_screen.py turns
 # them into the lines they show). Skips when Xvfb, xterm or libXtst is
@@ -22,6 +23,7 @@ locale charmap >'$SCRATCH/charmap'
 tty >'$SCRATCH/tty.tmp' && mv '$SCRATCH/tty.tmp' '$SCRATCH/tty'
 '$DORVA'
 echo "exit \$?" >'$SCRATCH/status'
+printf 'SHELL\$ lqqk'
 exec sleep 600
 EOF
 env -u LC_ALL -u LC_CTYPE LANG=$LATIN1 xterm -geometry 80x25+0+0 -xrm 'XTerm*printAttributes: 1' \
@@ -79,6 +81,8 @@ check "the practice file" "LAT" "$(ls "$RUN_DIR")"
 check "its groups are of 8Ah, e grave in code page 437" "VVVVV$(printf '\212%.0s' {1..240})" \
   "$(tr -d '\r\n ' <"$RUN_DIR/LAT" 2>/dev/null)"
 check "the piped run's file is the same" "$(od -An -tx1 "$SCRATCH/piped/LAT")" "$(od -An -tx1 "$RUN_DIR/LAT" 2>/dev/null)"
+shows_line() { screen | grep -qxF -- "$1"; }
+poll shows_line 'SHELL$ lqqk' && pass || fail "after dorva the terminal does not show ASCII letters as letters"
 summary=$(screen)
 while IFS= read -r want; do
   if grep -qxF -- "$want" <<<"$summary"; then pass; else fail "summary row '$want' not on the screen"; fi
