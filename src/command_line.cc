@@ -1,10 +1,12 @@
 #include "command_line.h"
 
-#include "commands/play.h"
-#include "platform/command_words.h"
-
 #include <cstdio>
 #include <cstring>
+
+#include "commands/check.h"
+#include "commands/play.h"
+#include "commands/stats.h"
+#include "platform/command_words.h"
 
 namespace dorva {
 
@@ -24,6 +26,8 @@ constexpr char USAGE[] =
     "\n"
     "  play FILE      send a text as Morse code on the sound device, or write it\n"
     "                 as a WAV file (options: dorva play --help)\n"
+    "  check FILE COPY  mark a copy of FILE made by ear (options: dorva check --help)\n"
+    "  stats          show the progress kept from the marks (dorva stats --help)\n"
     "  -h, --help     show this help and exit\n"
     "      --version  show the version and exit\n"
     "      --desktop  as started from the desktop's menu: work in the folder dorva\n"
@@ -72,6 +76,18 @@ int refuse(const char* what, const char* const* argv, int index) {
   return STATUS_BAD_ARGUMENT;
 }
 
+// The commands that take dorva's first argument, each with its own options.
+struct Command {
+  const char* name;
+  int (*run)(int argc, const char* const* argv);
+};
+
+constexpr Command COMMANDS[] = {
+    {"play", play_command},
+    {"check", run_check},
+    {"stats", run_stats},
+};
+
 bool is_help(const char* word) {
   return std::strcmp(word, "--help") == 0 || std::strcmp(word, "-h") == 0 ||
          (SYSTEM_HELP_SWITCH != nullptr && std::strcmp(word, SYSTEM_HELP_SWITCH) == 0);
@@ -82,7 +98,9 @@ bool is_help(const char* word) {
 std::optional<int> answer_arguments(int argc, const char* const* argv, DialogueStart& start) {
   if (argc < 2) return std::nullopt;
   const char* first = argv[1];
-  if (std::strcmp(first, "play") == 0) return play_command(argc - 1, argv + 1);
+  for (const Command& command : COMMANDS) {
+    if (std::strcmp(first, command.name) == 0) return command.run(argc - 1, argv + 1);
+  }
   bool help = is_help(first);
   bool version = std::strcmp(first, "--version") == 0;
   bool desktop = std::strcmp(first, "--desktop") == 0;

@@ -17,7 +17,8 @@ in_pane() {
   mkdir -p "$RUN_DIR" "$RUN_DIR.out"
   printf '%s\nprintf "SHELL\\$ "\nexec sleep 600\n' "$1" >"$RUN_DIR.out/pane.sh"
   PANE="args$RUNS"
-  t new-session -d -s "$PANE" -x 80 -y 25 -c "$RUN_DIR" "sh '$RUN_DIR.out/pane.sh'"
+  # Tall enough for the whole usage, the version and the error line at once.
+  t new-session -d -s "$PANE" -x 80 -y 40 -c "$RUN_DIR" "sh '$RUN_DIR.out/pane.sh'"
 }
 
 # The three runs one after the other, each traced, the settings taken around them.

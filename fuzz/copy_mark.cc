@@ -1,0 +1,71 @@
+// The copy reader, the aligner and the mark over any two texts: the input up
+// to its first 00h byte is the practice file, the rest the copy. The counts
+// hold together, the steps account for every sign of both texts once and in
+// order, the errors are no more than the longer text, and a copy that is the
+// file itself has none. The sheet and the JSON fit their fixed buffers.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "check.h"
+#include "marking/copy_sheet.h"
+#include "marking/mark_json.h"
+#include "marking/marking_work.h"
+
+using namespace dorva;
+
+namespace {
+
+MarkingWork work;
+
+void check_steps(const Signs& sent, const Signs& copied, const Alignment& alignment) {
+  int next_sent = 0;
+  int next_copied = 0;
+  int errors = 0;
+  for (int k = 0; k < alignment.count; ++k) {
+    if (alignment.sent[k] >= 0) FUZZ_CHECK(alignment.sent[k] == next_sent++);
+    if (alignment.copied[k] >= 0) FUZZ_CHECK(alignment.copied[k] == next_copied++);
+    bool match = alignment.step[k] == Step::match;
+    if (match) FUZZ_CHECK(sent.sign[alignment.sent[k]] == copied.sign[alignment.copied[k]]);
+    errors += match ? 0 : 1;
+  }
+  FUZZ_CHECK(next_sent == sent.count && next_copied == copied.count);
+  FUZZ_CHECK(errors == alignment.errors);
+  FUZZ_CHECK(errors <= (sent.count > copied.count ? sent.count : copied.count));
+}
+
+void check_counts(const MarkCounts& counts) {
+  FUZZ_CHECK(counts.errors == counts.wrong + counts.missed + counts.extra);
+  FUZZ_CHECK(counts.wrong + counts.missed <= counts.characters);
+  FUZZ_CHECK(counts.passed == (counts.errors <= counts.max_errors));
+}
+
+void mark_and_check(MarkingWork& w) {
+  mark_signs(w, -1);
+  check_steps(w.sent, w.copied, w.alignment);
+  check_counts(w.mark.counts);
+  TextOut json{w.output, sizeof w.output};
+  write_mark_json(w.sent, w.copied, w.alignment, w.mark, json);
+  FUZZ_CHECK(!json.full);
+  TextOut sheet{w.sheet_file, sizeof w.sheet_file};
+  write_sheet(SheetInput{w.sent, w.copied, w.alignment, w.mark, "", false}, sheet);
+  FUZZ_CHECK(!sheet.full);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const void* zero = std::memchr(data, 0, size);
+  std::size_t file_size = zero != nullptr ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(zero) - data) : size;
+  const std::uint8_t* copy = data + file_size + (zero != nullptr ? 1 : 0);
+  std::size_t copy_size = size - file_size - (zero != nullptr ? 1 : 0);
+  if (read_signs(data, file_size, MAX_SENT_SIGNS, work.sent).trouble != ReadTrouble::none) return 0;
+  // The file against itself: no error.
+  if (read_signs(data, file_size, MAX_COPIED_SIGNS, work.copied).trouble == ReadTrouble::none) {
+    mark_and_check(work);
+    FUZZ_CHECK(work.mark.counts.errors == 0);
+  }
+  if (read_signs(copy, copy_size, MAX_COPIED_SIGNS, work.copied).trouble != ReadTrouble::none) return 0;
+  mark_and_check(work);
+  return 0;
+}

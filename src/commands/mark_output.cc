@@ -1,0 +1,115 @@
+#include "commands/mark_output.h"
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "marking/copy_sheet.h"
+#include "marking/history_line.h"
+#include "marking/mark_json.h"
+#include "platform/history_store.h"
+#include "platform/sheet_output.h"
+
+namespace dorva {
+namespace {
+
+void put_heading(const MarkOutputs& outputs, TextOut& out) {
+  put(out, "Correzione della copia");
+  if (outputs.copy_name != nullptr) {
+    put(out, " «");
+    put_shown_name(out, std::strcmp(outputs.copy_name, "-") == 0 ? "(ingresso)" : outputs.copy_name, 24);
+    put(out, "»");
+  }
+  put(out, " di «");
+  put_shown_name(out, outputs.file_name, 24);
+  put(out, "»");
+  if (outputs.wpm > 0) {
+    put(out, " a ");
+    put_number(out, outputs.wpm);
+    put(out, " parole al minuto");
+  }
+}
+
+void make_sheet(MarkingWork& work, const MarkOutputs& outputs, bool highlight, TextOut& out) {
+  char heading_bytes[256];
+  TextOut heading{heading_bytes, sizeof heading_bytes};
+  put_heading(outputs, heading);
+  SheetInput input{work.sent, work.copied, work.alignment, work.mark, heading.text(), highlight};
+  write_sheet(input, out);
+}
+
+void keep_history(MarkingWork& work, const MarkOutputs& outputs) {
+  char reason[200] = "";
+  HistoryPath where = find_history(true);
+  bool kept = false;
+  if (where.ok) {
+    char when[32] = "";
+    std::time_t now = std::time(nullptr);
+    if (const std::tm* local = std::localtime(&now)) {
+      std::strftime(when, sizeof when, "%Y-%m-%dT%H:%M:%S", local);
+    }
+    const MarkCounts& counts = work.mark.counts;
+    HistoryMark entry{when, outputs.file_name, outputs.wpm, counts.characters, counts.errors,
+                      counts.wrong, counts.missed, counts.extra, {}};
+    char line_bytes[MAX_SENT_SIGNS * 16 + 4096 + 256];
+    TextOut line{line_bytes, sizeof line_bytes};
+    write_history_line(entry, work.mark, line);
+    kept = !line.full && append_history_line(where, line.text(), reason, sizeof reason);
+  } else {
+    std::snprintf(reason, sizeof reason, "%s", where.reason);
+  }
+  if (kept) return;
+  char text[600];
+  TextOut line{text, sizeof text - 1};
+  put(line, "the history was not kept (");
+  if (where.path[0] != '\0') {
+    put_shown_name(line, where.path, 300);
+    put(line, ": ");
+  }
+  put(line, reason);
+  put(line, ")");
+  text[line.length] = '\0';
+  complain(outputs.command, text);
+}
+
+}  // namespace
+
+void complain(const char* command, const char* text) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "dorva %s: %s\n", command, text);
+}
+
+int put_mark_outputs(MarkingWork& work, const MarkOutputs& outputs) {
+  int status = work.mark.counts.passed ? STATUS_PASSED : STATUS_NOT_PASSED;
+  TextOut out{work.output, sizeof work.output};
+  if (outputs.json) {
+    write_mark_json(work.sent, work.copied, work.alignment, work.mark, out);
+  } else {
+    make_sheet(work, outputs, standard_output_is_terminal(), out);
+  }
+  bool shown = outputs.json ? write_standard_output(out.text()) : show_standard_output(out.text());
+  if (!shown) {
+    complain(outputs.command, "standard output cannot be written");
+    status = STATUS_TROUBLE;
+  }
+  if (outputs.sheet_path != nullptr) {
+    TextOut sheet{work.sheet_file, sizeof work.sheet_file};
+    make_sheet(work, outputs, false, sheet);
+    char reason[160] = "";
+    if (!write_text_file(outputs.sheet_path, sheet.text(), reason, sizeof reason)) {
+      char text[400];
+      TextOut name{text, sizeof text - 1};
+      put(name, "cannot write the sheet to '");
+      put_shown_name(name, outputs.sheet_path, 200);
+      put(name, "': ");
+      put(name, reason);
+      text[name.length] = '\0';
+      complain(outputs.command, text);
+      status = STATUS_TROUBLE;
+    }
+  }
+  if (outputs.history) keep_history(work, outputs);
+  return status;
+}
+
+}  // namespace dorva

@@ -1,0 +1,32 @@
+// What check and copy share once a copy is marked: the sheet to standard
+// output and to --sheet OUT, and the line added to the history.
+#pragma once
+
+#include <string_view>
+
+#include "marking/marking_work.h"
+
+namespace dorva {
+
+inline constexpr int STATUS_PASSED = 0;
+inline constexpr int STATUS_NOT_PASSED = 1;
+inline constexpr int STATUS_TROUBLE = 2;
+
+struct MarkOutputs {
+  const char* command;      // "check" or "copy", for the lines on standard error
+  const char* file_name;    // as given
+  const char* copy_name;    // as given; nullptr for a copy typed at dorva
+  const char* sheet_path;   // --sheet OUT, or nullptr
+  bool json;                // --json: the mark as JSON on standard output
+  bool history;             // false with --no-history
+  int wpm;                  // 0: not known
+};
+
+// Writes what `outputs` asks for the mark in `work`; the status: passed or
+// not, or trouble when an output could not be written.
+int put_mark_outputs(MarkingWork& work, const MarkOutputs& outputs);
+
+// One line on standard error: "dorva COMMAND: TEXT".
+void complain(const char* command, const char* text);
+
+}  // namespace dorva

@@ -1,0 +1,221 @@
+#include "marking/copy_sheet.h"
+
+namespace dorva {
+namespace {
+
+constexpr int NUMBER_WIDTH = 4;  // " 12 " before the first group of a line
+constexpr int ROW_BYTES = SHEET_COLUMNS * 6 + 8;
+
+// The three rows of one line of groups being built.
+struct Rows {
+  char sent_bytes[ROW_BYTES];
+  char copied_bytes[ROW_BYTES];
+  char marker_bytes[ROW_BYTES];
+  TextOut sent{sent_bytes, ROW_BYTES};
+  TextOut copied{copied_bytes, ROW_BYTES};
+  TextOut marker{marker_bytes, ROW_BYTES};
+  int columns = 0;  // 0: nothing on the line yet
+};
+
+void flush_rows(Rows& rows, bool highlight, TextOut& out) {
+  if (rows.columns == 0) return;
+  put(out, rows.sent.text());
+  put_char(out, '\n');
+  put(out, rows.copied.text());
+  put_char(out, '\n');
+  if (!highlight) {
+    // The marker line ends at its last mark.
+    std::string_view marks = rows.marker.text();
+    std::size_t end = marks.find_last_not_of(' ');
+    put(out, marks.substr(0, end == std::string_view::npos ? 0 : end + 1));
+    put_char(out, '\n');
+  }
+  put_char(out, '\n');
+  rows.sent.length = rows.copied.length = rows.marker.length = 0;
+  rows.columns = 0;
+}
+
+void start_line(Rows& rows, int first_group) {
+  char number[NUMBER_WIDTH + 1] = "    ";
+  if (first_group > 0) {
+    for (int at = NUMBER_WIDTH - 2; first_group > 0 && at >= 0; --at, first_group /= 10) {
+      number[at] = static_cast<char>('0' + first_group % 10);
+    }
+  }
+  put(rows.sent, std::string_view(number, NUMBER_WIDTH));
+  put_repeated(rows.copied, " ", NUMBER_WIDTH);
+  put_repeated(rows.marker, " ", NUMBER_WIDTH);
+  rows.columns = NUMBER_WIDTH;
+}
+
+struct Place {
+  int owner;        // as CopyMark::owner
+  int group_number; // 1-based number of a sent group; 0 for an extra group
+};
+
+int place_width(const CopyMark& mark, const Alignment& alignment, int owner) {
+  int width = 0;
+  for (int k = 0; k < alignment.count; ++k) width += mark.owner[k] == owner ? 1 : 0;
+  return width;
+}
+
+void put_column(const SheetInput& input, int k, Rows& rows) {
+  const Alignment& alignment = input.alignment;
+  Step step = alignment.step[k];
+  bool error = step != Step::match;
+  put_sign(rows.sent, step == Step::extra ? U' ' : input.sent.sign[alignment.sent[k]]);
+  char32_t copied = alignment.copied[k] < 0 ? MISSED_MARK : input.copied.sign[alignment.copied[k]];
+  if (error && input.highlight) put_char(rows.copied, HIGHLIGHT_ON);
+  put_sign(rows.copied, copied);
+  if (error && input.highlight) put_char(rows.copied, HIGHLIGHT_OFF);
+  put_char(rows.marker, error ? '^' : ' ');
+  ++rows.columns;
+}
+
+void put_place(const SheetInput& input, Place place, Rows& rows, TextOut& out) {
+  const Alignment& alignment = input.alignment;
+  int width = place_width(input.mark, alignment, place.owner);
+  if (width == 0) return;
+  bool fits = rows.columns + 1 + width <= SHEET_COLUMNS;
+  if (rows.columns > 0 && !fits) flush_rows(rows, input.highlight, out);
+  if (rows.columns == 0) {
+    start_line(rows, place.group_number);
+  } else {
+    put_char(rows.sent, ' ');
+    put_char(rows.copied, ' ');
+    put_char(rows.marker, ' ');
+    ++rows.columns;
+  }
+  for (int k = 0; k < alignment.count; ++k) {
+    if (input.mark.owner[k] != place.owner) continue;
+    // A group wider than a line goes on over the next ones.
+    if (rows.columns >= SHEET_COLUMNS) {
+      flush_rows(rows, input.highlight, out);
+      start_line(rows, 0);
+    }
+    put_column(input, k, rows);
+  }
+}
+
+void put_groups(const SheetInput& input, TextOut& out) {
+  Rows rows;
+  const CopyMark& mark = input.mark;
+  int extra = 0;
+  for (int group = 0; group <= input.sent.groups; ++group) {
+    for (; extra < mark.extra_group_count && mark.extra_groups[extra].after <= group; ++extra) {
+      put_place(input, Place{-(extra + 1), 0}, rows, out);
+    }
+    if (group < input.sent.groups) put_place(input, Place{group, group + 1}, rows, out);
+  }
+  flush_rows(rows, input.highlight, out);
+}
+
+void put_totals(const MarkCounts& counts, TextOut& out) {
+  put(out, "Caratteri trasmessi ");
+  put_number(out, counts.characters);
+  put(out, ", errori ");
+  put_number(out, counts.errors);
+  put(out, " (");
+  put_percent(out, counts.errors, counts.characters);
+  put(out, " %): sbagliati ");
+  put_number(out, counts.wrong);
+  put(out, ", mancati ");
+  put_number(out, counts.missed);
+  put(out, ", in più ");
+  put_number(out, counts.extra);
+  put(out, "\nErrori ammessi ");
+  put_number(out, counts.max_errors);
+  put(out, counts.passed ? ": prova SUPERATA\n" : ": prova NON superata\n");
+}
+
+void put_times(TextOut& out, int count) {
+  put_number(out, count);
+  put(out, count == 1 ? " volta" : " volte");
+}
+
+// One character's entry: "H 4/10 → S 3 volte, mancato 1 volta".
+void put_character(const CopyMark& mark, const CharacterErrors& entry, TextOut& out) {
+  put_sign(out, entry.sign);
+  put_char(out, ' ');
+  put_number(out, entry.wrong + entry.missed);
+  put_char(out, '/');
+  put_number(out, entry.sent);
+  const char* separator = " → ";
+  for (int i = 0; i < mark.confusion_count; ++i) {
+    const Confusion& confusion = mark.confusions[i];
+    if (confusion.sent != entry.sign) continue;
+    put(out, separator);
+    put_sign(out, confusion.taken_for);
+    put_char(out, ' ');
+    put_times(out, confusion.count);
+    separator = ", ";
+  }
+  if (entry.missed > 0) {
+    put(out, entry.wrong > 0 ? ", mancato " : " mancato ");
+    put_times(out, entry.missed);
+  }
+}
+
+int utf8_columns(std::string_view text) {
+  int columns = 0;
+  for (char c : text) columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+  return columns;
+}
+
+// Two entries a line where they fit in half a line each.
+void put_characters(const CopyMark& mark, TextOut& out) {
+  bool any = false;
+  for (int i = 0; i < mark.character_count; ++i) {
+    any = any || mark.characters[i].wrong + mark.characters[i].missed > 0;
+  }
+  if (!any) {
+    put(out, "Nessun carattere sbagliato.\n");
+    return;
+  }
+  put(out, "Caratteri sbagliati (errori/trasmessi → presi per):\n");
+  constexpr int HALF = SHEET_COLUMNS / 2;
+  int column = 0;
+  for (int i = 0; i < mark.character_count; ++i) {
+    const CharacterErrors& entry = mark.characters[i];
+    if (entry.wrong + entry.missed == 0) continue;
+    char bytes[SHEET_COLUMNS * 8];
+    TextOut text{bytes, sizeof bytes};
+    put_character(mark, entry, text);
+    int width = utf8_columns(text.text());
+    if (column > 0 && (column > HALF || width >= HALF)) {
+      put_char(out, '\n');
+      column = 0;
+    }
+    if (column > 0) {
+      put_repeated(out, " ", HALF - column);
+      column = HALF;
+    }
+    put(out, "  ");
+    put(out, text.text());
+    column += 2 + width;
+    if (column > HALF) {
+      put_char(out, '\n');
+      column = 0;
+    }
+  }
+  if (column > 0) put_char(out, '\n');
+}
+
+}  // namespace
+
+void put_percent(TextOut& out, int part, int whole) {
+  long long tenths = whole > 0 ? (part * 1000LL + whole / 2) / whole : 0;
+  put_number(out, tenths / 10);
+  put_char(out, ',');
+  put_number(out, tenths % 10);
+}
+
+void write_sheet(const SheetInput& input, TextOut& out) {
+  put(out, input.heading);
+  put(out, "\n\n");
+  put_groups(input, out);
+  put_totals(input.mark.counts, out);
+  put_characters(input.mark, out);
+}
+
+}  // namespace dorva

@@ -1,0 +1,133 @@
+#include "marking/history_line.h"
+
+#include "platform/utf8.h"
+
+namespace dorva {
+namespace {
+
+constexpr long long MAX_COUNT = 1000000000;
+
+// A decimal count, 0 to MAX_COUNT, that fills `text` exactly.
+bool read_count(std::string_view text, int& out) {
+  if (text.empty() || text.size() > 10) return false;
+  long long value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+  }
+  if (value > MAX_COUNT) return false;
+  out = static_cast<int>(value);
+  return true;
+}
+
+// A file name as write_history_line writes it.
+bool plain_name(std::string_view name) {
+  std::size_t at = 0;
+  while (at < name.size()) {
+    std::size_t left = name.size() - at;
+    Utf8Read read = utf8_read(reinterpret_cast<const std::uint8_t*>(name.data() + at),
+                              left > 4 ? 4 : static_cast<int>(left));
+    if (read.length == 0 || read.code_point < 0x20 || read.code_point == 0x7F) return false;
+    at += static_cast<std::size_t>(read.length);
+  }
+  return true;
+}
+
+bool looks_like_time(std::string_view when) {
+  // 2026-12-25T18:30:00
+  if (when.size() != 19) return false;
+  for (std::size_t i = 0; i < when.size(); ++i) {
+    char c = when[i];
+    bool digit = c >= '0' && c <= '9';
+    char expected = i == 4 || i == 7 ? '-' : i == 10 ? 'T' : i == 13 || i == 16 ? ':' : '0';
+    if (expected == '0' ? !digit : c != expected) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void write_history_line(const HistoryMark& entry, const CopyMark& mark, TextOut& out) {
+  put(out, entry.when);
+  put_char(out, '\t');
+  put_shown_name(out, entry.file, 1000);
+  put_char(out, '\t');
+  if (entry.wpm > 0) {
+    put_number(out, entry.wpm);
+  } else {
+    put_char(out, '-');
+  }
+  const int counts[] = {entry.characters, entry.errors, entry.wrong, entry.missed, entry.extra};
+  for (int count : counts) {
+    put_char(out, '\t');
+    put_number(out, count);
+  }
+  put_char(out, '\t');
+  for (int i = 0; i < mark.character_count; ++i) {
+    const CharacterErrors& character = mark.characters[i];
+    if (i > 0) put_char(out, ' ');
+    put_sign(out, character.sign);
+    put_char(out, ':');
+    put_number(out, character.sent);
+    put_char(out, ':');
+    put_number(out, character.wrong + character.missed);
+  }
+  put_char(out, '\n');
+}
+
+bool read_history_line(std::string_view line, HistoryMark& out) {
+  std::string_view fields[HISTORY_FIELDS];
+  int count = 0;
+  std::size_t start = 0;
+  for (std::size_t at = 0; at <= line.size(); ++at) {
+    if (at < line.size() && line[at] != '\t') continue;
+    if (count == HISTORY_FIELDS) return false;
+    fields[count++] = line.substr(start, at - start);
+    start = at + 1;
+  }
+  if (count != HISTORY_FIELDS || !looks_like_time(fields[0]) || !plain_name(fields[1])) {
+    return false;
+  }
+  out.when = fields[0];
+  out.file = fields[1];
+  out.wpm = 0;
+  if (fields[2] != "-" && !read_count(fields[2], out.wpm)) return false;
+  int* counts[] = {&out.characters, &out.errors, &out.wrong, &out.missed, &out.extra};
+  for (int i = 0; i < 5; ++i) {
+    if (!read_count(fields[3 + i], *counts[i])) return false;
+  }
+  if (out.errors != out.wrong + out.missed + out.extra) return false;
+  out.signs = fields[8];
+  // Every entry must read, so that a damaged line is skipped whole.
+  std::string_view signs = out.signs;
+  SignEntry entry;
+  while (!signs.empty()) {
+    if (!next_sign_entry(signs, entry)) return false;
+  }
+  return true;
+}
+
+bool next_sign_entry(std::string_view& signs, SignEntry& out) {
+  if (signs.empty()) return false;
+  auto bytes = reinterpret_cast<const std::uint8_t*>(signs.data());
+  Utf8Read sign = utf8_read(bytes, signs.size() < 4 ? static_cast<int>(signs.size()) : 4);
+  if (sign.length == 0 || sign.code_point == ' ') return false;
+  std::size_t end = signs.find(' ');
+  std::string_view entry = signs.substr(0, end);
+  std::string_view rest = end == std::string_view::npos ? std::string_view() : signs.substr(end + 1);
+  if (end != std::string_view::npos && rest.empty()) return false;
+  std::string_view numbers = entry.substr(static_cast<std::size_t>(sign.length));
+  if (numbers.empty() || numbers[0] != ':') return false;
+  numbers.remove_prefix(1);
+  std::size_t colon = numbers.find(':');
+  if (colon == std::string_view::npos) return false;
+  if (!read_count(numbers.substr(0, colon), out.sent) ||
+      !read_count(numbers.substr(colon + 1), out.errors) || out.errors > out.sent) {
+    return false;
+  }
+  out.sign = sign.code_point;
+  signs = rest;
+  return true;
+}
+
+}  // namespace dorva

@@ -1,0 +1,111 @@
+#include "marking/mark_json.h"
+
+namespace dorva {
+namespace {
+
+// Signs are never control characters; only '"' and '\' need escaping.
+void put_json_sign(TextOut& out, char32_t sign) {
+  if (sign == U'"' || sign == U'\\') put_char(out, '\\');
+  put_sign(out, sign);
+}
+
+void put_field(TextOut& out, const char* name, long long value) {
+  put_char(out, '"');
+  put(out, name);
+  put(out, "\":");
+  put_number(out, value);
+  put_char(out, ',');
+}
+
+// The copied signs shown with `owner`, as a JSON string, or null if none.
+void put_copied(const Signs& copied, const Alignment& alignment, const CopyMark& mark,
+                int owner, TextOut& out) {
+  bool any = false;
+  for (int k = 0; k < alignment.count; ++k) {
+    if (mark.owner[k] != owner || alignment.copied[k] < 0) continue;
+    if (!any) put_char(out, '"');
+    any = true;
+    put_json_sign(out, copied.sign[alignment.copied[k]]);
+  }
+  put(out, any ? "\"" : "null");
+}
+
+void put_groups(const Signs& sent, const Signs& copied, const Alignment& alignment,
+                const CopyMark& mark, TextOut& out) {
+  put(out, "\"groups\":[");
+  int first = 0;
+  for (int group = 0; group < sent.groups; ++group) {
+    if (group > 0) put_char(out, ',');
+    put(out, "{\"sent\":\"");
+    for (; first < sent.count && sent.group[first] == group; ++first) {
+      put_json_sign(out, sent.sign[first]);
+    }
+    put(out, "\",\"copied\":");
+    put_copied(copied, alignment, mark, group, out);
+    int errors = 0;
+    for (int k = 0; k < alignment.count; ++k) {
+      errors += mark.owner[k] == group && alignment.step[k] != Step::match ? 1 : 0;
+    }
+    put(out, ",\"errors\":");
+    put_number(out, errors);
+    put_char(out, '}');
+  }
+  put(out, "],\"extra_groups\":[");
+  for (int extra = 0; extra < mark.extra_group_count; ++extra) {
+    if (extra > 0) put_char(out, ',');
+    put(out, "{\"after\":");
+    put_number(out, mark.extra_groups[extra].after);
+    put(out, ",\"copied\":");
+    put_copied(copied, alignment, mark, -(extra + 1), out);
+    put_char(out, '}');
+  }
+  put(out, "],");
+}
+
+void put_characters(const CopyMark& mark, TextOut& out) {
+  put(out, "\"by_character\":[");
+  for (int i = 0; i < mark.character_count; ++i) {
+    const CharacterErrors& entry = mark.characters[i];
+    if (i > 0) put_char(out, ',');
+    put(out, "{\"character\":\"");
+    put_json_sign(out, entry.sign);
+    put(out, "\",");
+    put_field(out, "sent", entry.sent);
+    put_field(out, "wrong", entry.wrong);
+    put_field(out, "missed", entry.missed);
+    put(out, "\"taken_for\":{");
+    bool first = true;
+    for (int c = 0; c < mark.confusion_count; ++c) {
+      const Confusion& confusion = mark.confusions[c];
+      if (confusion.sent != entry.sign) continue;
+      if (!first) put_char(out, ',');
+      first = false;
+      put_char(out, '"');
+      put_json_sign(out, confusion.taken_for);
+      put(out, "\":");
+      put_number(out, confusion.count);
+    }
+    put(out, "}}");
+  }
+  put(out, "]");
+}
+
+}  // namespace
+
+void write_mark_json(const Signs& sent, const Signs& copied, const Alignment& alignment,
+                     const CopyMark& mark, TextOut& out) {
+  const MarkCounts& counts = mark.counts;
+  put_char(out, '{');
+  put_field(out, "characters", counts.characters);
+  put_field(out, "errors", counts.errors);
+  put_field(out, "wrong", counts.wrong);
+  put_field(out, "missed", counts.missed);
+  put_field(out, "extra", counts.extra);
+  put_field(out, "max_errors", counts.max_errors);
+  put(out, counts.passed ? "\"passed\":true," : "\"passed\":false,");
+  put_groups(sent, copied, alignment, mark, out);
+  put_characters(mark, out);
+  put(out, "}\n");
+}
+
+}  // namespace dorva

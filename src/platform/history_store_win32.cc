@@ -1,0 +1,101 @@
+#include "platform/history_store.h"
+
+#include <cstdio>
+#include <cwchar>
+
+#include "platform/system_win32.h"
+
+namespace dorva {
+namespace {
+
+constexpr int WIDE_PATH = 4096;
+
+void describe(DWORD error, char* reason, int reason_size) {
+  char text[120] = "";
+  FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
+                 text, sizeof text, nullptr);
+  for (char* c = text; *c != '\0'; ++c) {
+    if (*c == '\r' || *c == '\n') *c = '\0';
+  }
+  std::snprintf(reason, static_cast<std::size_t>(reason_size), "%s", text);
+}
+
+bool wide_path(const HistoryPath& where, wchar_t* wide) {
+  return MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, where.path, -1, wide, WIDE_PATH) > 0;
+}
+
+}  // namespace
+
+HistoryPath find_history(bool make_directory) {
+  HistoryPath where{};
+  wchar_t data[WIDE_PATH];
+  DWORD length = GetEnvironmentVariableW(L"APPDATA", data, WIDE_PATH);
+  if (length == 0 || length >= WIDE_PATH - 32) {
+    std::snprintf(where.reason, sizeof where.reason, "APPDATA is not set");
+    return where;
+  }
+  wchar_t directory[WIDE_PATH];
+  std::swprintf(directory, WIDE_PATH, L"%ls\\dorva", data);
+  if (make_directory && !CreateDirectoryW(directory, nullptr) &&
+      GetLastError() != ERROR_ALREADY_EXISTS) {
+    describe(GetLastError(), where.reason, sizeof where.reason);
+    return where;
+  }
+  wchar_t file[WIDE_PATH];
+  std::swprintf(file, WIDE_PATH, L"%ls\\history.tsv", directory);
+  if (WideCharToMultiByte(CP_UTF8, 0, file, -1, where.path, sizeof where.path, nullptr, nullptr) <= 0) {
+    std::snprintf(where.reason, sizeof where.reason, "the path is too long");
+    return where;
+  }
+  where.ok = true;
+  return where;
+}
+
+bool append_history_line(const HistoryPath& where, std::string_view line, char* reason,
+                         int reason_size) {
+  wchar_t path[WIDE_PATH];
+  if (!wide_path(where, path)) {
+    std::snprintf(reason, static_cast<std::size_t>(reason_size), "the path is not valid");
+    return false;
+  }
+  // Append-only access: every write goes to the file's end, as one piece.
+  HANDLE file = CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    describe(GetLastError(), reason, reason_size);
+    return false;
+  }
+  DWORD written = 0;
+  bool ok = WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr) &&
+            written == line.size();
+  if (!ok) describe(GetLastError(), reason, reason_size);
+  CloseHandle(file);
+  return ok;
+}
+
+bool read_history(const HistoryPath& where, char* buffer, std::size_t capacity,
+                  std::size_t& length, bool& cut) {
+  length = 0;
+  cut = false;
+  wchar_t path[WIDE_PATH];
+  if (!wide_path(where, path)) return false;
+  HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  LARGE_INTEGER size{};
+  if (GetFileSizeEx(file, &size) && static_cast<unsigned long long>(size.QuadPart) > capacity) {
+    LARGE_INTEGER start{};
+    start.QuadPart = size.QuadPart - static_cast<LONGLONG>(capacity);
+    cut = SetFilePointerEx(file, start, nullptr, FILE_BEGIN) != 0;
+  }
+  while (length < capacity) {
+    DWORD got = 0;
+    DWORD room = static_cast<DWORD>(capacity - length);
+    if (!ReadFile(file, buffer + length, room, &got, nullptr) || got == 0) break;
+    length += got;
+  }
+  CloseHandle(file);
+  return true;
+}
+
+}  // namespace dorva

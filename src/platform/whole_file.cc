@@ -1,0 +1,41 @@
+#include "platform/whole_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace dorva {
+namespace {
+
+WholeFileRead failed(int error) {
+  WholeFileRead result{false, false, {}};
+  std::snprintf(result.reason, sizeof result.reason, "%s", std::strerror(error));
+  return result;
+}
+
+}  // namespace
+
+WholeFileRead read_whole_file(const char* path, std::uint8_t* buffer, std::size_t capacity,
+                              std::size_t& length) {
+  length = 0;
+  bool standard_input = std::strcmp(path, "-") == 0;
+  errno = 0;
+  std::FILE* file = standard_input ? stdin : std::fopen(path, "rb");
+  if (file == nullptr) return failed(errno);
+  // One byte past the capacity tells a full buffer from a longer file.
+  while (length <= capacity) {
+    std::uint8_t extra;
+    std::uint8_t* at = length < capacity ? buffer + length : &extra;
+    std::size_t room = length < capacity ? capacity - length : 1;
+    std::size_t got = std::fread(at, 1, room, file);
+    if (got == 0) break;
+    length += got;
+  }
+  int error = std::ferror(file) ? (errno != 0 ? errno : EIO) : 0;
+  if (!standard_input) std::fclose(file);
+  if (length > capacity) return WholeFileRead{false, true, {}};
+  if (error != 0) return failed(error);
+  return WholeFileRead{true, false, {}};
+}
+
+}  // namespace dorva

@@ -1,0 +1,196 @@
+#!/bin/bash
+# dorva check: a copy marked against a practice file, its status (0 passed,
+# 1 not, 2 trouble), the sheet's bytes on a pipe and in a file, the JSON read
+# back by python's json.tool, a UTF-8 and a code page 437 copy marked alike,
+# bad texts refused with one line, and the line each mark adds to the history.
+CLI_DIR=$(cd "$(dirname "$0")" && pwd)
+source "$CLI_DIR/../lib.sh"
+source "$CLI_DIR/common.bash"
+
+export XDG_DATA_HOME="$SCRATCH/data"
+HISTORY="$XDG_DATA_HOME/dorva/history.tsv"
+if [ -n "$ON_WINE" ]; then
+  HISTORY="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/dorva/history.tsv"
+  rm -f "$HISTORY"
+fi
+
+# mark ARGS...: dorva check ARGS with out, err and status in $SCRATCH; a
+# Windows build's CR LF line ends taken as LF.
+mark() {
+  "${DORVA_RUN[@]}" check "$@" >"$SCRATCH/out" 2>"$SCRATCH/err"
+  echo $? >"$SCRATCH/status"
+  if [ -n "$ON_WINE" ]; then
+    local stream
+    for stream in out err; do
+      tr -d '\r' <"$SCRATCH/$stream" >"$SCRATCH/$stream.lf" && mv "$SCRATCH/$stream.lf" "$SCRATCH/$stream"
+    done
+  fi
+  return 0
+}
+status() { cat "$SCRATCH/status"; }
+# json FIELD: a field of the JSON mark on standard output, as python prints it.
+json() { python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))[sys.argv[2]])' "$SCRATCH/out" "$1"; }
+
+in_fresh_dir marks
+printf ' VVVVV \r\nABCDE FGHIJ KLMNO \r\n' >three
+
+# ---- the counts: copy | wrong missed extra | status ----
+cases=(
+  "ABCDE KLMNO|0 5 0|1"
+  "ABCDE FGHIJ XX KLMNO|0 0 2|1"
+  "ABCXE FGHJ KLMNO|1 1 0|1"
+  "ABCDEFGHIJ KLMNO|0 0 0|0"
+  "ABCDE FGHI JKLMNO|0 0 0|0"
+  " VVVVV \r\nabcde fghij\r\nklmno\r\n|0 0 0|0"
+  "|0 15 0|1"
+)
+for entry in "${cases[@]}"; do
+  IFS='|' read -r copy counts expected <<<"$entry"
+  printf "$copy" >copy
+  mark --json --no-history three copy
+  check "[$copy] status" "$expected" "$(status)"
+  check "[$copy] counts" "$counts" "$(json wrong) $(json missed) $(json extra)"
+done
+mark --json --no-history three three
+check "the file itself: status" 0 "$(status)"
+check "the file itself: errors" 0 "$(json errors)"
+
+# The allowance: 12 of the 240 characters of an exam file by default.
+printf '\n\n\n' | frozen >/dev/null
+check "an exam file made" 1 "$(ls ESAME | wc -l)"
+tail -c +10 ESAME | tr 'A-Z0-9' 'a-z0-9' >copy12
+# Twelve characters made wrong, and then a thirteenth.
+python3 - copy12 <<'PY'
+import sys
+path = sys.argv[1]
+text = bytearray(open(path, 'rb').read())
+spots = [i for i, b in enumerate(text) if chr(b).isalnum()]
+for i in spots[:12]:
+    text[i] = ord('*')
+open(path, 'wb').write(text)
+text[spots[12]] = ord('*')
+open(path + '+', 'wb').write(text)
+PY
+mark --json --no-history ESAME copy12
+check "twelve not received: passed" "0 12 12 True" "$(status) $(json missed) $(json max_errors) $(json passed)"
+mark --json --no-history ESAME copy12+
+check "thirteen: not passed" "1 13" "$(status) $(json errors)"
+mark --json --no-history --max-errors 13 ESAME copy12+
+check "--max-errors 13: passed" 0 "$(status)"
+
+# ---- the JSON, read back whole ----
+printf 'ABCDE QQ FGHXJ\n' >copy
+mark --json --no-history three copy
+# The same bytes from every build (a Windows build's line end aside).
+printf '%s\n' '{"characters":15,"errors":8,"wrong":1,"missed":5,"extra":2,"max_errors":0,"passed":false,"groups":[{"sent":"ABCDE","copied":"ABCDE","errors":0},{"sent":"FGHIJ","copied":"FGHXJ","errors":1},{"sent":"KLMNO","copied":null,"errors":5}],"extra_groups":[{"after":1,"copied":"QQ"}],"by_character":[{"character":"A","sent":1,"wrong":0,"missed":0,"taken_for":{}},{"character":"B","sent":1,"wrong":0,"missed":0,"taken_for":{}},{"character":"C","sent":1,"wrong":0,"missed":0,"taken_for":{}},{"character":"D","sent":1,"wrong":0,"missed":0,"taken_for":{}},{"character":"E","sent":1,"wrong":0,"missed":0,"taken_for":{}},{"character":"F","sent":1,"wrong":0,"missed":0,"taken_for":{}},{"character":"G","sent":1,"wrong":0,"missed":0,"taken_for":{}},{"character":"H","sent":1,"wrong":0,"missed":0,"taken_for":{}},{"character":"I","sent":1,"wrong":1,"missed":0,"taken_for":{"X":1}},{"character":"J","sent":1,"wrong":0,"missed":0,"taken_for":{}},{"character":"K","sent":1,"wrong":0,"missed":1,"taken_for":{}},{"character":"L","sent":1,"wrong":0,"missed":1,"taken_for":{}},{"character":"M","sent":1,"wrong":0,"missed":1,"taken_for":{}},{"character":"N","sent":1,"wrong":0,"missed":1,"taken_for":{}},{"character":"O","sent":1,"wrong":0,"missed":1,"taken_for":{}}]}' >expected.json
+check_same "JSON: its bytes" expected.json "$SCRATCH/out"
+check "JSON: json.tool reads it" 0 "$(python3 -m json.tool "$SCRATCH/out" >/dev/null; echo $?)"
+check "JSON: the groups" \
+  "[{'sent': 'ABCDE', 'copied': 'ABCDE', 'errors': 0}, {'sent': 'FGHIJ', 'copied': 'FGHXJ', 'errors': 1}, {'sent': 'KLMNO', 'copied': None, 'errors': 5}]" \
+  "$(json groups)"
+check "JSON: the extra group" "[{'after': 1, 'copied': 'QQ'}]" "$(json extra_groups)"
+check "JSON: what I was taken for" "{'character': 'I', 'sent': 1, 'wrong': 1, 'missed': 0, 'taken_for': {'X': 1}}" \
+  "$(python3 -c 'import json,sys; print([c for c in json.load(open(sys.argv[1]))["by_character"] if c["character"] == "I"][0])' "$SCRATCH/out")"
+
+# ---- the sheet on a pipe, byte for byte ----
+mark --no-history three copy
+check_status "sheet" 1 "$(status)"
+cat >expected <<'SHEET'
+Correzione della copia «copy» di «three»
+
+  1 ABCDE    FGHIJ KLMNO
+    ABCDE QQ FGHXJ ·····
+          ^^    ^  ^^^^^
+
+Caratteri trasmessi 15, errori 8 (53,3 %): sbagliati 1, mancati 5, in più 2
+Errori ammessi 0: prova NON superata
+Caratteri sbagliati (errori/trasmessi → presi per):
+  I 1/1 → X 1 volta                       K 1/1 mancato 1 volta
+  L 1/1 mancato 1 volta                   M 1/1 mancato 1 volta
+  N 1/1 mancato 1 volta                   O 1/1 mancato 1 volta
+SHEET
+check_same "the sheet on a pipe" expected "$SCRATCH/out"
+check "the sheet: no control byte" 0 "$(LC_ALL=C grep -c $'[\x01\x02\x1b]' "$SCRATCH/out")"
+mark --no-history --sheet sheet.txt three copy
+if [ -n "$ON_WINE" ]; then
+  check "--sheet OUT: CR LF line ends" "$(wc -l <sheet.txt)" "$(grep -c $'\r$' sheet.txt)"
+  tr -d '\r' <sheet.txt >sheet.lf
+  check_same "--sheet OUT: the same sheet" expected sheet.lf
+else
+  check_same "--sheet OUT: the same sheet" expected sheet.txt
+fi
+check "--sheet OUT: no file left beside it" "sheet.txt" "$(ls sheet.txt*)"
+rm -f sheet.lf
+
+# A copy in UTF-8 and the same copy in code page 437 bytes: one mark.
+printf 'PERCH\xc3\x89 CITT\xc3\x80\n' >accents
+printf 'perch\xc3\xa9 citt\xc3\xa0\n' >copy.utf8
+printf 'perch\x82 citt\x85\n' >copy.437
+mark --json --no-history accents copy.utf8
+cp "$SCRATCH/out" utf8.json
+check "UTF-8 copy: no error" 0 "$(json errors)"
+mark --json --no-history accents copy.437
+check_same "code page 437 copy: the same mark" utf8.json "$SCRATCH/out"
+# Standard input as the copy.
+"${DORVA_RUN[@]}" check --json --no-history accents - <copy.utf8 | tr -d '\r' >stdin.json
+check_same "COPY '-': the same mark" utf8.json stdin.json
+
+# ---- trouble: status 2 and one line on standard error ----
+mkdir folder
+printf 'AB\0CD' >binary
+head -c 70000 /dev/zero | tr '\0' 'A' >enormous
+python3 -c 'print(" ".join(["ABCDE"] * 300))' >many
+troubles=(
+  "missing three|cannot be read"
+  "three missing|cannot be read"
+  "folder three|cannot be read"
+  "binary three|is not text"
+  "three binary|is not text"
+  "three enormous|longer than 65536 bytes"
+  "many three|more than 1024 characters"
+  "--bogus three three|unknown option"
+  "--max-errors x three three|not a count"
+  "--max-errors|a value is missing"
+  "three|FILE and COPY are needed"
+  "three three three|unexpected argument"
+  "- three|cannot be standard input"
+  "--sheet nowhere/sheet three three|cannot write the sheet"
+)
+for entry in "${troubles[@]}"; do
+  read -r -a words <<<"${entry%%|*}"
+  mark --no-history "${words[@]}"
+  check_status "[${entry%%|*}]" 2 "$(status)"
+  check "[${entry%%|*}]: one line on standard error" 1 "$(wc -l <"$SCRATCH/err")"
+  check "[${entry%%|*}]: says why" 1 "$(grep -c -- "${entry#*|}" "$SCRATCH/err")"
+done
+check "the sheet not made in a missing directory" "" "$(ls -A nowhere 2>/dev/null)"
+
+# ---- the history ----
+rm -f "$HISTORY"
+mark three copy
+check "history: one line" 1 "$(wc -l <"$HISTORY")"
+check "history: its fields" "three	-	15	8	1	5	2" "$(cut -f 2-8 "$HISTORY")"
+check "history: when" 1 "$(cut -f 1 "$HISTORY" | grep -cE '^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}$')"
+check "history: the characters" "A:1:0 B:1:0 C:1:0 D:1:0 E:1:0 F:1:0 G:1:0 H:1:0 I:1:1 J:1:0 K:1:1 L:1:1 M:1:1 N:1:1 O:1:1" \
+  "$(cut -f 9 "$HISTORY")"
+mark --no-history three copy
+check "--no-history: no line" 1 "$(wc -l <"$HISTORY")"
+
+# Two marks at once, a few times over: every line whole.
+for round in 1 2 3 4 5 6 7 8 9 10; do
+  "${DORVA_RUN[@]}" check three copy >/dev/null 2>&1 &
+  "${DORVA_RUN[@]}" check ESAME copy12 >/dev/null 2>&1 &
+  wait
+done
+check "marks at once: every line whole" 21 "$(awk -F '\t' 'NF == 9 && ($4 == 15 || $4 == 240)' "$HISTORY" | wc -l)"
+
+if [ -n "$ON_WINE" ]; then
+  skip "a history directory that cannot be made" "APPDATA is the prefix's"
+else
+  printf 'x' >"$SCRATCH/a-file"
+  XDG_DATA_HOME="$SCRATCH/a-file/data" mark three three
+  check "no history directory: the mark still shows" 1 "$(grep -c 'prova SUPERATA' "$SCRATCH/out")"
+  check "no history directory: the status of the mark" 0 "$(status)"
+  check "no history directory: one line says so" 1 "$(grep -c 'the history was not kept' "$SCRATCH/err")"
+fi
+finish

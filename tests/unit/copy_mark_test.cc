@@ -1,0 +1,198 @@
+#include "marking/copy_mark.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "marking/aligner.h"
+#include "marking/copy_reader.h"
+
+namespace dorva {
+namespace {
+
+Signs sent;
+Signs copied;
+AlignWork work;
+Alignment alignment;
+CopyMark mark;
+
+const MarkCounts& mark_of(const std::string& file, const std::string& copy, int max_errors = -1) {
+  auto bytes = [](const std::string& s) { return reinterpret_cast<const std::uint8_t*>(s.data()); };
+  EXPECT_EQ(read_signs(bytes(file), file.size(), MAX_SENT_SIGNS, sent).trouble, ReadTrouble::none);
+  EXPECT_EQ(read_signs(bytes(copy), copy.size(), MAX_COPIED_SIGNS, copied).trouble, ReadTrouble::none);
+  align_copy(sent, copied, work, alignment);
+  mark_copy(sent, copied, alignment, max_errors, mark);
+  return mark.counts;
+}
+
+struct Expected {
+  int wrong, missed, extra;
+};
+
+void expect_counts(const std::string& file, const std::string& copy, Expected expected) {
+  const MarkCounts& counts = mark_of(file, copy);
+  EXPECT_EQ(counts.wrong, expected.wrong) << "copy: " << copy;
+  EXPECT_EQ(counts.missed, expected.missed) << "copy: " << copy;
+  EXPECT_EQ(counts.extra, expected.extra) << "copy: " << copy;
+  EXPECT_EQ(counts.errors, expected.wrong + expected.missed + expected.extra) << "copy: " << copy;
+}
+
+TEST(CopyMark, ErrorsAreTheFewestThatTurnTheCopyIntoTheFile) {
+  const std::string file = "ABCDE FGHIJ KLMNO";
+  struct Case {
+    const char* copy;
+    Expected expected;
+  } cases[] = {
+      {"ABCDE KLMNO", {0, 5, 0}},           // a missed group does not shift the rest
+      {"ABCDE FGHIJ XX KLMNO", {0, 0, 2}},  // an extra group
+      {"ABCXE FGHJ KLMNO", {1, 1, 0}},
+      {"ABCDEFGHIJ KLMNO", {0, 0, 0}},      // two groups run together
+      {"ABCDE FGHI JKLMNO", {0, 0, 0}},     // a space in the wrong place
+      {"ABCDE FGHIJ KLMNO", {0, 0, 0}},
+      {"abcde\r\nfghij\nklmno\n", {0, 0, 0}},  // case, CR LF and LF
+      {"A B C D E F G H I J K L M N O", {0, 0, 0}},
+      {"ABCDE FGHIJ KLMNOP", {0, 0, 1}},    // an extra character at the end
+      {"ABCDE FGHIJJ KLMNO", {0, 0, 1}},
+      {"ABCDE FG*IJ KLMNO", {0, 1, 0}},     // a character marked as not received
+      {"ABCDE ***** KLMNO", {0, 5, 0}},
+      {"ABCDE FGHIJ KLMNO ABCDE", {0, 0, 5}},  // longer than the file
+      {"", {0, 15, 0}},                        // an empty copy
+      {"VVVVV ABCDE FGHIJ KLMNO", {0, 0, 0}},  // the header copied too
+      {"12345 67890 11111", {15, 0, 0}},       // a copy of another file
+  };
+  for (const Case& c : cases) expect_counts(file, c.copy, c.expected);
+}
+
+TEST(CopyMark, APracticeFileCopiedWithKnownErrors) {
+  const std::string file =
+      " VVVVV \r\n"
+      "QWERT YUIOP ASDFG HJKLZ XCVBN \r\n"
+      "12345 67890 MNBVC XZLKJ HGFDS \r\n";
+  expect_counts(file, file, {0, 0, 0});
+  expect_counts(file, "QWERT YUIOP ASDFG HJKLZ XCVBN 12345 67890 MNBVC XZLKJ HGFDS", {0, 0, 0});
+  // One wrong in the first group, one missed in the sixth, an extra group
+  // after the eighth, the last group split over two lines.
+  expect_counts(file, "QWERS YUIOP ASDFG HJKLZ XCVBN 1245 67890 MNBVC EEE XZLKJ HG\nFDS",
+                {1, 1, 3});
+  // The last group missed, and a group written twice.
+  expect_counts(file, "QWERT YUIOP YUIOP ASDFG HJKLZ XCVBN 12345 67890 MNBVC XZLKJ",
+                {0, 5, 5});
+}
+
+TEST(CopyMark, TheAllowanceIsFivePercentRoundedDown) {
+  std::string file;
+  for (int g = 0; g < 48; ++g) file += "ABCDE ";
+  std::string copy = file;
+  for (int e = 0; e < 12; ++e) copy[static_cast<std::size_t>(e * 6)] = 'X';
+  const MarkCounts& twelve = mark_of(file, copy);
+  EXPECT_EQ(twelve.characters, 240);
+  EXPECT_EQ(twelve.max_errors, 12);
+  EXPECT_EQ(twelve.errors, 12);
+  EXPECT_TRUE(twelve.passed);
+  copy[13 * 6] = 'X';
+  EXPECT_FALSE(mark_of(file, copy).passed);
+  EXPECT_TRUE(mark_of(file, copy, 13).passed);
+  EXPECT_EQ(default_max_errors(19), 0);
+  EXPECT_EQ(default_max_errors(20), 1);
+}
+
+// The copied text shown with each sent group and each extra group.
+std::string places() {
+  std::string out;
+  for (int owner = -mark.extra_group_count; owner < sent.groups; ++owner) {
+    if (owner < 0) {
+      out += 'x';
+      out += std::to_string(mark.extra_groups[-owner - 1].after);
+      out += ':';
+    }
+    for (int k = 0; k < alignment.count; ++k) {
+      if (mark.owner[k] != owner) continue;
+      out += alignment.copied[k] < 0 ? '-' : static_cast<char>(copied.sign[alignment.copied[k]]);
+    }
+    out += ' ';
+  }
+  return out;
+}
+
+TEST(CopyMark, ExtraCharactersStayWithTheirCopiedGroup) {
+  mark_of("ABCDE FGHIJ KLMNO", "ABCDE FGHIJ XX KLMNO");
+  EXPECT_EQ(places(), "x2:XX ABCDE FGHIJ KLMNO ");
+  mark_of("ABCDE FGHIJ", "XABCDE FGHIJ");
+  EXPECT_EQ(places(), "XABCDE FGHIJ ");
+  mark_of("ABCDE FGHIJ", "ABCDE XFGHIJ");
+  EXPECT_EQ(places(), "ABCDE XFGHIJ ");
+  mark_of("ABCDE FGHIJ", "QQ ABCDE FGHIJ");
+  EXPECT_EQ(places(), "x0:QQ ABCDE FGHIJ ");
+  mark_of("ABCDE FGHIJ KLMNO", "ABCDE KLMNO");
+  EXPECT_EQ(places(), "ABCDE ----- KLMNO ");
+}
+
+TEST(CopyMark, TiesAreBrokenTheSameWayEveryTime) {
+  // A sent character doubled and copied once: the first is read, the second missed.
+  mark_of("AAB", "AB");
+  ASSERT_EQ(alignment.count, 3);
+  EXPECT_EQ(alignment.step[0], Step::match);
+  EXPECT_EQ(alignment.step[1], Step::missed);
+  // Wrong before missed or extra when they cost the same.
+  mark_of("AB", "XB");
+  EXPECT_EQ(mark.counts.wrong, 1);
+}
+
+TEST(CopyMark, EachCharacterCountsWhatItWasTakenFor) {
+  mark_of("HHHHE SSSSE", "SSSHE SSSS");
+  ASSERT_EQ(mark.character_count, 3);
+  EXPECT_EQ(mark.characters[0].sign, U'H');
+  EXPECT_EQ(mark.characters[0].sent, 4);
+  EXPECT_EQ(mark.characters[0].wrong, 3);
+  EXPECT_EQ(mark.characters[2].sign, U'S');
+  EXPECT_EQ(mark.characters[1].missed, 1);  // the second E
+  ASSERT_EQ(mark.confusion_count, 1);
+  EXPECT_EQ(mark.confusions[0].taken_for, U'S');
+  EXPECT_EQ(mark.confusions[0].count, 3);
+}
+
+// The plain edit distance, by the textbook table.
+int edit_distance(const std::u32string& a, const std::u32string& b) {
+  std::vector<std::vector<int>> d(a.size() + 1, std::vector<int>(b.size() + 1));
+  for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = static_cast<int>(i);
+  for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = static_cast<int>(j);
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1,
+                          d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+    }
+  }
+  return d[a.size()][b.size()];
+}
+
+std::u32string signs_of(const Signs& signs) { return std::u32string(signs.sign, signs.sign + signs.count); }
+
+TEST(CopyMark, RandomCopiesHaveTheirEditDistanceAsErrors) {
+  std::mt19937 random(16);
+  const std::string alphabet = "ABCDE ";
+  for (int round = 0; round < 300; ++round) {
+    std::string file;
+    int length = static_cast<int>(random() % 40);
+    for (int i = 0; i < length; ++i) file += alphabet[random() % alphabet.size()];
+    std::string copy = file;
+    int edits = static_cast<int>(random() % 8);
+    for (int e = 0; e < edits; ++e) {
+      std::size_t at = copy.empty() ? 0 : random() % copy.size();
+      switch (random() % 3) {
+        case 0: if (!copy.empty()) copy[at] = alphabet[random() % 5]; break;
+        case 1: if (!copy.empty()) copy.erase(at, 1); break;
+        default: copy.insert(at, 1, alphabet[random() % alphabet.size()]);
+      }
+    }
+    const MarkCounts& counts = mark_of("Q" + file, "Q" + copy);
+    ASSERT_EQ(counts.errors, edit_distance(signs_of(sent), signs_of(copied)))
+        << "file: " << file << " copy: " << copy;
+    ASSERT_LE(counts.wrong + counts.missed, counts.characters);
+  }
+}
+
+}  // namespace
+}  // namespace dorva
