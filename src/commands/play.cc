@@ -1,6 +1,7 @@
 #include "commands/play.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -181,7 +182,7 @@ int play_on_device(MorseStream& stream) {
   switch (result.end) {
     case LivePlayEnd::finished:
     case LivePlayEnd::stopped_by_key: return PLAY_DONE;
-    case LivePlayEnd::interrupted: end_by_signal(result.signal_number);
+    case LivePlayEnd::interrupted: end_by_signal(result.signal_number != 0 ? result.signal_number : SIGINT);
     case LivePlayEnd::no_sound:
     case LivePlayEnd::write_failed: break;
   }

@@ -107,13 +107,14 @@ PlayArguments parse_play_arguments(int argc, const char* const* argv) {
       if (*value == '\0') return refused("--wav wants a file name (or - for standard output)%s", "");
       options.wav = value;
     } else if (!read_number(value, number->low, number->high, options.*(number->field))) {
-      PlayArguments bad = refused("%s wants a whole number from %s", name, "");
-      char range[40];
-      std::snprintf(range, sizeof range, "%u to %u", number->low, number->high);
+      char range[64];
+      std::snprintf(range, sizeof range, "from %u to %u", number->low, number->high);
+      PlayArguments bad = refused("%s wants a whole number %s, not '", name, range);
+      // The value is shown as given, a control byte as '?'.
       char given[64];
       shown(value, given);
-      std::snprintf(bad.message, sizeof bad.message, "%s wants a whole number from %s, not '%s'",
-                    name, range, given);
+      std::size_t length = std::strlen(bad.message);
+      std::snprintf(bad.message + length, sizeof bad.message - length, "%s'", given);
       return bad;
     }
   }
