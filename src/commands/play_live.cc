@@ -1,11 +1,263 @@
-// Until the sound device is in place, playing reports that there is no sound
-// and points at the WAV file.
 #include "commands/play_live.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
-LivePlayResult play_live(SampleSource&) {
-  LivePlayResult result{LivePlayEnd::no_sound, 0, {}};
-  std::snprintf(result.message, sizeof result.message, "dorva play: no sound output in this build; 'dorva play --wav OUT' writes a WAV file");
+#include "commands/play_status.h"
+#include "platform/play_console.h"
+#include "platform/process.h"
+#include "platform/sound_output.h"
+
+namespace dorva {
+namespace {
+
+constexpr std::size_t BUFFER_SAMPLES = 2048;  // at least the device's chunk
+constexpr int STATUS_PER_SECOND = 4;
+constexpr int PAUSED_WAIT_MS = 1000 / STATUS_PER_SECOND;
+// A pause and a stop after one fade the sound over this long: no click.
+constexpr unsigned EDGE_PER_SECOND = 200;  // 5 ms
+// After fade_out the source ends within a few milliseconds; this bounds the
+// wait for it whatever the source does.
+constexpr unsigned FADE_LIMIT_PER_SECOND = 10;  // 100 ms
+
+// The run's state, in static storage: nothing is allocated while playing.
+struct Player {
+  SampleSource* source;
+  SoundDevice* device;
+  PlayConsole console;
+  std::size_t chunk;               // samples per write
+  std::int16_t buffer[BUFFER_SAMPLES];
+  std::size_t held_begin, held_end;  // made by the source, not yet written
+  bool silent;                     // a pause or stop faded the sound out
+  bool paused;                     // Space pressed: nothing is written
+  std::uint64_t since_status;      // samples written since the status line was shown
+  std::size_t shown_width;         // the status line's text on the terminal
+  bool status_on_screen;           // a status line is shown and no line end after it
+  char line[512];
+  SoundReport report;
+};
+
+Player player;
+
+// A smooth rise from 0 to 1 (3t^2 - 2t^3) in 1/65536, in integer
+// arithmetic: the same on every system.
+std::int64_t rise(std::size_t index, std::size_t length) {
+  std::int64_t t = static_cast<std::int64_t>((2 * index + 1) * 32768 / length);
+  return (3 * t * t - 2 * t * t * t / 65536) / 65536;
+}
+
+void shape_edge(std::int16_t* samples, std::size_t length, bool rising) {
+  for (std::size_t i = 0; i < length; ++i) {
+    std::int64_t gain = rise(rising ? i : length - 1 - i, length);
+    samples[i] = static_cast<std::int16_t>(samples[i] * gain / 65536);
+  }
+}
+
+std::size_t edge_length() { return std::max<std::size_t>(1, player.source->sample_rate / EDGE_PER_SECOND); }
+
+bool held() { return player.held_begin < player.held_end; }
+
+// Takes the next samples from the source when none are held; false at the end.
+bool fill_held() {
+  if (held()) return true;
+  std::size_t count = player.source->fill(player.source->context, player.buffer, player.chunk);
+  player.held_begin = 0;
+  player.held_end = count;
+  return count > 0;
+}
+
+bool write_samples(const std::int16_t* samples, std::size_t count) {
+  player.since_status += count;
+  return sound_write(*player.device, samples, count, player.report);
+}
+
+void show_status() {
+  if (!player.console.keys) return;
+  SampleSource& source = *player.source;
+  PlayStatus status{source.progress(source.context), source.sample_rate, source.words_per_minute,
+                    source.effective_wpm, player.paused, true};
+  std::size_t length =
+      format_play_status(status, player.console.columns, player.shown_width, player.line, sizeof player.line);
+  player.since_status = 0;
+  if (length == 0) return;
+  // A terminal that cannot be written loses its status line, not the sound.
+  if (!play_console_show(player.line, length)) player.console.keys = false;
+  player.status_on_screen = true;
+}
+
+// The status line's last state stays on the screen; the shell goes on below it.
+void end_status_line() {
+  if (!player.status_on_screen) return;
+  show_status();
+  if (player.console.keys) play_console_show("\n", 1);
+  player.status_on_screen = false;
+  player.shown_width = 0;
+}
+
+// The sound goes quiet over one edge, from the samples held; those after the
+// edge wait for the sound to go on, which rises again from them.
+bool fade_to_silence() {
+  if (player.silent) return true;
+  player.silent = true;
+  if (!fill_held()) return true;
+  std::size_t length = std::min(edge_length(), player.held_end - player.held_begin);
+  std::int16_t* edge = player.buffer + player.held_begin;
+  shape_edge(edge, length, false);
+  player.held_begin += length;
+  if (!write_samples(edge, length)) return false;
+  sound_pause(*player.device);
+  return true;
+}
+
+// The end of playing after a key or a signal: the source fades out and ends
+// (unless the sound is silent already), and the device plays what it has.
+bool finish_with_fade() {
+  bool written = true;
+  if (!player.silent) {
+    SampleSource& source = *player.source;
+    source.fade_out(source.context);
+    std::size_t limit = source.sample_rate / FADE_LIMIT_PER_SECOND;
+    std::size_t count = 0;
+    // Samples held from before the fade are the source's older ones: they
+    // are left out, as the fade starts from what it makes now.
+    player.held_begin = player.held_end = 0;
+    while (written && limit > 0 && (count = source.fill(source.context, player.buffer, player.chunk)) > 0) {
+      count = std::min(count, limit);
+      limit -= count;
+      if (limit == 0) {
+        std::size_t edge = std::min(count, edge_length());
+        shape_edge(player.buffer + count - edge, edge, false);
+      }
+      written = write_samples(player.buffer, count);
+    }
+  }
+  if (written) sound_drain(*player.device);
+  return written;
+}
+
+LivePlayResult result_of(LivePlayEnd end) {
+  LivePlayResult result{};
+  result.end = end;
   return result;
+}
+
+void describe_fault(LivePlayResult& result, const SoundReport& report, bool while_playing) {
+  const char* what = "no sound device";
+  const char* advice = "write a WAV file with --wav OUT instead";
+  if (while_playing) {
+    what = "the sound device failed while playing";
+  } else if (report.fault == SoundFault::NO_LIBRARY) {
+    what = "no sound library";
+    advice = "install libasound2, or write a WAV file with --wav OUT";
+  } else if (report.fault == SoundFault::BUSY) {
+    what = "the sound device is busy";
+    advice = "close the program that uses it, or write a WAV file with --wav OUT";
+  }
+  std::snprintf(result.message, sizeof result.message, "dorva: %s (%.85s); %s", what, report.detail, advice);
+}
+
+// The way out of a stop by key or from outside: the terminal first, so the
+// shell has it back at once, then the sound fades and plays out.
+LivePlayResult stop_playing(LivePlayEnd end) {
+  end_status_line();
+  play_console_restore();
+  LivePlayResult result = result_of(end);
+  if (end == LivePlayEnd::interrupted) result.signal_number = play_console_signal();
+  if (!finish_with_fade()) describe_fault(result, player.report, true);
+  sound_close(*player.device);
+  return result;
+}
+
+// Ctrl+Z: the sound fades and plays out, so that the stopped job is silent;
+// after `fg` it goes on where it stopped, paused if it was.
+bool stop_job() {
+  if (!fade_to_silence()) return false;
+  sound_drain(*player.device);
+  end_status_line();
+  play_console_stop();
+  show_status();
+  return true;
+}
+
+enum class Step : std::uint8_t { PLAYING, ENDED, FAILED };
+
+// One buffer to the device, rising from silence after a pause.
+Step play_chunk() {
+  if (!fill_held()) return Step::ENDED;
+  std::int16_t* samples = player.buffer + player.held_begin;
+  std::size_t count = player.held_end - player.held_begin;
+  if (player.silent) {
+    shape_edge(samples, std::min(count, edge_length()), true);
+    player.silent = false;
+  }
+  player.held_begin = player.held_end = 0;
+  return write_samples(samples, count) ? Step::PLAYING : Step::FAILED;
+}
+
+LivePlayResult play_loop() {
+  show_status();
+  for (;;) {
+    PlayEvent event = play_console_wait(player.paused ? PAUSED_WAIT_MS : 0);
+    bool ok = true;
+    switch (event) {
+      case PlayEvent::QUIT: return stop_playing(LivePlayEnd::stopped_by_key);
+      case PlayEvent::BREAK:
+      case PlayEvent::END: return stop_playing(LivePlayEnd::interrupted);
+      case PlayEvent::STOP: ok = stop_job(); break;
+      case PlayEvent::CONTINUED:
+        // The queue was cut off by a stop nobody could handle; the sound
+        // rises again from silence.
+        player.silent = true;
+        show_status();
+        break;
+      case PlayEvent::PAUSE:
+        player.paused = !player.paused;
+        if (player.paused) ok = fade_to_silence();
+        show_status();
+        break;
+      case PlayEvent::NONE: break;
+    }
+    if (ok && player.paused) {
+      show_status();
+      continue;
+    }
+    Step step = ok ? play_chunk() : Step::FAILED;
+    if (step == Step::FAILED) {
+      LivePlayResult result = result_of(LivePlayEnd::no_sound);
+      describe_fault(result, player.report, true);
+      end_status_line();
+      play_console_restore();
+      sound_close(*player.device);
+      return result;
+    }
+    if (step == Step::ENDED) {
+      sound_drain(*player.device);
+      end_status_line();
+      play_console_restore();
+      sound_close(*player.device);
+      return result_of(LivePlayEnd::finished);
+    }
+    if (player.since_status * STATUS_PER_SECOND >= player.source->sample_rate) show_status();
+  }
+}
+
+}  // namespace
+}  // namespace dorva
+
+LivePlayResult play_live(SampleSource& source) {
+  using namespace dorva;
+  process_start();
+  player = Player{};
+  player.source = &source;
+  player.device = sound_open(source.sample_rate, player.report);
+  if (player.device == nullptr) {
+    LivePlayResult result = result_of(LivePlayEnd::no_sound);
+    describe_fault(result, player.report, false);
+    return result;
+  }
+  player.chunk = std::min(sound_chunk(*player.device), BUFFER_SAMPLES);
+  player.console = play_console_start();
+  return play_loop();
 }

@@ -1,9 +1,25 @@
-// Plays a sound on the system's sound device, as it is made: the keys and the
-// status line when dorva runs in a terminal.
+// Playing a text on the sound card as it is made: a buffer at a time from a
+// SampleSource, in the same memory whatever the length of the text. On a
+// terminal one status line shows the elapsed and remaining time, the groups
+// sent and the speed, a few times a second; Space pauses and goes on, q or
+// Esc stops, Ctrl+C stops at once. Every stop fades the tone out. With
+// standard input piped there are no keys and no status line.
 #pragma once
 
 #include "morse/sample_source.h"
 
 enum class LivePlayEnd { finished, stopped_by_key, interrupted, no_sound, write_failed };
-struct LivePlayResult { LivePlayEnd end; int signal_number; char message[200]; };
-LivePlayResult play_live(SampleSource& source);   // keys and status line only on a terminal
+
+struct LivePlayResult {
+  LivePlayEnd end;
+  int signal_number;  // interrupted: the signal (SIGINT for Ctrl+C); 0 when it was none
+  char message[200];  // no_sound, write_failed: the line for standard error, without its line end
+};
+
+// Sets up the process (process_start), opens the sound device, plays the
+// source to its end or to a stop, and gives the terminal back as it found
+// it. no_sound: the device or its library is missing or busy, or the device
+// failed while playing. write_failed is not produced here: the status line
+// is shown on a terminal only, and a terminal that cannot be written ends
+// nothing but the status line.
+LivePlayResult play_live(SampleSource& source);

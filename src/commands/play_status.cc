@@ -1,0 +1,57 @@
+#include "commands/play_status.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+
+namespace dorva {
+namespace {
+
+// m:ss, or h:mm:ss from an hour on.
+int format_duration(char* out, std::size_t capacity, std::uint64_t samples, unsigned rate) {
+  std::uint64_t seconds = rate > 0 ? samples / rate : 0;
+  auto hours = static_cast<unsigned long long>(seconds / 3600);
+  auto minutes = static_cast<unsigned>(seconds / 60 % 60);
+  auto rest = static_cast<unsigned>(seconds % 60);
+  if (hours > 0) return std::snprintf(out, capacity, "%llu:%02u:%02u", hours, minutes, rest);
+  return std::snprintf(out, capacity, "%u:%02u", minutes, rest);
+}
+
+}  // namespace
+
+std::size_t format_play_status(const PlayStatus& status, int columns, std::size_t& shown_width, char* out,
+                               std::size_t capacity) {
+  const PlayProgress& progress = status.progress;
+  std::uint64_t done = std::min(progress.samples_done, progress.samples_total);
+  char elapsed[24];
+  char left[24];
+  format_duration(elapsed, sizeof elapsed, done, status.sample_rate);
+  format_duration(left, sizeof left, progress.samples_total - done, status.sample_rate);
+  char speed[40];
+  long wpm = static_cast<long>(status.words_per_minute + 0.5);
+  long effective = static_cast<long>(status.effective_wpm + 0.5);
+  if (effective != wpm) {
+    std::snprintf(speed, sizeof speed, "%ld wpm, spaced as %ld", wpm, effective);
+  } else {
+    std::snprintf(speed, sizeof speed, "%ld wpm", wpm);
+  }
+  const char* keys = !status.keys ? "" : status.paused ? "   paused: Space goes on, q stops" : "   Space pause, q stop";
+  char text[256];
+  int length = std::snprintf(text, sizeof text, "%s elapsed, %s left   groups %lu/%lu   %s%s", elapsed, left,
+                             static_cast<unsigned long>(progress.groups_done),
+                             static_cast<unsigned long>(progress.groups_total), speed, keys);
+  std::size_t width = std::min<std::size_t>(static_cast<std::size_t>(std::max(length, 0)), sizeof text - 1);
+  if (columns > 1) width = std::min(width, static_cast<std::size_t>(columns - 1));
+  std::size_t blanks = shown_width > width ? shown_width - width : 0;
+  if (1 + width + blanks > capacity) return 0;
+  std::size_t used = 0;
+  out[used++] = '\r';
+  std::copy(text, text + width, out + used);
+  used += width;
+  std::fill(out + used, out + used + blanks, ' ');
+  used += blanks;
+  shown_width = width;
+  return used;
+}
+
+}  // namespace dorva

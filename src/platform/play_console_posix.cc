@@ -1,0 +1,162 @@
+// The playing console on a POSIX terminal: raw mode and the settings to
+// restore from terminal_posix, keys decoded by the keyboard code, and the
+// signals taken from the self-pipe of signals_posix.
+
+#include "platform/play_console.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+
+#include "platform/keyboard.h"
+#include "platform/signals_posix.h"
+#include "platform/terminal_posix.h"
+
+namespace dorva {
+namespace {
+
+// How long a lone Esc waits for the rest of a sequence.
+constexpr int ESCAPE_TIMEOUT_MS = 40;
+
+struct PosixPlayConsole {
+  TerminalSession terminal;  // the streams, raw mode and what to restore
+  Keyboard keyboard;         // bytes typed, not yet taken as keys
+  bool keys;                 // standard input is the keyboard, in raw mode
+  bool started;
+  bool partial_seen;         // a look found a sequence begun: the next one decides it
+  int last_signal;           // the signal behind the last BREAK or END
+};
+
+PosixPlayConsole console;
+
+PlayEvent event_of_key(const Key& key) {
+  if (key.kind == KeyKind::BREAK) {
+    console.last_signal = SIGINT;
+    return PlayEvent::BREAK;
+  }
+  if (key.kind == KeyKind::ERASE) return PlayEvent::QUIT;  // Esc
+  if (key.kind != KeyKind::CHARACTER) return PlayEvent::NONE;
+  if (key.byte == ' ') return PlayEvent::PAUSE;
+  if (key.byte == 'q' || key.byte == 'Q') return PlayEvent::QUIT;
+  return PlayEvent::NONE;
+}
+
+PlayEvent next_key() {
+  Key key{};
+  while (keyboard_take_key(console.keyboard, key)) {
+    PlayEvent event = event_of_key(key);
+    if (event != PlayEvent::NONE) return event;
+  }
+  return PlayEvent::NONE;
+}
+
+PlayEvent signal_event() {
+  drain_signal_wake();
+  int ending = take_ending_signal();
+  if (ending != 0) {
+    console.last_signal = ending;
+    return ending == SIGINT ? PlayEvent::BREAK : PlayEvent::END;
+  }
+  if (take_stop()) return PlayEvent::STOP;
+  if (take_continue()) {
+    // Stopped by SIGSTOP, which no handler sees: raw mode again.
+    terminal_enter_raw_again(console.terminal);
+    terminal_arm_crash_restore(console.terminal, nullptr, 0);
+    return PlayEvent::CONTINUED;
+  }
+  (void)take_resize();
+  return PlayEvent::NONE;
+}
+
+void read_keys() {
+  std::uint8_t* space = nullptr;
+  int room = keyboard_room(console.keyboard, space);
+  if (room == 0) {
+    console.keyboard.flush_partial = true;
+    return;
+  }
+  ssize_t count = read(console.terminal.input_fd, space, static_cast<std::size_t>(room));
+  if (count > 0) {
+    keyboard_added(console.keyboard, static_cast<int>(count));
+  } else if (count == 0 || errno != EINTR) {
+    console.keys = false;  // the terminal went away: no more keys
+  }
+}
+
+}  // namespace
+
+PlayConsole play_console_start() {
+  console = PosixPlayConsole{};
+  terminal_start(console.terminal);
+  console.keys = console.terminal.raw && console.terminal.screen_fd >= 0;
+  keyboard_init(console.keyboard, true);
+  terminal_arm_crash_restore(console.terminal, nullptr, 0);
+  console.started = true;
+  return PlayConsole{console.keys, console.terminal.columns};
+}
+
+PlayEvent play_console_wait(int milliseconds) {
+  for (;;) {
+    PlayEvent event = next_key();
+    if (event != PlayEvent::NONE) return event;
+    int signal_fd = signal_wake_fd();
+    bool partial = console.keys && keyboard_partial(console.keyboard);
+    int timeout = partial ? std::min(milliseconds, ESCAPE_TIMEOUT_MS) : milliseconds;
+    pollfd watched[2] = {{signal_fd, POLLIN, 0}, {console.terminal.input_fd, POLLIN, 0}};
+    int ready = poll(watched, console.keys ? 2 : 1, timeout);
+    if (ready < 0 && errno == EINTR) continue;  // the self-pipe says what came
+    if (ready <= 0) {
+      if (!partial) return PlayEvent::NONE;
+      // A look that finds the start of a sequence leaves it to the next one
+      // (a chunk of sound later) to take it as a lone Esc.
+      if (timeout == 0 && !console.partial_seen) {
+        console.partial_seen = true;
+        return PlayEvent::NONE;
+      }
+      console.partial_seen = false;
+      console.keyboard.flush_partial = true;
+      return next_key();
+    }
+    if (watched[0].revents & POLLIN) {
+      event = signal_event();
+      if (event != PlayEvent::NONE) return event;
+    }
+    if (console.keys && (watched[1].revents & (POLLIN | POLLHUP | POLLERR))) read_keys();
+    milliseconds = 0;  // what was waited for came; take what it made and go
+  }
+}
+
+bool play_console_show(const char* bytes, std::size_t length) {
+  int fd = console.terminal.screen_fd;
+  while (length > 0) {
+    ssize_t written = write(fd, bytes, length);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    bytes += written;
+    length -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+void play_console_stop() {
+  terminal_disarm_crash_restore();
+  terminal_leave_raw(console.terminal);
+  stop_process();
+  (void)take_continue();
+  terminal_enter_raw_again(console.terminal);
+  terminal_arm_crash_restore(console.terminal, nullptr, 0);
+}
+
+void play_console_restore() {
+  if (!console.started) return;
+  terminal_disarm_crash_restore();
+  terminal_restore(console.terminal);
+  console.keys = false;
+}
+
+int play_console_signal() { return console.last_signal; }
+
+}  // namespace dorva

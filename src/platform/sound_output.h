@@ -1,0 +1,59 @@
+// The sound card, as the live player needs it: one mono stream of signed
+// 16-bit samples at a chosen rate. Writing blocks until the device has room,
+// so the device paces the player. A failure comes back in the program's own
+// words (no sound library, no device, the device busy, the stream broken)
+// with a detail text that names what the host said; nothing here prints.
+//
+// There is one implementation per system: ALSA's `default` device on POSIX
+// systems (libasound.so.2 loaded only when a sound is opened, so dorva starts
+// and writes files on a machine without it), waveOut on Windows.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace dorva {
+
+enum class SoundFault : std::uint8_t {
+  NONE,
+  NO_LIBRARY,    // the system's sound library is not installed
+  NO_DEVICE,     // no device to play on, or it refused the format
+  BUSY,          // the device is in use by another program
+  WRITE_FAILED,  // the stream broke while playing (the device went away)
+};
+
+struct SoundReport {
+  SoundFault fault;
+  char detail[160];  // what the host said, one line; empty with NONE
+};
+
+// The open device. One at a time; it lives in static storage.
+struct SoundDevice;
+
+// Opens the system's default output at `sample_rate` Hz, mono, 16-bit.
+// Null on failure, with the report filled in. Returns within a second.
+SoundDevice* sound_open(unsigned sample_rate, SoundReport& report);
+
+// The samples the device takes in one write at most (about 20 ms); the
+// player hands it buffers of this size.
+std::size_t sound_chunk(const SoundDevice& device);
+
+// Hands `count` samples to the device, waiting while its queue is full.
+// A gap since the last write (a pause, a stopped process) is not an error:
+// the stream starts again. False when the stream broke.
+bool sound_write(SoundDevice& device, const std::int16_t* samples, std::size_t count, SoundReport& report);
+
+// Nothing more comes for a while: what is queued plays out, and the silence
+// after it is expected. sound_write after it starts the stream again.
+void sound_pause(SoundDevice& device);
+
+// Waits until every sample written has been played.
+void sound_drain(SoundDevice& device);
+
+// Throws away what is queued and not yet played.
+void sound_drop(SoundDevice& device);
+
+// Closes the device (after sound_drain, or sound_drop to cut it short).
+void sound_close(SoundDevice& device);
+
+}  // namespace dorva

@@ -1,0 +1,131 @@
+// The Windows sound output: waveOut, from winmm, a DLL of Windows itself.
+// A few buffers of about 20 ms each go round: a write waits until the
+// oldest has been played, copies the samples into it and queues it again.
+
+#include "platform/sound_output.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/system_win32.h"
+// After the system header it needs.
+#include <mmsystem.h>
+
+namespace dorva {
+namespace {
+
+constexpr unsigned CHUNK_MS = 20;
+constexpr std::size_t MAX_CHUNK = 2048;
+constexpr int BUFFERS = 4;  // 80 ms queued at most
+
+}  // namespace
+
+struct SoundDevice {
+  HWAVEOUT wave;
+  HANDLE done;  // set by waveOut each time a buffer has been played
+  std::size_t chunk;
+  WAVEHDR headers[BUFFERS];
+  std::int16_t samples[BUFFERS][MAX_CHUNK];
+  int next;  // the buffer the next write fills
+};
+
+namespace {
+
+SoundDevice device_storage;
+
+void fill_report(SoundReport& report, SoundFault fault, const char* what, MMRESULT result) {
+  report.fault = fault;
+  char text[MAXERRORLENGTH] = "";
+  if (waveOutGetErrorTextA(result, text, sizeof text) != MMSYSERR_NOERROR) {
+    std::snprintf(text, sizeof text, "error %u", static_cast<unsigned>(result));
+  }
+  std::snprintf(report.detail, sizeof report.detail, "%s: %s", what, text);
+}
+
+SoundFault fault_of_open_error(MMRESULT result) {
+  if (result == MMSYSERR_ALLOCATED) return SoundFault::BUSY;
+  if (result == MMSYSERR_NODRIVER) return SoundFault::NO_LIBRARY;
+  return SoundFault::NO_DEVICE;
+}
+
+bool queued(const WAVEHDR& header) { return (header.dwFlags & WHDR_PREPARED) && !(header.dwFlags & WHDR_DONE); }
+
+}  // namespace
+
+SoundDevice* sound_open(unsigned sample_rate, SoundReport& report) {
+  report.fault = SoundFault::NONE;
+  report.detail[0] = '\0';
+  SoundDevice& device = device_storage;
+  std::memset(&device, 0, sizeof device);
+  if (waveOutGetNumDevs() == 0) {
+    report.fault = SoundFault::NO_DEVICE;
+    std::snprintf(report.detail, sizeof report.detail, "waveOut: no output device");
+    return nullptr;
+  }
+  device.done = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  WAVEFORMATEX format{};
+  format.wFormatTag = WAVE_FORMAT_PCM;
+  format.nChannels = 1;
+  format.nSamplesPerSec = sample_rate;
+  format.wBitsPerSample = 16;
+  format.nBlockAlign = 2;
+  format.nAvgBytesPerSec = sample_rate * 2;
+  MMRESULT result = waveOutOpen(&device.wave, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(device.done), 0,
+                                CALLBACK_EVENT);
+  if (result != MMSYSERR_NOERROR) {
+    fill_report(report, fault_of_open_error(result), "waveOut", result);
+    CloseHandle(device.done);
+    return nullptr;
+  }
+  device.chunk = std::clamp<std::size_t>(sample_rate * CHUNK_MS / 1000, 1, MAX_CHUNK);
+  return &device;
+}
+
+std::size_t sound_chunk(const SoundDevice& device) { return device.chunk; }
+
+bool sound_write(SoundDevice& device, const std::int16_t* samples, std::size_t count, SoundReport& report) {
+  while (count > 0) {
+    WAVEHDR& header = device.headers[device.next];
+    while (queued(header)) WaitForSingleObject(device.done, 100);
+    if (header.dwFlags & WHDR_PREPARED) waveOutUnprepareHeader(device.wave, &header, sizeof header);
+    std::size_t part = std::min(count, device.chunk);
+    std::memcpy(device.samples[device.next], samples, part * sizeof samples[0]);
+    header = WAVEHDR{};
+    header.lpData = reinterpret_cast<LPSTR>(device.samples[device.next]);
+    header.dwBufferLength = static_cast<DWORD>(part * sizeof samples[0]);
+    MMRESULT result = waveOutPrepareHeader(device.wave, &header, sizeof header);
+    if (result == MMSYSERR_NOERROR) result = waveOutWrite(device.wave, &header, sizeof header);
+    if (result != MMSYSERR_NOERROR) {
+      fill_report(report, SoundFault::WRITE_FAILED, "waveOut", result);
+      return false;
+    }
+    device.next = (device.next + 1) % BUFFERS;
+    samples += part;
+    count -= part;
+  }
+  return true;
+}
+
+// waveOut simply goes quiet when its queue runs dry, and plays again when
+// a buffer comes.
+void sound_pause(SoundDevice&) {}
+
+void sound_drain(SoundDevice& device) {
+  for (WAVEHDR& header : device.headers) {
+    while (queued(header)) WaitForSingleObject(device.done, 100);
+  }
+}
+
+void sound_drop(SoundDevice& device) { waveOutReset(device.wave); }
+
+void sound_close(SoundDevice& device) {
+  waveOutReset(device.wave);
+  for (WAVEHDR& header : device.headers) {
+    if (header.dwFlags & WHDR_PREPARED) waveOutUnprepareHeader(device.wave, &header, sizeof header);
+  }
+  waveOutClose(device.wave);
+  CloseHandle(device.done);
+}
+
+}  // namespace dorva
