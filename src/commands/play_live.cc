@@ -21,6 +21,15 @@ constexpr unsigned EDGE_PER_SECOND = 200;  // 5 ms
 // After fade_out the source ends within a few milliseconds; this bounds the
 // wait for it whatever the source does.
 constexpr unsigned FADE_LIMIT_PER_SECOND = 10;  // 100 ms
+// The longest the player waits for the device before it looks at the keys.
+constexpr int WRITE_WAIT_MS = 20;
+// A fade's few samples get this many waits (100 ms): a device that takes
+// none in that time lags behind, has a full queue that nothing plays yet,
+// and the stop goes on without them.
+constexpr int WRITE_TRIES = 5;
+// A stop waits this long at most for the queue (about 80 ms) to play out:
+// past it the device lags, nothing is heard yet, and dropping is silent.
+constexpr int STOP_DRAIN_MS = 150;
 
 // The run's state, in static storage: nothing is allocated while playing.
 struct Player {
@@ -68,9 +77,22 @@ bool fill_held() {
   return count > 0;
 }
 
+// What the device takes within one wait; false when the stream broke.
+bool write_some(const std::int16_t* samples, std::size_t count, std::size_t& written) {
+  written = sound_write(*player.device, samples, count, WRITE_WAIT_MS, player.report);
+  player.since_status += written;
+  return player.report.fault == SoundFault::NONE;
+}
+
+// The few samples of an edge or a fade, all of them unless the device lags.
 bool write_samples(const std::int16_t* samples, std::size_t count) {
-  player.since_status += count;
-  return sound_write(*player.device, samples, count, player.report);
+  for (int tries = 0; count > 0 && tries < WRITE_TRIES; ++tries) {
+    std::size_t written = 0;
+    if (!write_some(samples, count, written)) return false;
+    samples += written;
+    count -= written;
+  }
+  return true;
 }
 
 void show_status() {
@@ -111,18 +133,19 @@ bool fade_to_silence() {
   return true;
 }
 
-// The end of playing after a key or a signal: the source fades out and ends
-// (unless the sound is silent already), and the device plays what it has.
+// The end of playing after a key or a signal: the sound fades out (unless
+// it is silent already), and the device plays what it has. Samples still
+// held, which the device did not take yet, fade out themselves; else the
+// source fades out and ends.
 bool finish_with_fade() {
   bool written = true;
-  if (!player.silent) {
+  if (!player.silent && held()) {
+    written = fade_to_silence();
+  } else if (!player.silent) {
     SampleSource& source = *player.source;
     source.fade_out(source.context);
     std::size_t limit = source.sample_rate / FADE_LIMIT_PER_SECOND;
     std::size_t count = 0;
-    // Samples held from before the fade are the source's older ones: they
-    // are left out, as the fade starts from what it makes now.
-    player.held_begin = player.held_end = 0;
     while (written && limit > 0 && (count = source.fill(source.context, player.buffer, player.chunk)) > 0) {
       count = std::min(count, limit);
       limit -= count;
@@ -133,7 +156,7 @@ bool finish_with_fade() {
       written = write_samples(player.buffer, count);
     }
   }
-  if (written) sound_drain(*player.device);
+  if (written) sound_drain(*player.device, STOP_DRAIN_MS);
   return written;
 }
 
@@ -174,7 +197,7 @@ LivePlayResult stop_playing(LivePlayEnd end) {
 // after `fg` it goes on where it stopped, paused if it was.
 bool stop_job() {
   if (!fade_to_silence()) return false;
-  sound_drain(*player.device);
+  sound_drain(*player.device, STOP_DRAIN_MS);
   end_status_line();
   play_console_stop();
   show_status();
@@ -183,7 +206,8 @@ bool stop_job() {
 
 enum class Step : std::uint8_t { PLAYING, ENDED, FAILED };
 
-// One buffer to the device, rising from silence after a pause.
+// The held samples, or the next buffer, to the device as far as it takes
+// them within one wait; after a pause they rise from silence.
 Step play_chunk() {
   if (!fill_held()) return Step::ENDED;
   std::int16_t* samples = player.buffer + player.held_begin;
@@ -192,8 +216,10 @@ Step play_chunk() {
     shape_edge(samples, std::min(count, edge_length()), true);
     player.silent = false;
   }
-  player.held_begin = player.held_end = 0;
-  return write_samples(samples, count) ? Step::PLAYING : Step::FAILED;
+  std::size_t written = 0;
+  if (!write_some(samples, count, written)) return Step::FAILED;
+  player.held_begin += written;
+  return Step::PLAYING;
 }
 
 LivePlayResult play_loop() {
@@ -233,7 +259,7 @@ LivePlayResult play_loop() {
       return result;
     }
     if (step == Step::ENDED) {
-      sound_drain(*player.device);
+      sound_drain(*player.device, -1);
       end_status_line();
       play_console_restore();
       sound_close(*player.device);

@@ -38,17 +38,23 @@ SoundDevice* sound_open(unsigned sample_rate, SoundReport& report);
 // player hands it buffers of this size.
 std::size_t sound_chunk(const SoundDevice& device);
 
-// Hands `count` samples to the device, waiting while its queue is full.
-// A gap since the last write (a pause, a stopped process) is not an error:
-// the stream starts again. False when the stream broke.
-bool sound_write(SoundDevice& device, const std::int16_t* samples, std::size_t count, SoundReport& report);
+// Hands the device as many of the `count` samples as it takes within
+// `wait_ms` milliseconds, and returns how many that was: a device that
+// stalls never holds the player away from its keys for longer. A gap since
+// the last write (a pause, a stopped process) is not an error: the stream
+// starts again. 0 with the report's fault set when the stream broke.
+std::size_t sound_write(SoundDevice& device, const std::int16_t* samples, std::size_t count, int wait_ms,
+                        SoundReport& report);
 
 // Nothing more comes for a while: what is queued plays out, and the silence
 // after it is expected. sound_write after it starts the stream again.
 void sound_pause(SoundDevice& device);
 
-// Waits until every sample written has been played.
-void sound_drain(SoundDevice& device);
+// Waits until every sample written has been played, or for `limit_ms`
+// milliseconds at most (-1: no limit) and then throws away the rest: a stop
+// ends within that time however the device lags. The stream can take more
+// after it.
+void sound_drain(SoundDevice& device, int limit_ms);
 
 // Throws away what is queued and not yet played.
 void sound_drop(SoundDevice& device);

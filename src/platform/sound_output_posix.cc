@@ -14,6 +14,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 namespace dorva {
 namespace {
@@ -32,6 +33,7 @@ constexpr int PCM_ACCESS_RW_INTERLEAVED = 3;
 constexpr unsigned LATENCY_US = 80000;
 constexpr unsigned CHUNK_MS = 20;
 constexpr std::size_t MAX_CHUNK = 2048;
+constexpr int DRAIN_STEP_MS = 5;
 
 struct Pcm;  // snd_pcm_t
 using ErrorHandler = void (*)(const char* file, int line, const char* function, int error, const char* format, ...);
@@ -40,11 +42,13 @@ struct Alsa {
   void* library;
   int (*pcm_open)(Pcm** pcm, const char* name, int stream, int mode);
   int (*pcm_nonblock)(Pcm* pcm, int nonblock);
+  int (*pcm_wait)(Pcm* pcm, int timeout_ms);
   int (*pcm_set_params)(Pcm* pcm, int format, int access, unsigned channels, unsigned rate, int soft_resample,
                         unsigned latency_us);
   long (*pcm_writei)(Pcm* pcm, const void* buffer, unsigned long frames);
   int (*pcm_recover)(Pcm* pcm, int error, int silent);
   int (*pcm_prepare)(Pcm* pcm);
+  int (*pcm_delay)(Pcm* pcm, long* frames);
   int (*pcm_drain)(Pcm* pcm);
   int (*pcm_drop)(Pcm* pcm);
   int (*pcm_close)(Pcm* pcm);
@@ -88,8 +92,10 @@ bool load(Alsa& alsa, SoundReport& report) {
   }
   void* lib = alsa.library;
   bool found = find(lib, "snd_pcm_open", alsa.pcm_open) && find(lib, "snd_pcm_nonblock", alsa.pcm_nonblock) &&
+               find(lib, "snd_pcm_wait", alsa.pcm_wait) &&
                find(lib, "snd_pcm_set_params", alsa.pcm_set_params) && find(lib, "snd_pcm_writei", alsa.pcm_writei) &&
                find(lib, "snd_pcm_recover", alsa.pcm_recover) && find(lib, "snd_pcm_prepare", alsa.pcm_prepare) &&
+               find(lib, "snd_pcm_delay", alsa.pcm_delay) &&
                find(lib, "snd_pcm_drain", alsa.pcm_drain) && find(lib, "snd_pcm_drop", alsa.pcm_drop) &&
                find(lib, "snd_pcm_close", alsa.pcm_close) && find(lib, "snd_strerror", alsa.strerror) &&
                find(lib, "snd_lib_error_set_handler", alsa.set_error_handler);
@@ -116,9 +122,8 @@ SoundDevice* sound_open(unsigned sample_rate, SoundReport& report) {
   if (!load(device.alsa, report)) return nullptr;
   Alsa& alsa = device.alsa;
   // Opened without blocking, so that a device in use is reported at once
-  // rather than waited for; the writes then block as usual.
+  // rather than waited for; the writes wait for room with snd_pcm_wait.
   int error = alsa.pcm_open(&device.pcm, DEVICE, PCM_STREAM_PLAYBACK, PCM_NONBLOCK);
-  if (error >= 0) error = alsa.pcm_nonblock(device.pcm, 0);
   if (error >= 0) {
     error = alsa.pcm_set_params(device.pcm, PCM_FORMAT_S16_LE, PCM_ACCESS_RW_INTERLEAVED, 1, sample_rate, 1,
                                 LATENCY_US);
@@ -135,14 +140,25 @@ SoundDevice* sound_open(unsigned sample_rate, SoundReport& report) {
 
 std::size_t sound_chunk(const SoundDevice& device) { return device.chunk; }
 
-bool sound_write(SoundDevice& device, const std::int16_t* samples, std::size_t count, SoundReport& report) {
+std::size_t sound_write(SoundDevice& device, const std::int16_t* samples, std::size_t count, int wait_ms,
+                        SoundReport& report) {
   Alsa& alsa = device.alsa;
-  while (count > 0) {
-    long written = alsa.pcm_writei(device.pcm, samples, count);
+  std::size_t done = 0;
+  bool waited = false;
+  while (done < count) {
+    long written = alsa.pcm_writei(device.pcm, samples + done, count - done);
     if (written > 0) {
-      samples += written;
-      count -= static_cast<std::size_t>(written);
+      done += static_cast<std::size_t>(written);
       continue;
+    }
+    if (written == -EAGAIN) {
+      // The queue is full: one wait for room, then what was taken so far.
+      if (waited) break;
+      waited = true;
+      int ready = alsa.pcm_wait(device.pcm, wait_ms);
+      if (ready == 0) break;
+      if (ready > 0) continue;
+      written = ready;
     }
     if (written == 0 || written == -EINTR) continue;
     // An underrun (-EPIPE) or a suspend (-ESTRPIPE) after a pause or a stop
@@ -151,18 +167,37 @@ bool sound_write(SoundDevice& device, const std::int16_t* samples, std::size_t c
     if (alsa.pcm_recover(device.pcm, error, 1) >= 0) continue;
     report.fault = SoundFault::WRITE_FAILED;
     std::snprintf(report.detail, sizeof report.detail, "ALSA device '%s': %s", DEVICE, alsa.strerror(error));
-    return false;
+    return 0;
   }
-  return true;
+  return done;
 }
 
 // The queue plays out and the stream underruns, which the next write
 // recovers from; nothing is asked of the device until then.
 void sound_pause(SoundDevice&) {}
 
-void sound_drain(SoundDevice& device) {
-  // After an underrun the stream holds nothing to play: drain would fail.
-  if (device.alsa.pcm_drain(device.pcm) < 0) device.alsa.pcm_prepare(device.pcm);
+// Drained, the stream stops; it is prepared again at once so that writes
+// may follow (after a stop of the job). After an underrun there is nothing
+// to drain and drain fails, which changes nothing.
+// Without a limit, ALSA's own drain, which waits only in blocking mode.
+// With one, the queue is watched as it empties (an underrun or an error
+// ends the wait: nothing more will play) and dropped when time is up.
+void sound_drain(SoundDevice& device, int limit_ms) {
+  Alsa& alsa = device.alsa;
+  if (limit_ms < 0) {
+    alsa.pcm_nonblock(device.pcm, 0);
+    alsa.pcm_drain(device.pcm);
+    alsa.pcm_nonblock(device.pcm, 1);
+  } else {
+    long queued = 0;
+    for (int waited = 0; alsa.pcm_delay(device.pcm, &queued) == 0 && queued > 0; waited += DRAIN_STEP_MS) {
+      if (waited >= limit_ms) break;
+      timespec step{0, DRAIN_STEP_MS * 1000L * 1000L};
+      nanosleep(&step, nullptr);
+    }
+    alsa.pcm_drop(device.pcm);
+  }
+  alsa.pcm_prepare(device.pcm);
 }
 
 void sound_drop(SoundDevice& device) { device.alsa.pcm_drop(device.pcm); }

@@ -84,13 +84,22 @@ SoundDevice* sound_open(unsigned sample_rate, SoundReport& report) {
 
 std::size_t sound_chunk(const SoundDevice& device) { return device.chunk; }
 
-bool sound_write(SoundDevice& device, const std::int16_t* samples, std::size_t count, SoundReport& report) {
-  while (count > 0) {
+std::size_t sound_write(SoundDevice& device, const std::int16_t* samples, std::size_t count, int wait_ms,
+                        SoundReport& report) {
+  std::size_t done = 0;
+  bool waited = false;
+  while (done < count) {
     WAVEHDR& header = device.headers[device.next];
-    while (queued(header)) WaitForSingleObject(device.done, 100);
+    if (queued(header)) {
+      // Every buffer is queued: one wait for the oldest, then what was taken.
+      if (waited) break;
+      waited = true;
+      WaitForSingleObject(device.done, static_cast<DWORD>(wait_ms));
+      continue;
+    }
     if (header.dwFlags & WHDR_PREPARED) waveOutUnprepareHeader(device.wave, &header, sizeof header);
-    std::size_t part = std::min(count, device.chunk);
-    std::memcpy(device.samples[device.next], samples, part * sizeof samples[0]);
+    std::size_t part = std::min(count - done, device.chunk);
+    std::memcpy(device.samples[device.next], samples + done, part * sizeof samples[0]);
     header = WAVEHDR{};
     header.lpData = reinterpret_cast<LPSTR>(device.samples[device.next]);
     header.dwBufferLength = static_cast<DWORD>(part * sizeof samples[0]);
@@ -98,22 +107,29 @@ bool sound_write(SoundDevice& device, const std::int16_t* samples, std::size_t c
     if (result == MMSYSERR_NOERROR) result = waveOutWrite(device.wave, &header, sizeof header);
     if (result != MMSYSERR_NOERROR) {
       fill_report(report, SoundFault::WRITE_FAILED, "waveOut", result);
-      return false;
+      return 0;
     }
     device.next = (device.next + 1) % BUFFERS;
-    samples += part;
-    count -= part;
+    done += part;
   }
-  return true;
+  return done;
 }
 
 // waveOut simply goes quiet when its queue runs dry, and plays again when
 // a buffer comes.
 void sound_pause(SoundDevice&) {}
 
-void sound_drain(SoundDevice& device) {
+void sound_drain(SoundDevice& device, int limit_ms) {
+  DWORD start = GetTickCount();
   for (WAVEHDR& header : device.headers) {
-    while (queued(header)) WaitForSingleObject(device.done, 100);
+    while (queued(header)) {
+      DWORD waited = GetTickCount() - start;
+      if (limit_ms >= 0 && waited >= static_cast<DWORD>(limit_ms)) {
+        waveOutReset(device.wave);
+        return;
+      }
+      WaitForSingleObject(device.done, 20);
+    }
   }
 }
 

@@ -1,0 +1,97 @@
+#!/bin/bash
+# The live player in a real terminal, with the sound going to a PulseAudio
+# null sink (played in real time): the status line and its updates, Space
+# to pause and go on, q and Esc to stop, Ctrl+C to stop at once, and a stop
+# of the job with its continuation. After each end the terminal has the
+# settings it had before.
+source "$(dirname "$0")/tmux_lib.bash" "$1"
+source "$TESTS_DIR/sound/pulse.bash"
+
+pulse_start || { finish; exit; }
+RUN_ENV="${PULSE_ENV[*]}"
+RUN_WORDS="'$(dirname "$DORVA")/tests/dorva_tone_play' 30"
+
+# The status line's clock: the seconds elapsed it shows, or nothing.
+elapsed() { screen | sed -n 's/^ *\([0-9]*\):\([0-9][0-9]\) elapsed.*/\1 \2/p' | tail -1 | awk '{ print $1 * 60 + $2 }'; }
+elapsed_at_least() { [ "$(elapsed)" -ge "$1" ] 2>/dev/null; }
+pane_tty() { t display -p -t "$PANE" '#{pane_tty}'; }
+pane_stty() { stty -g <"$(pane_tty)"; }
+pane_stty_is() { [ "$(pane_stty)" == "$1" ]; }
+state_is() { [ "$(sed 's/^[^)]*) \(.\).*/\1/' "/proc/$1/stat" 2>/dev/null)" == "$2" ]; }
+gone() { ! kill -0 "$1" 2>/dev/null; }
+milliseconds() { printf '%.0f' "$(bc <<<"($EPOCHREALTIME - $1) * 1000")"; }
+
+# The status line: time, groups and speed, the keys; it is updated as the
+# sound plays; the text itself is never shown.
+start_dorva
+wait_for "elapsed" || { finish; exit; }
+line=$(screen | grep elapsed)
+if [[ "$line" =~ ^0:0[0-9]\ elapsed,\ 0:[0-9][0-9]\ left\ \ \ groups\ [0-9]+/30\ \ \ 20\ wpm\ \ \ Space\ pause,\ q\ stop$ ]]; then
+  pass
+else
+  fail "status line: [$line]"
+fi
+if poll elapsed_at_least 2; then pass; else fail "status line: not updated: [$(screen | grep elapsed)]"; fi
+check "status line: one line" 1 "$(screen | grep -c .)"
+
+# Space pauses: the line says so and its clock stands still; Space again
+# goes on.
+keys Space
+wait_for "paused: Space goes on, q stops"
+held=$(elapsed)
+sleep 1.5
+check "pause: the clock stands still" "$held" "$(elapsed)"
+keys Space
+wait_for "Space pause, q stop"
+if poll elapsed_at_least $((held + 1)); then pass; else fail "pause: the sound did not go on"; fi
+
+# q stops: status 0, the settings back, the last status line left on the
+# screen with the shell's prompt below it.
+keys =q
+check "q: status" "exit 0" "$(run_status)"
+check_restored q
+wait_for 'SHELL$'
+check "q: the prompt under the status line" 'SHELL$' "$(screen | grep -A1 elapsed | tail -1)"
+
+start_dorva
+wait_for "elapsed"
+keys Escape
+check "Esc: status" "exit 0" "$(run_status)"
+check_restored Esc
+
+# Ctrl+C: status 130; the process gone and the settings back within a
+# moment of the key (measured and said in the log; the sound fades out
+# before the end).
+start_dorva
+wait_for "elapsed"
+pid=$(dorva_pid)
+started=$EPOCHREALTIME
+keys C-c
+sent_ms=$(milliseconds "$started")
+poll pane_stty_is "$(cat "$(out_file stty.before)")"
+restored_ms=$(milliseconds "$started")
+poll gone "$pid"
+gone_ms=$(milliseconds "$started")
+echo "Ctrl+C: key sent after $sent_ms ms, terminal settings back after $restored_ms ms, process gone after $gone_ms ms"
+check "Ctrl+C: status" "exit 130" "$(run_status)"
+check_restored Ctrl+C
+
+# A stop of the job (SIGTSTP, as Ctrl+Z sends it) and `fg`: while stopped,
+# the terminal has its settings back; after SIGCONT the status line comes
+# back and the sound goes on.
+JOB=1 start_dorva
+wait_for "elapsed"
+pid=$(dorva_pid)
+found=$(cat "$(out_file stty.before)")
+kill -TSTP "$pid"
+if poll state_is "$pid" T; then pass; else fail "stop: not stopped"; fi
+check "stop: the settings found, while stopped" "$found" "$(pane_stty)"
+held=$(elapsed)
+kill -CONT "$pid"
+if poll elapsed_at_least $((held + 1)); then pass; else fail "stop: the sound did not go on after SIGCONT"; show_screen; fi
+check "stop: raw mode again" yes "$([ "$(pane_stty)" != "$found" ] && echo yes)"
+keys =q
+check "stop: status" "exit 0" "$(run_status)"
+check_restored stop
+
+finish
