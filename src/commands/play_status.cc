@@ -35,9 +35,9 @@ std::size_t format_play_status(const PlayStatus& status, int columns, std::size_
   } else {
     std::snprintf(speed, sizeof speed, "%ld wpm", wpm);
   }
-  const char* keys = !status.keys ? "" : status.paused ? "   paused: Space goes on, q stops" : "   Space pause, q stop";
+  const char* keys = !status.keys ? "" : status.paused ? "  paused: Space goes on, q stops" : "  Space pause, q stop";
   char text[256];
-  int length = std::snprintf(text, sizeof text, "%s elapsed, %s left   groups %lu/%lu   %s%s", elapsed, left,
+  int length = std::snprintf(text, sizeof text, "%s elapsed, %s left  groups %lu/%lu  %s%s", elapsed, left,
                              static_cast<unsigned long>(progress.groups_done),
                              static_cast<unsigned long>(progress.groups_total), speed, keys);
   std::size_t width = std::min<std::size_t>(static_cast<std::size_t>(std::max(length, 0)), sizeof text - 1);

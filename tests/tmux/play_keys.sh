@@ -26,7 +26,7 @@ milliseconds() { printf '%.0f' "$(bc <<<"($EPOCHREALTIME - $1) * 1000")"; }
 start_dorva
 wait_for "elapsed" || { finish; exit; }
 line=$(screen | grep elapsed)
-if [[ "$line" =~ ^0:0[0-9]\ elapsed,\ 0:[0-9][0-9]\ left\ \ \ groups\ [0-9]+/30\ \ \ 20\ wpm\ \ \ Space\ pause,\ q\ stop$ ]]; then
+if [[ "$line" =~ ^0:0[0-9]\ elapsed,\ 0:[0-9][0-9]\ left\ \ groups\ [0-9]+\/30\ \ 20\ wpm\ \ Space\ pause,\ q\ stop$ ]]; then
   pass
 else
   fail "status line: [$line]"
