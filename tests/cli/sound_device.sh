@@ -36,7 +36,7 @@ no_sound() {
   local start=$EPOCHREALTIME
   "$@" </dev/null >out 2>err
   local status=$?
-  printf '%s: ended after %.3f s\n' "$name" "$(bc <<<"$EPOCHREALTIME - $start")"
+  awk -v name="$name" -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%s: ended after %.3f s\n", name, b - a }'
   check "$name: exit status" "$NO_SOUND" "$status"
   check "$name: one line on standard error" 1 "$(wc -l <err)"
   if grep -q "^dorva: $what.*--wav OUT" err; then pass; else fail "$name: the line is [$(cat err)]"; fi

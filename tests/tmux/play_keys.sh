@@ -19,7 +19,7 @@ pane_stty() { stty -g <"$(pane_tty)"; }
 pane_stty_is() { [ "$(pane_stty)" == "$1" ]; }
 state_is() { [ "$(sed 's/^[^)]*) \(.\).*/\1/' "/proc/$1/stat" 2>/dev/null)" == "$2" ]; }
 gone() { ! kill -0 "$1" 2>/dev/null; }
-milliseconds() { printf '%.0f' "$(bc <<<"($EPOCHREALTIME - $1) * 1000")"; }
+milliseconds() { awk -v a="$1" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.0f", (b - a) * 1000 }'; }
 
 # The status line: time, groups and speed, the keys; it is updated as the
 # sound plays; the text itself is never shown.
