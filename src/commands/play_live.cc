@@ -9,6 +9,7 @@
 #include "platform/play_console.h"
 #include "platform/process.h"
 #include "platform/sound_output.h"
+#include "platform/stop_signals.h"
 
 namespace dorva {
 namespace {
@@ -166,19 +167,18 @@ LivePlayResult result_of(LivePlayEnd end) {
   return result;
 }
 
+// What is missing, in the words of dorva play's line "dorva play: no
+// sound: ...; 'dorva play --wav OUT' writes a WAV file instead".
 void describe_fault(LivePlayResult& result, const SoundReport& report, bool while_playing) {
   const char* what = "no sound device";
-  const char* advice = "write a WAV file with --wav OUT instead";
   if (while_playing) {
     what = "the sound device failed while playing";
   } else if (report.fault == SoundFault::NO_LIBRARY) {
-    what = "no sound library";
-    advice = "install libasound2, or write a WAV file with --wav OUT";
+    what = "the sound library is not installed";
   } else if (report.fault == SoundFault::BUSY) {
     what = "the sound device is busy";
-    advice = "close the program that uses it, or write a WAV file with --wav OUT";
   }
-  std::snprintf(result.message, sizeof result.message, "dorva: %s (%.85s); %s", what, report.detail, advice);
+  std::snprintf(result.message, sizeof result.message, "%s (%.140s)", what, report.detail);
 }
 
 // The way out of a stop by key or from outside: the terminal first, so the
@@ -274,6 +274,12 @@ LivePlayResult play_loop() {
 
 LivePlayResult play_live(SampleSource& source) {
   using namespace dorva;
+  // A break that came while the text was checked ends the run before a sound.
+  if (int signal_number = stop_signal()) {
+    LivePlayResult result = result_of(LivePlayEnd::interrupted);
+    result.signal_number = signal_number;
+    return result;
+  }
   process_start();
   player = Player{};
   player.source = &source;

@@ -12,13 +12,14 @@ enum class LivePlayEnd { finished, stopped_by_key, interrupted, no_sound, write_
 
 struct LivePlayResult {
   LivePlayEnd end;
-  int signal_number;  // interrupted: the signal (SIGINT for Ctrl+C); 0 when it was none
-  char message[200];  // no_sound, write_failed: the line for standard error, without its line end
+  int signal_number;  // interrupted: the signal that came; 0 for Ctrl+C typed as a key
+  char message[200];  // no_sound: what is missing, with the host's words for it
 };
 
-// Sets up the process (process_start), opens the sound device, plays the
-// source to its end or to a stop, and gives the terminal back as it found
-// it. no_sound: the device or its library is missing or busy, or the device
+// Sets up the process (process_start: the signals of a run with a terminal,
+// in place of stop_signals'), opens the sound device, plays the source to
+// its end or to a stop, and gives the terminal back as it found it. A
+// signal that stop_signals recorded before ends it at once, with no sound. no_sound: the device or its library is missing or busy, or the device
 // failed while playing. write_failed is not produced here: the status line
 // is shown on a terminal only, and a terminal that cannot be written ends
 // nothing but the status line.

@@ -44,8 +44,8 @@ void play_console_stop();
 // Puts the console back as it was found. Safe to call more than once.
 void play_console_restore();
 
-// The signal behind the last BREAK or END (SIGINT for a break), for the exit
-// status; 0 where the event was no signal.
+// The signal behind the last BREAK or END, for the exit status; 0 when the
+// break was typed as a key, or the event was no signal.
 int play_console_signal();
 
 }  // namespace dorva

@@ -12,7 +12,7 @@
 #include <csignal>
 
 #include "platform/keyboard.h"
-#include "platform/signals_posix.h"
+#include "platform/outside_events_posix.h"
 #include "platform/terminal_posix.h"
 
 namespace dorva {
@@ -34,7 +34,7 @@ PosixPlayConsole console;
 
 PlayEvent event_of_key(const Key& key) {
   if (key.kind == KeyKind::BREAK) {
-    console.last_signal = SIGINT;
+    console.last_signal = 0;  // typed, not sent
     return PlayEvent::BREAK;
   }
   if (key.kind == KeyKind::ERASE) return PlayEvent::QUIT;  // Esc

@@ -1,13 +1,11 @@
 // The playing console on Windows: key events read from the console input
 // (Ctrl+C among them, as a key), the console's control events from
-// control_events_win32, and the status line written to the console window.
+// outside_events_win32, and the status line written to the console window.
 
 #include "platform/play_console.h"
 
-#include <csignal>
-
 #include "platform/console_keys.h"
-#include "platform/control_events_win32.h"
+#include "platform/outside_events_win32.h"
 #include "platform/system_win32.h"
 
 namespace dorva {
@@ -34,7 +32,7 @@ bool is_console(HANDLE handle, DWORD& mode) {
 
 PlayEvent event_of_key(const Key& key) {
   if (key.kind == KeyKind::BREAK) {
-    console.last_signal = SIGINT;
+    console.last_signal = 0;  // typed, not sent
     return PlayEvent::BREAK;
   }
   if (key.kind == KeyKind::ERASE) return PlayEvent::QUIT;  // Esc
@@ -66,10 +64,7 @@ PlayEvent read_keys() {
 
 PlayEvent outside_event() {
   ConsoleEvent outside = take_control_event();
-  if (outside == ConsoleEvent::BREAK) {
-    console.last_signal = SIGINT;
-    return PlayEvent::BREAK;
-  }
+  if (outside == ConsoleEvent::BREAK) return PlayEvent::BREAK;
   if (outside == ConsoleEvent::END) return PlayEvent::END;
   return PlayEvent::NONE;
 }
@@ -144,8 +139,7 @@ void play_console_restore() {
   console.keys = false;
 }
 
-// A break or an end on Windows is a console event, never a signal; a break
-// still counts as the interrupt signal for the exit status.
+// A break or an end on Windows is a console event, never a signal.
 int play_console_signal() { return console.last_signal; }
 
 }  // namespace dorva

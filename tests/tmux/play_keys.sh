@@ -1,5 +1,5 @@
 #!/bin/bash
-# The live player in a real terminal, with the sound going to a PulseAudio
+# dorva play in a real terminal, with the sound going to a PulseAudio
 # null sink (played in real time): the status line and its updates, Space
 # to pause and go on, q and Esc to stop, Ctrl+C to stop at once, and a stop
 # of the job with its continuation. After each end the terminal has the
@@ -9,7 +9,9 @@ source "$TESTS_DIR/sound/pulse.bash"
 
 pulse_start || { finish; exit; }
 RUN_ENV="${PULSE_ENV[*]}"
-RUN_WORDS="'$(dirname "$DORVA")/tests/dorva_tone_play' 30"
+# 30 groups of 3 s each at 20 wpm.
+for ((i = 0; i < 30; i++)); do printf 'PARIS '; done >"$SCRATCH/text"
+RUN_WORDS="$RUN_WORDS play '$SCRATCH/text'"
 
 # The status line's clock: the seconds elapsed it shows, or nothing.
 elapsed() { screen | sed -n 's/^ *\([0-9]*\):\([0-9][0-9]\) elapsed.*/\1 \2/p' | tail -1 | awk '{ print $1 * 60 + $2 }'; }
@@ -26,7 +28,7 @@ milliseconds() { awk -v a="$1" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.0f", (b 
 start_dorva
 wait_for "elapsed" || { finish; exit; }
 line=$(screen | grep elapsed)
-if [[ "$line" =~ ^0:0[0-9]\ elapsed,\ 0:[0-9][0-9]\ left\ \ groups\ [0-9]+\/30\ \ 20\ wpm\ \ Space\ pause,\ q\ stop$ ]]; then
+if [[ "$line" =~ ^0:0[0-9]\ elapsed,\ 1:[0-9][0-9]\ left\ \ groups\ [0-9]+\/30\ \ 20\ wpm\ \ Space\ pause,\ q\ stop$ ]]; then
   pass
 else
   fail "status line: [$line]"
