@@ -167,18 +167,21 @@ LivePlayResult result_of(LivePlayEnd end) {
   return result;
 }
 
-// What is missing, in the words of dorva play's line "dorva play: no
-// sound: ...; 'dorva play --wav OUT' writes a WAV file instead".
+// The whole line for standard error: what is missing, in the host's words
+// too, and the way round it.
 void describe_fault(LivePlayResult& result, const SoundReport& report, bool while_playing) {
   const char* what = "no sound device";
+  const char* advice = "'dorva play --wav OUT' writes a WAV file instead";
   if (while_playing) {
     what = "the sound device failed while playing";
   } else if (report.fault == SoundFault::NO_LIBRARY) {
     what = "the sound library is not installed";
+    advice = "install libasound2, or use 'dorva play --wav OUT'";
   } else if (report.fault == SoundFault::BUSY) {
     what = "the sound device is busy";
+    advice = "close the program using it, or use 'dorva play --wav OUT'";
   }
-  std::snprintf(result.message, sizeof result.message, "%s (%.140s)", what, report.detail);
+  std::snprintf(result.message, sizeof result.message, "dorva play: %s (%.85s); %s", what, report.detail, advice);
 }
 
 // The way out of a stop by key or from outside: the terminal first, so the

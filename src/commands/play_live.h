@@ -13,7 +13,7 @@ enum class LivePlayEnd { finished, stopped_by_key, interrupted, no_sound, write_
 struct LivePlayResult {
   LivePlayEnd end;
   int signal_number;  // interrupted: the signal that came; 0 for Ctrl+C typed as a key
-  char message[200];  // no_sound: what is missing, with the host's words for it
+  char message[200];  // no_sound: the whole line for standard error, without its line end
 };
 
 // Sets up the process (process_start: the signals of a run with a terminal,

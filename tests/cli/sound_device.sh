@@ -48,7 +48,7 @@ no_sound() {
   awk -v name="$name" -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%s: ended after %.3f s\n", name, b - a }'
   check "$name: exit status" "$NO_SOUND" "$status"
   check "$name: one line on standard error" 1 "$(wc -l <err)"
-  if grep -q "^dorva play: no sound: $what.*--wav OUT" err; then pass; else fail "$name: the line is [$(cat err)]"; fi
+  if grep -q "^dorva play: $what (.*).*--wav OUT" err; then pass; else fail "$name: the line is [$(cat err)]"; fi
   check "$name: nothing on standard output" "" "$(cat out)"
 }
 
