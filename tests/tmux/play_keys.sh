@@ -61,9 +61,9 @@ keys Escape
 check "Esc: status" "exit 0" "$(run_status)"
 check_restored Esc
 
-# Ctrl+C: status 130; the process gone and the settings back within a
-# moment of the key (measured and said in the log; the sound fades out
-# before the end).
+# Ctrl+C: dorva play ends by SIGINT, as a break ends a program (a shell
+# shows 130); the process gone and the settings back within a moment of the
+# key (measured and said in the log; the sound fades out before the end).
 start_dorva
 wait_for "elapsed"
 pid=$(dorva_pid)
@@ -75,7 +75,7 @@ restored_ms=$(milliseconds "$started")
 poll gone "$pid"
 gone_ms=$(milliseconds "$started")
 echo "Ctrl+C: key sent after $sent_ms ms, terminal settings back after $restored_ms ms, process gone after $gone_ms ms"
-check "Ctrl+C: status" "exit 130" "$(run_status)"
+check "Ctrl+C: status" "signal 2" "$(run_status)"
 check_restored Ctrl+C
 
 # A stop of the job (SIGTSTP, as Ctrl+Z sends it) and `fg`: while stopped,
