@@ -68,6 +68,8 @@ void make_tone_shape(ToneShape& shape, unsigned sample_rate, unsigned tone_hz,
   // 10^(-1/20) once per dB.
   double gain = 1.0;
   for (unsigned db = 0; db < volume_db; ++db) gain *= 0.89125093813374556;
+  // The gain is positive, so adding a half and truncating rounds to nearest.
+  // NOLINTNEXTLINE(bugprone-incorrect-roundings)
   shape.amplitude = static_cast<std::int32_t>(32767 * gain + 0.5);
 }
 

@@ -50,7 +50,7 @@ enum class PcKey : std::uint8_t {
 inline constexpr unsigned KEY_SHIFT = 1, KEY_ALT = 2, KEY_CTRL = 4, KEY_META = 8;
 
 // The editing key of a PC key with the modifiers held, as described above.
-Key key_of_pc_key(PcKey key, unsigned modifiers);
+Key key_of_pc_key(PcKey pc, unsigned modifiers);
 
 struct DecodedKey {
   bool need_more;  // the bytes begin a key that is not complete yet

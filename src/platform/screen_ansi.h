@@ -42,7 +42,7 @@ namespace dorva {
 // A cell costs at most four bytes: a UTF-8 glyph of three, or one byte after
 // a switch of set.
 inline constexpr std::size_t PRESENT_BUFFER_SIZE =
-    static_cast<std::size_t>(MAX_SCREEN_ROWS) * MAX_SCREEN_COLUMNS * 4 + MAX_SCREEN_ROWS * 24 + 512;
+    static_cast<std::size_t>(MAX_SCREEN_ROWS) * MAX_SCREEN_COLUMNS * 4 + static_cast<std::size_t>(MAX_SCREEN_ROWS) * 24 + 512;
 
 // How the terminal is asked for a cursor shape.
 enum class CursorStyle : std::uint8_t {

@@ -45,7 +45,7 @@ bool channel_is_open(const ChannelTable& table, int channel);
 
 // Opens the named file for sequential output (created if missing, cut to
 // length 0 once written or closed). Names are normalised as file_name.h says.
-void open_output_channel(Run& run, Text name, int channel);
+void open_output_channel(Run& run, Text name, int number);
 
 // Appends the bytes, no line break.
 void channel_write_text(Run& run, int channel, Text text);
@@ -55,7 +55,7 @@ void channel_write_line(Run& run, int channel, Text text);
 
 // Writes out the buffer (after the pending truncation), closes the file and
 // frees the channel. A channel that is not open is left alone.
-void close_channel(Run& run, int channel);
+void close_channel(Run& run, int number);
 
 // The end of the program: every open channel is closed as close_channel does,
 // but failures are not reported.
