@@ -31,6 +31,8 @@ void* __libc_memalign(std::size_t alignment, std::size_t size);
 void __libc_free(void* block);
 }
 
+// The C library's own declarations name the parameters otherwise.
+// NOLINTBEGIN(readability-inconsistent-declaration-parameter-name)
 extern "C" {
 void* malloc(std::size_t size) noexcept {
   dorva::count_one();
@@ -61,5 +63,6 @@ int posix_memalign(void** result, std::size_t alignment, std::size_t size) noexc
   return 0;
 }
 }
+// NOLINTEND(readability-inconsistent-declaration-parameter-name)
 #endif
 

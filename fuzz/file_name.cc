@@ -135,10 +135,10 @@ void check_path(Text path) {
     Text component = path.substr(begin, end - begin);
     std::size_t point = component.find('.');
     Text base = component.substr(0, point);
-    FUZZ_CHECK(base.size() >= 1 && base.size() <= 8);
+    FUZZ_CHECK(!base.empty() && base.size() <= 8);
     if (point != Text::npos) {
       Text extension = component.substr(point + 1);
-      FUZZ_CHECK(extension.size() >= 1 && extension.size() <= 3 && extension.find('.') == Text::npos);
+      FUZZ_CHECK(!extension.empty() && extension.size() <= 3 && extension.find('.') == Text::npos);
     }
     begin = end + 1;
   }

@@ -353,6 +353,7 @@ std::string window_text(const Screen& screen, int last_row) {
 
 std::vector<std::string> report_rows(int status) {
   std::vector<std::string> rows;
+  rows.reserve(static_cast<std::size_t>(ErrorSite::COUNT));
   for (int site = 0; site < static_cast<int>(ErrorSite::COUNT); ++site) {
     rows.push_back(std::string(error_message(status))
                        .append(REPORT_MIDDLE)

@@ -25,6 +25,7 @@ struct MemoryBytes {
     auto& self = *static_cast<MemoryBytes*>(context);
     std::size_t count = std::min({capacity, self.piece, self.bytes.size() - self.position});
     if (count == 0 && self.fail_at_end) *failed = true;
+    // Bytes, not a string. NOLINTNEXTLINE(bugprone-not-null-terminated-result)
     std::memcpy(out, self.bytes.data() + self.position, count);
     self.position += count;
     return count;

@@ -63,8 +63,8 @@ TEST(MorseStream, EachElementRisesAndFallsOnARaisedCosine) {
   const double pi = 3.14159265358979323846;
   for (std::size_t n = 1; n < timing.dot + timing.edge; n += 2) {
     double expected = 1.0;
-    if (n < timing.edge) expected = (1 - std::cos(pi * n / timing.edge)) / 2;
-    if (n >= timing.dot) expected = (1 + std::cos(pi * (n - timing.dot) / timing.edge)) / 2;
+    if (n < timing.edge) expected = (1 - std::cos(pi * static_cast<double>(n) / timing.edge)) / 2;
+    if (n >= timing.dot) expected = (1 + std::cos(pi * static_cast<double>(n - timing.dot) / timing.edge)) / 2;
     ASSERT_NEAR(envelope(n), expected, 1e-4) << n;
   }
   for (std::size_t n = timing.dot + timing.edge; start + n < sound.samples.size(); ++n) {

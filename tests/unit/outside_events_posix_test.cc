@@ -21,6 +21,7 @@ void exit_42(int) { _exit(42); }
 // never mapped (not the null pointer, which the sanitizers catch first).
 void fault() {
   volatile std::uintptr_t address = 16;
+  // The fault is the point. NOLINTNEXTLINE(performance-no-int-to-ptr)
   *reinterpret_cast<volatile int*>(address) = 1;
 }
 

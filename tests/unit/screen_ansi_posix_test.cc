@@ -126,7 +126,7 @@ TEST_F(ScreenAnsi, AOneRowWindowIsRedrawnNotScrolled) {
   update();
   write("\n");  // the window scrolls and its row is blank
   std::string bytes = update();
-  EXPECT_EQ(bytes.find("r"), std::string::npos) << bytes;
+  EXPECT_EQ(bytes.find('r'), std::string::npos) << bytes;
   // The blank is sent over the "a" (the cursor shape went with the first update).
   EXPECT_NE(bytes.find(' '), std::string::npos) << bytes;
 }

@@ -27,7 +27,7 @@ class ScreenCells : public ::testing::Test {
   std::u16string row_of_update(const CellUpdate& update, int row) const {
     int width = update.area.right - update.area.left + 1;
     std::u16string text;
-    for (int column = 0; column < width; ++column) text += view.cells[row * width + column].character;
+    for (int column = 0; column < width; ++column) text += static_cast<char16_t>(view.cells[row * width + column].character);
     return text;
   }
   Screen screen;

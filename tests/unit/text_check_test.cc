@@ -34,7 +34,7 @@ TEST(TextCheck, CountsGroupsAndSamples) {
   // after a second.
   std::uint64_t dot = 2880;
   std::uint64_t v = 6 * dot + 3 * dot;
-  std::uint64_t expected = 48000 + 5 * v + 4 * 3 * dot + 7 * dot + (dot + 3 * dot + dot + 7 * dot) +
+  std::uint64_t expected = 48000 + 5 * v + 4 * (3 * dot) + 7 * dot + (dot + 3 * dot + dot + 7 * dot) +
                            (3 * dot + 7 * dot);
   EXPECT_EQ(checked.check.samples, expected);
   EXPECT_EQ(checked.rewinds, 0);
