@@ -109,7 +109,7 @@ bool read_history_line(std::string_view line, HistoryMark& out) {
 
 bool next_sign_entry(std::string_view& signs, SignEntry& out) {
   if (signs.empty()) return false;
-  auto bytes = reinterpret_cast<const std::uint8_t*>(signs.data());
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(signs.data());
   Utf8Read sign = utf8_read(bytes, signs.size() < 4 ? static_cast<int>(signs.size()) : 4);
   if (sign.length == 0 || sign.code_point == ' ') return false;
   std::size_t end = signs.find(' ');

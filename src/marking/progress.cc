@@ -49,7 +49,7 @@ bool weaker(const SignTotals& a, const SignTotals& b) {
 // A bar of `part` of `whole` over BAR_COLUMNS columns, in eighths with blocks.
 void put_bar(TextOut& out, long long part, long long whole, bool blocks) {
   if (whole <= 0) return;
-  long long eighths = std::min<long long>(part * BAR_COLUMNS * 8 / whole, BAR_COLUMNS * 8);
+  long long eighths = std::min<long long>(part * BAR_COLUMNS * 8 / whole, BAR_COLUMNS * 8LL);
   if (!blocks) {
     put_repeated(out, "#", static_cast<int>((eighths + 4) / 8));
     return;

@@ -45,6 +45,7 @@ std::int32_t character_of(iconv_t to_utf8, std::uint8_t byte) {
 
 bool charset_of_codeset(TerminalCharset& charset, const char* codeset) {
   iconv_t to_utf8 = iconv_open("UTF-8", codeset);
+  // iconv_open reports a failure as (iconv_t)-1. NOLINTNEXTLINE(performance-no-int-to-ptr)
   if (to_utf8 == reinterpret_cast<iconv_t>(-1)) return false;
   std::int32_t characters[256];
   bool one_byte_each = true;

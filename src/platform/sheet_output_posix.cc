@@ -42,6 +42,7 @@ bool write_marked(int fd, std::string_view text, const char* on, const char* off
       used = 0;
     }
     if (piece != nullptr) {
+      // Bytes, not a string. NOLINTNEXTLINE(bugprone-not-null-terminated-result)
       std::memcpy(chunk + used, piece, size);
     } else {
       chunk[used] = c;

@@ -86,13 +86,13 @@ TEST(CopyMark, TheAllowanceIsFivePercentRoundedDown) {
   std::string file;
   for (int g = 0; g < 48; ++g) file += "ABCDE ";
   std::string copy = file;
-  for (int e = 0; e < 12; ++e) copy[static_cast<std::size_t>(e * 6)] = 'X';
+  for (int e = 0; e < 12; ++e) copy[static_cast<std::size_t>(e) * 6] = 'X';
   const MarkCounts& twelve = mark_of(file, copy);
   EXPECT_EQ(twelve.characters, 240);
   EXPECT_EQ(twelve.max_errors, 12);
   EXPECT_EQ(twelve.errors, 12);
   EXPECT_TRUE(twelve.passed);
-  copy[13 * 6] = 'X';
+  copy[std::size_t{13} * 6] = 'X';
   EXPECT_FALSE(mark_of(file, copy).passed);
   EXPECT_TRUE(mark_of(file, copy, 13).passed);
   EXPECT_EQ(default_max_errors(19), 0);
