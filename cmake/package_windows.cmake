@@ -52,6 +52,8 @@ set(CPACK_NSIS_PACKAGE_NAME dorva)
 set(CPACK_NSIS_DISPLAY_NAME "dorva ${PROJECT_VERSION}")
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_NSIS_COMPRESSOR lzma)
+# The installer's and the uninstaller's icon: dorva's own.
+set(CPACK_DORVA_ICON_FILE ${PROJECT_SOURCE_DIR}/data/icon/dorva.ico)
 # The folder in Documents that the Start-menu entry opens dorva in.
 set(CPACK_DORVA_PRACTICE_FOLDER dorva)
 # cpack looks for the installer's script here before its own.

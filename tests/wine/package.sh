@@ -25,7 +25,8 @@ UNINSTALL_KEY='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\dorva'
 USER_DIR="$WINEPREFIX/drive_c/users/$(id -un)"
 INSTALLED="$WINEPREFIX/drive_c/Program Files/dorva"
 PRACTICE="$USER_DIR/Documents/dorva"
-START_MENU_ENTRY="$USER_DIR/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/dorva.lnk"
+# A silent install by an administrator is one for all users.
+START_MENU_ENTRY="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/dorva.lnk"
 
 # noon_run DIR PROGRAM...: the exam with every default at 12:00:00 in DIR;
 # prints the status.
@@ -129,11 +130,13 @@ for bit, name in ((0x04, "name"), (0x08, "relative"), (0x10, "start"), (0x20, "a
         pos += 2 + count * unit
 print(target)
 print(fields.get("start", ""))
+print(fields.get("arguments", ""))
 EOF
 }
 if [ -f "$START_MENU_ENTRY" ]; then
-  check "Start-menu entry: program and start directory" \
-    "$(printf '%s\n' 'C:\Program Files\dorva\dorva.exe' "C:\\users\\$(id -un)\\Documents\\dorva")" \
+  # --desktop: dorva goes into the Documents\dorva of whoever starts it.
+  check "Start-menu entry: program, start directory and argument" \
+    "$(printf '%s\n' 'C:\Program Files\dorva\dorva.exe' "C:\\users\\$(id -un)\\Documents\\dorva" --desktop)" \
     "$(shortcut "$START_MENU_ENTRY")"
 else
   fail "installer: no Start-menu entry at $START_MENU_ENTRY"
@@ -142,7 +145,7 @@ fi
 # The uninstaller's entry in the system's list of programs.
 registered() { wine reg query "$UNINSTALL_KEY" /v "$1" 2>/dev/null | tr -d '\r' | sed -n "s/^ *$1 *REG_SZ *//p"; }
 check "registered: name" "dorva $VERSION" "$(registered DisplayName)"
-check "registered: uninstaller" '"C:\Program Files\dorva\Uninstall.exe"' "$(registered UninstallString)"
+check "registered: uninstaller" '"C:\Program Files\dorva\Uninstall.exe" /AllUsers' "$(registered UninstallString)"
 check "registered: place" 'C:\Program Files\dorva' "$(registered InstallLocation)"
 
 # The installed program, piped, in the practice folder as the Start-menu
@@ -154,7 +157,7 @@ check_same "installed dorva.exe: the build's dialogue" "$SCRATCH/build_run/dialo
 # ---- the uninstaller ----
 # It copies itself to a temporary folder and goes on from there: the
 # program's folder going away marks its end.
-wine 'C:\Program Files\dorva\Uninstall.exe' /S </dev/null
+wine 'C:\Program Files\dorva\Uninstall.exe' /S /AllUsers </dev/null
 check "uninstaller: status" 0 $?
 for ((i = 0; i < 200; i++)); do [ -e "$INSTALLED" ] || break; sleep 0.1; done
 check "uninstalled: Program Files\\dorva removed" "" "$(ls -A "$INSTALLED" 2>&1 | grep -v 'No such file')"

@@ -38,7 +38,14 @@ set_tests_properties(wine.same_files PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 3
 
 # The ZIP and the installer that cpack makes, the installer run silently.
 add_test(NAME wine.package COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/package.sh ${CMAKE_BINARY_DIR})
-set_tests_properties(wine.package PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300 LABELS "install;wine")
+set_tests_properties(wine.package PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300 LABELS "install;wine"
+                     RESOURCE_LOCK installer)
+
+# The installer's PATH entry, its kinds of install, a second install and its
+# languages. It shares the prefix's registry with wine.package: one at a time.
+add_test(NAME wine.installer COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/installer.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(wine.installer PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300 LABELS "install;wine"
+                     RESOURCE_LOCK installer)
 
 # dorva.exe's icon and version information, read back from the file.
 add_test(NAME wine.resources COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/resources.sh ${CMAKE_BINARY_DIR})
