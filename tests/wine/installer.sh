@@ -108,7 +108,12 @@ check "all users: the uninstall entry in HKLM" "REG_SZ $ALL_USERS_DIR" "$(reg_va
 check "all users: no entry in HKCU" "" "$(reg_value "HKCU\\$KEY" InstallLocation)"
 check "all users: the Start-menu entry for all users" yes \
   "$([ -f "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/dorva.lnk" ] && echo yes)"
-check "all users: the installer spoke Italian" "REG_SZ 1040" "$(reg_value "HKLM\\$KEY" InstallerLanguage)"
+# Wine takes the system's language from the locale, which scripts/test makes.
+if locale -a 2>/dev/null | grep -qix 'it_IT\.iso88591'; then
+  check "all users: the installer spoke Italian" "REG_SZ 1040" "$(reg_value "HKLM\\$KEY" InstallerLanguage)"
+else
+  skip "the installer in Italian" "no it_IT.ISO-8859-1 locale (localedef -i it_IT -f ISO-8859-1 it_IT.ISO-8859-1)"
+fi
 size=$(reg_value "HKLM\\$KEY" EstimatedSize)
 kilobytes=$(du -sk "$(host_path "$ALL_USERS_DIR")" | cut -f1)
 check "all users: the entry's size in KB, near the folder's" yes \
