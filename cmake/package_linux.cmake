@@ -46,6 +46,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # The C++ runtime is linked statically, so the C library is all that the
 # binary needs; dpkg-shlibdeps works out its version.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# dorva play loads ALSA's library only when it plays on the sound card, so the
+# dialogue and --wav run without it: recommended, not required.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libasound2")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)
 include(CPack)
