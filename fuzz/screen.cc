@@ -5,7 +5,9 @@
 // cells from the view's first row and column, with the cursor where the screen
 // has it. A terminal smaller than the screen always shows the cursor's cell,
 // shows the top rows again after a clear, shows column 1 when the cursor's
-// cell allows, and otherwise moves its view only when the cursor leaves it.
+// cell allows, and otherwise moves its view only when the cursor leaves it;
+// while the key line is on it shows the screen's last rows when the cursor is
+// among them, else the key line on its own last row.
 //
 // Input: two bytes of columns (1 to 300), one of rows (2 to 100), one of the
 // terminal's own size and set (bit 0: the same size as the screen, else from
