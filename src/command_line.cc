@@ -7,6 +7,7 @@
 #include "commands/play.h"
 #include "commands/stats.h"
 #include "platform/command_words.h"
+#include "platform/process.h"
 
 namespace dorva {
 
@@ -41,9 +42,7 @@ constexpr char VERSION[] =
     "Copyright (C) 2026 the dorva developers. MIT licence.\n";
 
 int print(const char* text, const char* more = "") {
-  std::fputs(text, stdout);
-  std::fputs(more, stdout);
-  return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : STATUS_OUTPUT_FAILED;
+  return print_to_standard_output(text) && print_to_standard_output(more) ? 0 : STATUS_OUTPUT_FAILED;
 }
 
 // One line whatever the argument holds, the argument as it was typed: a

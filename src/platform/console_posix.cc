@@ -163,6 +163,7 @@ bool PosixConsole::read_more() {
     }
     if (count < 0 && errno == EINTR) continue;
     keyboard_.ended = true;
+    keyboard_.failed = count < 0;
     return false;
   }
 }
@@ -170,12 +171,12 @@ bool PosixConsole::read_more() {
 ConsoleEvent PosixConsole::wait() {
   int signal_fd = signal_wake_fd();
   for (;;) {
-    if (keyboard_.ended) return keyboard_partial(keyboard_) ? ConsoleEvent::INPUT : ConsoleEvent::END_OF_INPUT;
+    if (keyboard_.ended) return keyboard_end_event(keyboard_);
     bool partial = keyboard_silence_decides(keyboard_);
     pollfd watched[2] = {{terminal_.input_fd, POLLIN, 0}, {signal_fd, POLLIN, 0}};
     int ready = poll(watched, signal_fd >= 0 ? 2 : 1, partial ? ESCAPE_TIMEOUT_MS : -1);
     if (ready < 0) {
-      if (errno != EINTR) return ConsoleEvent::END_OF_INPUT;
+      if (errno != EINTR) return ConsoleEvent::INPUT_FAILED;
       continue;  // the self-pipe says what the signal was
     }
     if (ready == 0) {

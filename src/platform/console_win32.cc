@@ -256,9 +256,9 @@ ConsoleEvent Win32Console::wait_for_console() {
       control_event_woke();
       continue;
     }
-    if (ready != WAIT_OBJECT_0 + 1) return ConsoleEvent::END_OF_INPUT;
+    if (ready != WAIT_OBJECT_0 + 1) return ConsoleEvent::INPUT_FAILED;
     DWORD count = 0;
-    if (!ReadConsoleInputW(input_, records_, INPUT_RECORDS, &count)) return ConsoleEvent::END_OF_INPUT;
+    if (!ReadConsoleInputW(input_, records_, INPUT_RECORDS, &count)) return ConsoleEvent::INPUT_FAILED;
     record_count_ = static_cast<int>(count);
     record_next_ = 0;
     repeats_left_ = 0;
@@ -286,16 +286,21 @@ ConsoleEvent Win32Console::wait_for_stream() {
   for (;;) {
     ConsoleEvent outside = take_control_event();
     if (outside != ConsoleEvent::NONE) return outside;
-    if (keyboard_.ended) return keyboard_partial(keyboard_) ? ConsoleEvent::INPUT : ConsoleEvent::END_OF_INPUT;
+    if (keyboard_.ended) return keyboard_end_event(keyboard_);
     std::uint8_t* space = nullptr;
     int room = keyboard_room(keyboard_, space);
     if (room == 0) return ConsoleEvent::INPUT;
     DWORD count = 0;
-    if (ReadFile(input_, space, static_cast<DWORD>(room), &count, nullptr) && count > 0) {
+    bool read = ReadFile(input_, space, static_cast<DWORD>(room), &count, nullptr);
+    if (read && count > 0) {
       keyboard_added(keyboard_, static_cast<int>(count));
       return ConsoleEvent::INPUT;
     }
-    if (count == 0 && GetLastError() == ERROR_OPERATION_ABORTED) continue;
+    DWORD error = read ? ERROR_SUCCESS : GetLastError();
+    if (error == ERROR_OPERATION_ABORTED) continue;
+    // A pipe whose writer is gone, or a file at its end, is the end of the
+    // input; any other error is a failed read.
+    keyboard_.failed = error != ERROR_SUCCESS && error != ERROR_BROKEN_PIPE && error != ERROR_HANDLE_EOF;
     // Ctrl+C reaches every program of the console: it often ends the one
     // that writes the pipe, and its event comes here on a thread of its own
     // just after the end of the input it caused. The event is given a moment

@@ -30,6 +30,7 @@ enum class ConsoleEvent : std::uint8_t {
   NONE,          // nothing from outside is waiting (take_outside_event only)
   INPUT,         // keys may be taken
   END_OF_INPUT,  // redirected standard input has ended
+  INPUT_FAILED,  // reading standard input failed (a directory, an I/O error): no end of input
   REDRAW,        // the screen was resized, or the program continued after a stop
   BREAK,         // the break came from outside the editor (Ctrl+C as a signal or console event)
   END,           // the host ends the program (terminate, hang-up, the window closed)

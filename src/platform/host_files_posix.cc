@@ -96,11 +96,21 @@ bool folds_to(const char* entry, std::size_t length, Text upper_case) {
   return matched == upper_case.size();
 }
 
+// What looking through a directory found.
+enum class Lookup : std::uint8_t {
+  FOUND,
+  MISSING,    // no entry of that name, or the directory cannot be read
+  NO_HANDLE,  // no descriptor was left to read it with
+};
+
 // Looks through a directory for an entry whose name is `upper_case` in any
 // letter case; getdents64 into a fixed buffer, so no heap is used.
-bool find_folded(int directory, Text upper_case, HostName& found) {
+Lookup find_folded(int directory, Text upper_case, HostName& found) {
   int fd = openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;  // not readable: only the exact name can be found
+  if (fd < 0) {
+    // Not readable: only the exact name can be found.
+    return errno == EMFILE || errno == ENFILE ? Lookup::NO_HANDLE : Lookup::MISSING;
+  }
   alignas(8) char buffer[4096];
   bool matched = false;
   for (;;) {
@@ -118,7 +128,14 @@ bool find_folded(int directory, Text upper_case, HostName& found) {
     if (matched) break;
   }
   ::close(fd);
-  return matched;
+  return matched ? Lookup::FOUND : Lookup::MISSING;
+}
+
+// A symbolic link whose target does not exist: written through, it would
+// make a file somewhere else than the named place.
+bool is_dangling_link(int directory, const char* name) {
+  struct stat status;
+  return fstatat(directory, name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(status.st_mode);
 }
 
 int open_retrying(int directory, const char* name, int flags, mode_t mode = 0) {
@@ -136,9 +153,13 @@ HostFailure enter_directory(int directory, Text component, int& next) {
   constexpr int FLAGS = O_PATH | O_DIRECTORY | O_CLOEXEC;
   int fd = open_retrying(directory, name.bytes, FLAGS);
   int error = fd < 0 ? errno : 0;
-  if (error == ENOENT && find_folded(directory, component, name)) {
-    fd = open_retrying(directory, name.bytes, FLAGS);
-    error = fd < 0 ? errno : 0;
+  if (error == ENOENT) {
+    Lookup lookup = find_folded(directory, component, name);
+    if (lookup == Lookup::NO_HANDLE) return HostFailure::TOO_MANY_FILES;
+    if (lookup == Lookup::FOUND) {
+      fd = open_retrying(directory, name.bytes, FLAGS);
+      error = fd < 0 ? errno : 0;
+    }
   }
   if (fd < 0) return error == ENOENT || error == ENOTDIR ? HostFailure::PATH_NOT_FOUND : open_failure(error);
   next = fd;
@@ -173,7 +194,8 @@ int open_existing(int directory, const char* name) {
 
 // The last component: an existing entry in any letter case, else a new file
 // with the upper-case name. O_EXCL keeps a file that appears meanwhile from
-// being created twice; the next attempt opens it as an existing one.
+// being created twice; the next attempt opens it as an existing one. A
+// symbolic link is written through, but one to nothing is refused.
 HostOpened open_entry(int directory, Text component) {
   HostName name;
   if (!to_host_name(component, name)) return failed(HostFailure::BAD_NAME);
@@ -182,12 +204,16 @@ HostOpened open_entry(int directory, Text component) {
     int fd = open_existing(directory, name.bytes);
     if (fd >= 0) return opened(fd);
     if (errno != ENOENT) return failed(open_failure(errno));
+    if (is_dangling_link(directory, name.bytes)) return failed(HostFailure::ACCESS_DENIED);
     HostName existing;
-    if (find_folded(directory, component, existing)) {
+    Lookup lookup = find_folded(directory, component, existing);
+    if (lookup == Lookup::NO_HANDLE) return failed(HostFailure::TOO_MANY_FILES);
+    if (lookup == Lookup::FOUND) {
       fd = open_existing(directory, existing.bytes);
       if (fd >= 0) return opened(fd);
       if (errno != ENOENT) return failed(open_failure(errno));
-      last_error = ENOENT;  // gone meanwhile, or a link to nothing
+      if (is_dangling_link(directory, existing.bytes)) return failed(HostFailure::ACCESS_DENIED);
+      last_error = ENOENT;  // gone meanwhile
       continue;
     }
     fd = open_retrying(directory, name.bytes, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
@@ -218,14 +244,14 @@ HostFailure lock_exclusively(int fd) {
 }  // namespace
 
 PosixHostFiles::PosixHostFiles(const char* start_directory)
-    : root_(::open(start_directory, O_PATH | O_DIRECTORY | O_CLOEXEC)) {}
+    : root_(::open(start_directory, O_PATH | O_DIRECTORY | O_CLOEXEC)), root_error_(root_ < 0 ? errno : 0) {}
 
 PosixHostFiles::~PosixHostFiles() {
   if (root_ >= 0) ::close(root_);
 }
 
 HostOpened PosixHostFiles::open_for_output(Text dos_path) {
-  if (root_ < 0) return failed(HostFailure::PATH_NOT_FOUND);
+  if (root_ < 0) return failed(open_failure(root_error_));
   if (dos_path.substr(0, 3) != "C:\\") return failed(HostFailure::NO_SUCH_DRIVE);
   Text rest = dos_path.substr(3);
   if (rest.empty()) return failed(HostFailure::ACCESS_DENIED);  // the root directory itself

@@ -26,7 +26,8 @@ struct PosixHostFiles final : HostFiles {
   HostFailure close(int handle) override;
 
  private:
-  int root_;  // the start directory, opened once (O_PATH)
+  int root_;        // the start directory, opened once (O_PATH)
+  int root_error_;  // why it could not be opened (errno), when it could not
 };
 
 }  // namespace dorva

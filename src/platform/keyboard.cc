@@ -47,6 +47,7 @@ void keyboard_init(Keyboard& keyboard, bool terminal) {
   keyboard.after_cr = false;
   keyboard.flush_partial = false;
   keyboard.ended = false;
+  keyboard.failed = false;
 }
 
 bool keyboard_take_key(Keyboard& keyboard, Key& key) {

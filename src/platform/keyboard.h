@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "platform/host_console.h"
 #include "platform/keys.h"
 #include "platform/terminal_charset.h"
 
@@ -23,6 +24,7 @@ struct Keyboard {
   bool after_cr;          // redirected input: a LF right after CR ends no answer
   bool flush_partial;     // the escape timeout passed: decode what is there
   bool ended;             // no more input will come
+  bool failed;            // ... because reading failed, not because the input was at its end
 };
 
 void keyboard_init(Keyboard& keyboard, bool terminal);
@@ -45,6 +47,13 @@ inline bool keyboard_partial(const Keyboard& keyboard) { return keyboard.start <
 // the rest of it or for the end of the input instead.
 inline bool keyboard_silence_decides(const Keyboard& keyboard) {
   return keyboard.terminal && keyboard_partial(keyboard);
+}
+
+// What the wait reports once no more input comes: the keys still waiting
+// first, then the end of the input, or the failure that ended it.
+inline ConsoleEvent keyboard_end_event(const Keyboard& keyboard) {
+  if (keyboard_partial(keyboard)) return ConsoleEvent::INPUT;
+  return keyboard.failed ? ConsoleEvent::INPUT_FAILED : ConsoleEvent::END_OF_INPUT;
 }
 
 // Throws away every byte not yet used.

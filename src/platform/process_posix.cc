@@ -1,9 +1,12 @@
 #include "platform/process.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <ctime>
 
 #include "platform/outside_events_posix.h"
 #include "platform/terminal_posix.h"
@@ -38,6 +41,29 @@ void process_start() {
 }
 
 void process_exit(int status) { _exit(status); }
+
+// SIGPIPE is blocked around the write, not ignored: no handler changes. A
+// write to a pipe whose reader is gone then fails with EPIPE, and the signal
+// it leaves pending is taken before the mask is restored, unless one was
+// pending already.
+bool print_to_standard_output(const char* text) {
+  sigset_t pipe_only;
+  sigset_t before;
+  sigemptyset(&pipe_only);
+  sigaddset(&pipe_only, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipe_only, &before);
+  sigset_t pending;
+  bool was_pending = sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1;
+  std::fputs(text, stdout);
+  bool written = std::fflush(stdout) == 0 && !std::ferror(stdout);
+  if (!was_pending && !sigismember(&before, SIGPIPE)) {
+    timespec now{0, 0};
+    while (sigtimedwait(&pipe_only, nullptr, &now) == SIGPIPE) {
+    }
+  }
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  return written;
+}
 
 void process_end_from_outside() { die_by_taken_signal(); }
 

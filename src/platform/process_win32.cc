@@ -1,5 +1,7 @@
 #include "platform/process.h"
 
+#include <cstdio>
+
 #include "platform/outside_events_win32.h"
 #include "platform/system_win32.h"
 
@@ -18,6 +20,13 @@ void process_start() {
 }
 
 void process_exit(int status) { ExitProcess(static_cast<UINT>(status)); }
+
+// A pipe with no reader fails the write (ERROR_NO_DATA): Windows has no
+// signal for it.
+bool print_to_standard_output(const char* text) {
+  std::fputs(text, stdout);
+  return std::fflush(stdout) == 0 && !std::ferror(stdout);
+}
 
 void process_end_from_outside() { ExitProcess(ENDED_BY_THE_SYSTEM); }
 

@@ -163,6 +163,7 @@ void edit_answer(Run& run, Text prompt) {
       case ConsoleEvent::BREAK: interrupt(run, view);
       case ConsoleEvent::END: end_from_outside(run);
       case ConsoleEvent::END_OF_INPUT: report_run_time_error(run, ERROR_INPUT_PAST_END, ErrorSite::READ_ANSWER);
+      case ConsoleEvent::INPUT_FAILED: report_run_time_error(run, ERROR_DEVICE_IO, ErrorSite::READ_ANSWER);
       case ConsoleEvent::INPUT:
       case ConsoleEvent::REDRAW:
       case ConsoleEvent::NONE: break;
@@ -284,6 +285,7 @@ void wait_for_key_press(Run& run) {
       case ConsoleEvent::NONE: break;
       case ConsoleEvent::INPUT:
       case ConsoleEvent::END_OF_INPUT:
+      case ConsoleEvent::INPUT_FAILED:
       case ConsoleEvent::BREAK: waiting = false; break;
     }
   }

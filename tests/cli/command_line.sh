@@ -142,5 +142,26 @@ in_fresh_dir closed
 check_status "--help, standard output closed" 57 $?
 "${DORVA_RUN[@]}" --version >/dev/full
 check_status "--version, standard output full" 57 $?
+# A pipe whose reader has gone (closed before dorva starts, so every time):
+# the write fails with 57, never SIGPIPE. The child gets the default SIGPIPE
+# action from python's subprocess.
+closed_pipe_status() {
+  python3 -c 'import os, subprocess, sys
+r, w = os.pipe()
+os.close(r)
+print(subprocess.run(sys.argv[1:], stdout=w, stderr=subprocess.DEVNULL).returncode)' "$@"
+}
+check_status "--help, a pipe with no reader" 57 "$(closed_pipe_status "${DORVA_RUN[@]}" --help)"
+check_status "--version, a pipe with no reader" 57 "$(closed_pipe_status "${DORVA_RUN[@]}" --version)"
+# A reader that may go before or after the write: 0 or 57, never a signal.
+rounds=40
+[ -n "$ON_WINE" ] && rounds=8
+others=""
+for ((round = 0; round < rounds; round++)); do
+  "${DORVA_RUN[@]}" --help | true
+  status=${PIPESTATUS[0]}
+  [ "$status" == 0 ] || [ "$status" == 57 ] || others+=" $status"
+done
+check "--help | true, $rounds times: statuses other than 0 and 57" "" "$others"
 
 finish

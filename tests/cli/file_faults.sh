@@ -146,6 +146,47 @@ check_status "missing directory" 76 $?
 check_report "missing directory" "$SCRATCH/stream" "$MISSING"
 check "missing directory: nothing made" "$before" "$(listing)"
 
+# ---- no descriptor left ----
+# With the descriptor limit at 4 to 6, what runs out is in turn the signal
+# pipe, the start directory, the directory read for another letter case and
+# the file itself: each time "Troppi file", 67, and nothing made.
+if [ -n "$ON_WINE" ]; then
+  skip "descriptor limits" "wine needs many descriptors of its own"
+else
+  for limit in 4 5 6; do
+    in_fresh_dir "descriptors_$limit"
+    exam_with "" prlimit --nofile="$limit"
+    check_status "descriptor limit $limit" 67 $?
+    check_report "descriptor limit $limit" "$SCRATCH/stream" "Troppi file"
+    check "descriptor limit $limit: nothing made" "" "$(ls -A)"
+  done
+fi
+
+# ---- a symbolic link to nothing ----
+# An existing link is written through (the target keeps the file); one whose
+# target does not exist is refused, 75, rather than making a file elsewhere.
+if [ -n "$ON_WINE" ]; then
+  skip "a link to nothing" "wine creates the target of a host link; the refusal is the Linux build's"
+else
+  for link in ESAME esame; do
+    in_fresh_dir "dangling_$link"
+    ln -s missing.txt "$link"
+    ln -s nowhere/x.txt other
+    before=$(listing)
+    exam_with ""
+    check_status "link $link to nothing" 75 $?
+    check_report "link $link to nothing" "$SCRATCH/stream" "$ACCESS"
+    check "link $link to nothing: unchanged" "$before" "$(listing)"
+  done
+  in_fresh_dir link_to_file
+  printf 'old\n' >target.txt
+  ln -s target.txt ESAME
+  exam_with ""
+  check_status "link to a file" 0 $?
+  check_same "link to a file: written through" "$NOON_FILE" target.txt
+  check "link to a file: still a link" target.txt "$(readlink ESAME)"
+fi
+
 # ---- permissions, as a user they apply to ----
 if [ -z "$UNPRIVILEGED" ]; then
   skip "read-only file and unwritable directory" "running as root, and no user to drop to"

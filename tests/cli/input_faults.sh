@@ -59,6 +59,16 @@ for how in closed empty; do
   check_old_file "stdin $how"
 done
 
+# ---- standard input that fails ----
+# A directory as standard input fails its first read (EISDIR on Linux): an
+# input/output error, 57, not the end of the input.
+with_old_file stdin_directory
+mkdir answers
+timeout 10 env TZ=UTC faketime -f "2026-12-23 $NOON" "${DORVA_RUN[@]}" <answers >"$SCRATCH/stream"
+check_status "stdin a directory" 57 $?
+check_report "stdin a directory" "$SCRATCH/stream" "Errore di I/O su periferica"
+check_old_file "stdin a directory"
+
 # ---- the break key (03h) during an answer ----
 # input (printf format) | the stream after the menu prompt: the answer as
 # edited, then *Interruzione* (the cursor went to the end of the answer first)

@@ -176,9 +176,14 @@ TEST_F(HostFilesOnDisk, ANewFileGetsTheUpperCaseNameAndMode0666LessTheUmask) {
 TEST_F(HostFilesOnDisk, PathFailuresBecomeRunTimeErrorsAndChangeNothing) {
   fs::create_directory(root / "ESAME");
   put("file", "keep");
+  fs::create_symlink("missing", root / "DANGLING");
+  fs::create_symlink("nowhere/x", root / "lost");
   auto before = snapshot();
   const std::pair<const char*, HostFailure> cases[] = {
       {"C:\\ESAME", HostFailure::ACCESS_DENIED},        // a directory of that name
+      {"C:\\DANGLING", HostFailure::ACCESS_DENIED},     // a link to nothing, not written through
+      {"C:\\LOST", HostFailure::ACCESS_DENIED},         // the same, found in another letter case
+      {"C:\\LOST\\X", HostFailure::PATH_NOT_FOUND},    // as a directory: missing
       {"C:\\", HostFailure::ACCESS_DENIED},             // the root itself
       {"C:\\NOPE\\X", HostFailure::PATH_NOT_FOUND},   // a missing directory
       {"C:\\FILE\\X", HostFailure::PATH_NOT_FOUND},   // a file where a directory should be
