@@ -152,6 +152,8 @@ check "missing directory: nothing made" "$before" "$(listing)"
 # the file itself: each time "Troppi file", 67, and nothing made.
 if [ -n "$ON_WINE" ]; then
   skip "descriptor limits" "wine needs many descriptors of its own"
+elif grep -q -a __asan_init "$DORVA"; then
+  skip "descriptor limits" "the sanitizers' runtime needs descriptors of its own for its checks"
 else
   for limit in 4 5 6; do
     in_fresh_dir "descriptors_$limit"
