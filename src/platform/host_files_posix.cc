@@ -99,18 +99,18 @@ bool folds_to(const char* entry, std::size_t length, Text upper_case) {
 // What looking through a directory found.
 enum class Lookup : std::uint8_t {
   FOUND,
-  MISSING,    // no entry of that name, or the directory cannot be read
-  NO_HANDLE,  // no descriptor was left to read it with
+  MISSING,     // no entry of that name
+  UNREADABLE,  // the directory cannot be read: only the exact name can be found
+  NO_HANDLE,   // no descriptor was left to read it with
 };
 
-// Looks through a directory for an entry whose name is `upper_case` in any
-// letter case; getdents64 into a fixed buffer, so no heap is used.
-Lookup find_folded(int directory, Text upper_case, HostName& found) {
+// Calls `take` with each entry of a directory whose name is `upper_case` in
+// any letter case, until it returns true (FOUND); getdents64 into a fixed
+// buffer, so no heap is used.
+template <typename Take>
+Lookup scan_folded(int directory, Text upper_case, Take take) {
   int fd = openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) {
-    // Not readable: only the exact name can be found.
-    return errno == EMFILE || errno == ENFILE ? Lookup::NO_HANDLE : Lookup::MISSING;
-  }
+  if (fd < 0) return errno == EMFILE || errno == ENFILE ? Lookup::NO_HANDLE : Lookup::UNREADABLE;
   alignas(8) char buffer[4096];
   bool matched = false;
   for (;;) {
@@ -119,16 +119,44 @@ Lookup find_folded(int directory, Text upper_case, HostName& found) {
     for (long at = 0; at < count && !matched;) {
       const auto* entry = reinterpret_cast<const struct dirent64*>(buffer + at);
       std::size_t length = std::strlen(entry->d_name);
-      if (length <= NAME_MAX && folds_to(entry->d_name, length, upper_case)) {
-        std::memcpy(found.bytes, entry->d_name, length + 1);
-        matched = true;
-      }
+      if (length <= NAME_MAX && folds_to(entry->d_name, length, upper_case)) matched = take(entry->d_name, length);
       at += entry->d_reclen;
     }
     if (matched) break;
   }
   ::close(fd);
   return matched ? Lookup::FOUND : Lookup::MISSING;
+}
+
+// The first entry whose name is `upper_case` in any letter case.
+Lookup find_folded(int directory, Text upper_case, HostName& found) {
+  return scan_folded(directory, upper_case, [&found](const char* name, std::size_t length) {
+    std::memcpy(found.bytes, name, length + 1);
+    return true;
+  });
+}
+
+// Whether the opened file is listed under a name of its own that is
+// `upper_case` by the program's rules (a to z in either case). A file system
+// that finds names regardless of case or by a short alias (vfat, exFAT,
+// CIFS) can hand back an entry called otherwise (APPU~DR2.TXT opening
+// "Appunti importanti.txt", LEZé opening LEZÉ): that one is not the asked
+// name's. An entry is compared by the file it leads to, so a symbolic link
+// of the name is written through. A directory that cannot be read cannot be
+// checked: only the exact name was asked for there.
+HostFailure check_own_name(int directory, Text upper_case, int fd) {
+  struct stat opened;
+  if (fstat(fd, &opened) != 0) return HostFailure::DEVICE_FAILED;
+  Lookup lookup = scan_folded(directory, upper_case, [&](const char* name, std::size_t) {
+    struct stat entry;
+    return fstatat(directory, name, &entry, 0) == 0 && entry.st_dev == opened.st_dev && entry.st_ino == opened.st_ino;
+  });
+  switch (lookup) {
+    case Lookup::FOUND: case Lookup::UNREADABLE: return HostFailure::NONE;
+    case Lookup::NO_HANDLE: return HostFailure::TOO_MANY_FILES;
+    case Lookup::MISSING: break;
+  }
+  return HostFailure::NAME_TAKEN;
 }
 
 // A symbolic link whose target does not exist: written through, it would
@@ -188,6 +216,16 @@ HostOpened opened(int fd) {
   return result;
 }
 
+// An existing entry, opened: kept only when it is the asked name's own.
+HostOpened opened_as(int directory, Text upper_case, int fd) {
+  HostFailure refusal = check_own_name(directory, upper_case, fd);
+  if (refusal != HostFailure::NONE) {
+    ::close(fd);
+    return failed(refusal);
+  }
+  return opened(fd);
+}
+
 int open_existing(int directory, const char* name) {
   return open_retrying(directory, name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
 }
@@ -202,7 +240,7 @@ HostOpened open_entry(int directory, Text component) {
   int last_error = ENOENT;
   for (int attempt = 0; attempt < OPEN_ATTEMPTS; ++attempt) {
     int fd = open_existing(directory, name.bytes);
-    if (fd >= 0) return opened(fd);
+    if (fd >= 0) return opened_as(directory, component, fd);
     if (errno != ENOENT) return failed(open_failure(errno));
     if (is_dangling_link(directory, name.bytes)) return failed(HostFailure::ACCESS_DENIED);
     HostName existing;
@@ -210,7 +248,7 @@ HostOpened open_entry(int directory, Text component) {
     if (lookup == Lookup::NO_HANDLE) return failed(HostFailure::TOO_MANY_FILES);
     if (lookup == Lookup::FOUND) {
       fd = open_existing(directory, existing.bytes);
-      if (fd >= 0) return opened(fd);
+      if (fd >= 0) return opened_as(directory, component, fd);
       if (errno != ENOENT) return failed(open_failure(errno));
       if (is_dangling_link(directory, existing.bytes)) return failed(HostFailure::ACCESS_DENIED);
       last_error = ENOENT;  // gone meanwhile

@@ -57,6 +57,8 @@ HostFailure lock_exclusively(HANDLE file) {
   }
 }
 
+wchar_t folded(wchar_t unit) { return unit >= L'a' && unit <= L'z' ? static_cast<wchar_t>(unit - L'a' + L'A') : unit; }
+
 }  // namespace
 
 HostFailure host_failure_of(std::uint32_t error, bool writing) {
@@ -109,6 +111,27 @@ Win32HostFiles::Win32HostFiles(const wchar_t* start_directory) : path_{}, root_l
   root_length_ = at;
 }
 
+// The file system finds an entry by its 8.3 short alias (APPU~DR2.TXT for
+// "Appunti importanti.txt") and in any letter case (LEZÉ for lezé): the
+// entry's own name must be the asked last component by the program's rules,
+// a to z in either case and every other character as it is. The name is the
+// one the directory lists for the path (the name of a symbolic link, not of
+// its target, so that a link of the asked name is written through); the
+// opened handle's name would be the target's under wine. A name the system
+// cannot tell is taken as asked.
+bool Win32HostFiles::own_name_matches(int component_at) {
+  WIN32_FIND_DATAW listed;
+  HANDLE search = FindFirstFileExW(path_, FindExInfoBasic, &listed, FindExSearchNameMatch, nullptr, 0);
+  if (search == INVALID_HANDLE_VALUE) return true;
+  FindClose(search);
+  const wchar_t* asked = path_ + component_at;
+  int i = 0;
+  for (; asked[i] != 0; ++i) {
+    if (i >= MAX_PATH || folded(listed.cFileName[i]) != folded(asked[i])) return false;
+  }
+  return i < MAX_PATH && listed.cFileName[i] == 0;
+}
+
 HostOpened Win32HostFiles::open_for_output(Text dos_path) {
   if (!ready()) return failed(HostFailure::PATH_NOT_FOUND);
   if (dos_path.substr(0, 3) != "C:\\") return failed(HostFailure::NO_SUCH_DRIVE);
@@ -116,7 +139,9 @@ HostOpened Win32HostFiles::open_for_output(Text dos_path) {
   if (rest.empty()) return failed(HostFailure::ACCESS_DENIED);  // the root directory itself
   // Each component is checked; the separators stay backslashes.
   int at = root_length_;
+  int component_at = at;  // where the last component starts
   for (;;) {
+    component_at = at;
     std::size_t separator = rest.find('\\');
     Text component = rest.substr(0, separator);
     if (bad_component(component)) return failed(HostFailure::BAD_NAME);
@@ -149,6 +174,7 @@ HostOpened Win32HostFiles::open_for_output(Text dos_path) {
   } else if (information.dwFileAttributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) {
     refusal = HostFailure::ACCESS_DENIED;
   }
+  if (refusal == HostFailure::NONE && !own_name_matches(component_at)) refusal = HostFailure::NAME_TAKEN;
   if (refusal != HostFailure::NONE) {
     CloseHandle(file);
     return failed(refusal);

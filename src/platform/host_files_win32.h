@@ -28,6 +28,10 @@ struct Win32HostFiles final : HostFiles {
   HostFailure close(int handle) override;
 
  private:
+  // Whether the entry of path_ is called by its last component, which starts
+  // at `component_at`, rather than answering to it as an alias.
+  bool own_name_matches(int component_at);
+
   wchar_t path_[MAX_HOST_PATH];  // "\\?\" and the start directory, then the file's path
   int root_length_;              // units of the root, a separator last; 0 when not ready
 };

@@ -174,6 +174,32 @@ for entry in "${system_names[@]}"; do
 done
 as_device_user no
 
+# ---- an entry that only answers to the name ----
+# Windows finds "Appunti importanti.txt" by its short alias APPU~DR2.TXT, and
+# LEZÉ by lezé (it folds É, the program folds a to z only). dorva.exe leaves
+# such an entry alone and reports no access (75); on Linux the names are
+# other files, and the new one is made beside the old.
+# existing entry | answer | the new file on Linux
+aliases=("Appunti importanti.txt|appu~dr2.txt|APPU~DR2.TXT" "LEZÉ|lezé|LEZé")
+for entry in "${aliases[@]}"; do
+  IFS='|' read -r existing answer made <<<"$entry"
+  start_dir "alias_$(printf '%s' "$answer" | md5sum | cut -c 1-8)"
+  printf 'old\n' >"$existing"
+  before=$(listing)
+  stream="$SCRATCH/streams/alias_$(printf '%s' "$answer" | md5sum | cut -c 1-8)"
+  name_run "$answer" "$stream"
+  status=$?
+  check "name [$answer] beside [$existing]: the old file kept" old "$(cat "$existing")"
+  if [ -n "$ON_WINE" ]; then
+    check_status "name [$answer] beside [$existing]" 75 "$status"
+    check_report "name [$answer] beside [$existing]" "$stream" "Errore di accesso al percorso di ricerca del file"
+    check "name [$answer] beside [$existing]: nothing touched" "$before" "$(listing)"
+  else
+    check_status "name [$answer] beside [$existing]" 0 "$status"
+    check_same "name [$answer] beside [$existing] makes [$made]" "$NOON_FILE" "$made"
+  fi
+done
+
 # ---- devices ----
 # NUL takes the file and keeps nothing.
 for answer in NUL nul.txt 'sub\nul'; do

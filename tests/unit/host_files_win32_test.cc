@@ -155,6 +155,39 @@ TEST_F(HostFilesOnWindows, TheCutLocksTheFileUntilTheClose) {
   EXPECT_EQ(get("ESAME"), "new");
 }
 
+// The file system answers to a short alias and folds more than a to z; an
+// entry found so is called otherwise than asked and is left alone. A link of
+// the asked name is written through.
+TEST_F(HostFilesOnWindows, AnEntryThatOnlyAnswersToTheNameIsLeftAlone) {
+  struct Case {
+    const wchar_t* existing;
+    const char* dos_path;
+    HostFailure failure;
+  } cases[] = {
+      {L"Appunti importanti.txt", "C:\\APPU~DR2.TXT", HostFailure::NAME_TAKEN},  // its 8.3 alias
+      {L"LEZ\u00C9", "C:\\LEZ\x82", HostFailure::NAME_TAKEN},                    // E acute is not e acute
+      {L"lez\u00E9", "C:\\LEZ\x82", HostFailure::NONE},                          // l, e, z fold; e acute is itself
+      {L"esame", "C:\\ESAME", HostFailure::NONE},
+  };
+  for (const Case& c : cases) {
+    fs::path start_here = root / std::to_wstring(&c - cases);
+    fs::create_directory(start_here);
+    std::ofstream(start_here / c.existing, std::ios::binary) << "old";
+    Win32HostFiles files((start / std::to_wstring(&c - cases)).c_str());
+    HostOpened opened = files.open_for_output(c.dos_path);
+    EXPECT_EQ(opened.error, c.failure) << c.dos_path;
+    if (opened.error == HostFailure::NONE) {
+      EXPECT_EQ(files.truncate(opened.handle), HostFailure::NONE);
+      EXPECT_EQ(files.close(opened.handle), HostFailure::NONE);
+    }
+    std::ifstream kept(start_here / c.existing, std::ios::binary);
+    std::string content;
+    kept >> content;
+    EXPECT_EQ(content, c.failure == HostFailure::NONE ? "" : "old") << c.dos_path;
+    EXPECT_EQ(std::distance(fs::directory_iterator(start_here), fs::directory_iterator()), 1) << c.dos_path;
+  }
+}
+
 TEST_F(HostFilesOnWindows, NamesAreTheUnicodeFormOfTheirCodePage437Characters) {
   EXPECT_EQ(host_write("C:\\\x8A\x85\xE1.\x9C", "x"), HostFailure::NONE);  // è à ß . £
   EXPECT_EQ(host_write("C:\\A\xFF" "B", "y"), HostFailure::NONE);         // FFh: the no-break space
