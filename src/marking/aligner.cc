@@ -24,7 +24,10 @@ void align_copy(const Signs& sent, const Signs& copied, AlignWork& work, Alignme
     row[m] = static_cast<std::uint16_t>(n - i);
     work.choice[i * width + m] = SKIP_SENT;
     for (int j = m - 1; j >= 0; --j) {
-      bool same = sent.sign[i] == copied.sign[j] && copied.sign[j] != NOT_RECEIVED;
+      // A copied NOT_RECEIVED is a miss, unless the sent text holds that very
+      // sign: no mode writes it, but a text given to check may, and a copy
+      // that is the text itself has no error.
+      bool same = sent.sign[i] == copied.sign[j];
       int pair = next[j + 1] + (same ? 0 : 1);
       int skip_sent = next[j] + 1;
       int skip_copied = row[j + 1] + 1;
@@ -54,8 +57,8 @@ void align_copy(const Signs& sent, const Signs& copied, AlignWork& work, Alignme
     if (choice == PAIR) {
       s = static_cast<std::int16_t>(i++);
       c = static_cast<std::int16_t>(j++);
-      step = copied.sign[c] == NOT_RECEIVED ? Step::not_received
-             : sent.sign[s] == copied.sign[c] ? Step::match
+      step = sent.sign[s] == copied.sign[c]   ? Step::match
+             : copied.sign[c] == NOT_RECEIVED ? Step::not_received
                                               : Step::wrong;
     } else if (choice == SKIP_SENT) {
       s = static_cast<std::int16_t>(i++);

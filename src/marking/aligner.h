@@ -19,7 +19,7 @@ enum class Step : std::uint8_t {
   match,         // the copied sign is the sent one
   wrong,         // the copied sign stands for another sent one
   missed,        // a sent sign with nothing copied for it
-  not_received,  // a sent sign copied as NOT_RECEIVED: missed, in its place
+  not_received,  // a sent sign other than NOT_RECEIVED copied as it: missed, in its place
   extra,         // a copied sign with nothing sent for it
 };
 
