@@ -128,6 +128,38 @@ else
   two_runs_at_once
 fi
 
+# ---- a file that another program keeps locked ----
+# dorva waits for the lock before it cuts the file: a holder that lets go
+# after a second leaves dorva's file; one that holds it past 5 seconds gets
+# "Permesso negato", 70, and the old content stays.
+if [ -n "$ON_WINE" ]; then
+  skip "a locked file" "flock(1) takes a POSIX lock, which wine's LockFileEx does not meet"
+else
+  for hold in 1 7; do
+    in_fresh_dir "locked_$hold"
+    printf 'old content\n' >ESAME
+    # -o: the lock stays with flock itself, which the kill below ends.
+    flock -o ESAME sleep "$hold" </dev/null >/dev/null 2>&1 &
+    holder=$!
+    for ((tries = 0; tries < 100; tries++)); do
+      flock -n ESAME true || break
+      sleep 0.02
+    done
+    exam_with ""
+    status=$?
+    kill "$holder" 2>/dev/null
+    wait "$holder" 2>/dev/null
+    if [ "$hold" == 1 ]; then
+      check_status "locked for 1 s" 0 "$status"
+      check_same "locked for 1 s: written after the wait" "$NOON_FILE" ESAME
+    else
+      check_status "locked for 7 s" 70 "$status"
+      check_report "locked for 7 s" "$SCRATCH/stream" "Permesso negato"
+      check "locked for 7 s: old content" "old content" "$(cat ESAME)"
+    fi
+  done
+fi
+
 # ---- a directory of that name ----
 in_fresh_dir dir_named_esame
 mkdir ESAME
