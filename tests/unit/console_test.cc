@@ -144,15 +144,28 @@ TEST(ConsoleAskLine, ClearScreenWritesNothingToTheStream) {
   EXPECT_EQ(t.stream_bytes(), "before\r\nafter\r\n");
 }
 
-TEST(ConsoleAskLine, EndOfInputDuringAnAnswerIsError62AndTheAnswerIsNotEchoed) {
-  TestRun t("unfinished", true);
-  try {
-    ask_line(t.run(), "Q ");
-    FAIL() << "ask_line returned";
-  } catch (const ProgramEnded& ended) {
-    EXPECT_EQ(ended.status, 62);
+// The input's end is 62; a read that fails (a directory, EIO) is a device
+// error, 57. Either way the unfinished answer is not echoed.
+TEST(ConsoleAskLine, EndOfInputDuringAnAnswerIsError62AndAFailedReadError57) {
+  const struct {
+    bool fails;
+    int status;
+    const char* report;
+  } cases[] = {
+      {false, 62, "Input oltre la fine del file"},
+      {true, 57, "Errore di I/O su periferica"},
+  };
+  for (const auto& c : cases) {
+    TestRun t("unfinished", true);
+    t.console().input_fails = c.fails;
+    try {
+      ask_line(t.run(), "Q ");
+      ADD_FAILURE() << "ask_line returned";
+    } catch (const ProgramEnded& ended) {
+      EXPECT_EQ(ended.status, c.status);
+    }
+    EXPECT_EQ(t.stream_bytes(), std::string("Q \r\n") + c.report + " nel modulo DORVA    all'indirizzo 0E12:0A48\r\n");
   }
-  EXPECT_EQ(t.stream_bytes(), "Q \r\nInput oltre la fine del file nel modulo DORVA    all'indirizzo 0E12:0A48\r\n");
 }
 
 TEST(ConsoleAskLine, TheBreakKeyEndsWithInterruzioneAndStatus130) {

@@ -19,6 +19,7 @@ struct MemoryConsole final : HostConsole {
   std::size_t chunk = 1024;  // bytes delivered per wait, as reads of a pipe would
   std::string output;     // what reached standard output
   bool output_fails = false;  // standard output refuses every write
+  bool input_fails = false;   // once `input` is used up, reading fails rather than ending
   ConsoleEvent outside = ConsoleEvent::NONE;  // handed out once by take_outside_event
   int updates = 0;        // present() calls
   int last_updates = 0;   // present() calls with `last`
@@ -51,7 +52,8 @@ struct MemoryConsole final : HostConsole {
   ConsoleEvent wait() override {
     if (read >= input.size()) {
       keyboard.ended = true;
-      return keyboard_partial(keyboard) ? ConsoleEvent::INPUT : ConsoleEvent::END_OF_INPUT;
+      keyboard.failed = input_fails;
+      return keyboard_end_event(keyboard);
     }
     std::uint8_t* space = nullptr;
     int room = keyboard_room(keyboard, space);
