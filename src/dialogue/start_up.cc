@@ -6,6 +6,7 @@
 #include "generation/random_mode.h"
 #include "services/console.h"
 #include "services/run.h"
+#include "services/run_steps.h"
 
 namespace dorva {
 namespace {
@@ -49,35 +50,35 @@ FixedText<64> frame_edge(Text left, Text right) {
 }  // namespace
 
 void show_banner(Run& run) {
-  print_line(run, "");
-  print_line(run, "");
-  print_line(run, frame_edge("\xC9", "\xBB").text());
-  print_line(run, BANNER_ROW_2);
-  print_line(run, BANNER_ROW_3);
-  print_line(run, BANNER_ROW_4);
-  print_line(run, BANNER_ROW_5);
-  print_line(run, BANNER_ROW_6);
-  print_line(run, frame_edge("\xC8", "\xBC\xBA").text());
-  print_line(run, BANNER_ROW_8);
-  print_line(run, frame_edge(" \xC8", "\xBC").text());
-  print_line(run, "");
-  print_line(run, TOTAL_GROUPS_LINE);
+  print_line(run.console, "");
+  print_line(run.console, "");
+  print_line(run.console, frame_edge("\xC9", "\xBB").text());
+  print_line(run.console, BANNER_ROW_2);
+  print_line(run.console, BANNER_ROW_3);
+  print_line(run.console, BANNER_ROW_4);
+  print_line(run.console, BANNER_ROW_5);
+  print_line(run.console, BANNER_ROW_6);
+  print_line(run.console, frame_edge("\xC8", "\xBC\xBA").text());
+  print_line(run.console, BANNER_ROW_8);
+  print_line(run.console, frame_edge(" \xC8", "\xBC").text());
+  print_line(run.console, "");
+  print_line(run.console, TOTAL_GROUPS_LINE);
 }
 
 void run_program(Run& run) {
-  clear_screen(run);
+  clear_screen(run.console);
   show_banner(run);
-  print_line(run, UNDERSCORE_RULE);
-  print_line(run, "");
-  print_line(run, MENU_HEADING);
-  print_line(run, MENU_EXAM);
-  print_line(run, MENU_LEARNING);
-  print_line(run, MENU_RANDOM);
-  Answer answer = ask_line(run, MENU_PROMPT);
+  print_line(run.console, UNDERSCORE_RULE);
+  print_line(run.console, "");
+  print_line(run.console, MENU_HEADING);
+  print_line(run.console, MENU_EXAM);
+  print_line(run.console, MENU_LEARNING);
+  print_line(run.console, MENU_RANDOM);
+  Answer answer = ask_line_or_end(run, MENU_PROMPT);
   Text choice = answer.text();
-  if (choice == "A" || choice == "a") show_summary(run, run_learning_mode(run));
-  if (choice == "R" || choice == "r") show_summary(run, run_random_mode(run));
-  show_summary(run, run_exam_mode(run));
+  if (choice == "A" || choice == "a") end_with_summary(run, run_learning_mode(run));
+  if (choice == "R" || choice == "r") end_with_summary(run, run_random_mode(run));
+  end_with_summary(run, run_exam_mode(run));
 }
 
 }  // namespace dorva

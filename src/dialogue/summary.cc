@@ -3,6 +3,7 @@
 #include "generation/practice_constants.h"
 #include "services/console.h"
 #include "services/program_end.h"
+#include "services/run.h"
 
 namespace dorva {
 namespace {
@@ -22,44 +23,48 @@ constexpr Text RANDOM_LINE_2 = "     CON TUTTI I CARATTERI DI USO CORRENTE ...";
 
 static_assert(SUMMARY_RULE.size() == 49);
 
-void show_kind_lines(Run& run, SummaryKind kind, std::int16_t digit_groups, Text working_set) {
+void show_kind_lines(Console& console, SummaryKind kind, std::int16_t digit_groups, Text working_set) {
   switch (kind) {
     case SummaryKind::EXAM:
-      print_text(run, LETTER_GROUPS_LABEL);
-      print_number_line(run, static_cast<std::int16_t>(TOTAL_GROUPS - digit_groups));
-      print_text(run, DIGIT_GROUPS_LABEL);
-      print_number_line(run, digit_groups);
+      print_text(console, LETTER_GROUPS_LABEL);
+      print_number_line(console, static_cast<std::int16_t>(TOTAL_GROUPS - digit_groups));
+      print_text(console, DIGIT_GROUPS_LABEL);
+      print_number_line(console, digit_groups);
       break;
     case SummaryKind::LEARNING:
-      print_line(run, LEARNING_HEADING);
-      print_text(run, SET_INDENT);
-      print_line(run, working_set);
+      print_line(console, LEARNING_HEADING);
+      print_text(console, SET_INDENT);
+      print_line(console, working_set);
       break;
     case SummaryKind::RANDOM:
-      print_line(run, "");
-      print_line(run, RANDOM_LINE_1);
-      print_line(run, RANDOM_LINE_2);
-      print_line(run, "");
+      print_line(console, "");
+      print_line(console, RANDOM_LINE_1);
+      print_line(console, RANDOM_LINE_2);
+      print_line(console, "");
       break;
   }
 }
 
 }  // namespace
 
-void show_summary(Run& run, const PracticeSummary& summary) {
+void print_summary(Console& console, const PracticeSummary& summary) {
   SummaryKind kind = summary.kind;
-  clear_screen(run);
-  for (int i = 0; i < 5; ++i) print_line(run, "");
-  print_line(run, SUMMARY_RULE);
-  print_line(run, SUMMARY_TOTAL_LINE);
-  show_kind_lines(run, kind, summary.digit_groups, summary.working_set.text());
-  print_text(run, FILE_NAME_LABEL);
-  print_line(run, summary.file_name.text());
-  print_line(run, SUMMARY_RULE);
+  clear_screen(console);
+  for (int i = 0; i < 5; ++i) print_line(console, "");
+  print_line(console, SUMMARY_RULE);
+  print_line(console, SUMMARY_TOTAL_LINE);
+  show_kind_lines(console, kind, summary.digit_groups, summary.working_set.text());
+  print_text(console, FILE_NAME_LABEL);
+  print_line(console, summary.file_name.text());
+  print_line(console, SUMMARY_RULE);
   if (kind != SummaryKind::EXAM) {
-    print_line(run, "");
-    print_line(run, "");
+    print_line(console, "");
+    print_line(console, "");
   }
+}
+
+void end_with_summary(Run& run, const PracticeSummary& summary) {
+  print_summary(run.console, summary);
   end_program(run);
 }
 

@@ -8,6 +8,8 @@
 #include "services/checked_arithmetic.h"
 #include "services/console.h"
 #include "services/number_conversions.h"
+#include "services/run.h"
+#include "services/run_steps.h"
 
 namespace dorva {
 namespace {
@@ -28,9 +30,9 @@ void digit_group(Run& run) { draw_group(run, 10.0f, 48.0f); }
 
 PracticeSummary run_exam_mode(Run& run) {
   Answer file_name = ask_file_name(run);
-  print_line(run, "");
-  print_line(run, "");
-  std::int16_t n = ask_integer(run, " IMPOSTA i Gruppi di Numeri .. ");
+  print_line(run.console, "");
+  print_line(run.console, "");
+  std::int16_t n = ask_integer_or_end(run, " IMPOSTA i Gruppi di Numeri .. ");
   if (n == 0) n = DEFAULT_NUMBER_GROUPS;
   // Digit groups still to be drawn: one less than asked, lowered by each drawn one.
   std::int16_t remaining = wrap16(n - 1);

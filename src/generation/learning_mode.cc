@@ -8,13 +8,15 @@
 #include "services/checked_arithmetic.h"
 #include "services/console.h"
 #include "services/number_conversions.h"
+#include "services/run.h"
+#include "services/run_steps.h"
 
 namespace dorva {
 namespace {
 
 Answer ask_working_set(Run& run) {
-  print_line(run, "");
-  Answer set = ask_line(run, " IMPOSTA i Caratteri che vuoi Usare .. ");
+  print_line(run.console, "");
+  Answer set = ask_line_or_end(run, " IMPOSTA i Caratteri che vuoi Usare .. ");
   if (set.length == 0) set.assign(DEFAULT_CHARSET);
   // Only a to z are upper-cased; every other byte, accented letters among them, stays.
   for (int i = 0; i < set.length; ++i) {

@@ -2,8 +2,7 @@
 
 #include "services/answer_view.h"
 #include "services/number_rule.h"
-#include "services/program_end.h"
-#include "services/run.h"
+#include "services/run_time_error.h"
 #include "services/text_rule.h"
 
 namespace dorva {
@@ -38,11 +37,11 @@ void stream_line_break(Console& console) {
   console.stream.column = 1;
 }
 
-bool redirected(const Run& run) { return run.console.stream.redirected; }
+bool redirected(const Console& console) { return console.stream.redirected; }
 
 // Printed items go to the screen unless standard output is redirected; to
 // both when the screen is shown beside the redirected output.
-bool on_screen(const Run& run) { return !redirected(run) || run.console.attached.screen_shown; }
+bool on_screen(const Console& console) { return !redirected(console) || console.attached.screen_shown; }
 
 // ---- items and line breaks ----
 
@@ -52,37 +51,34 @@ void screen_write(Screen& screen, Text bytes) {
 
 // The placement rule: an item that does not fit in the room left on the row
 // starts on a new row, unless it already starts in column 1.
-void write_item(Run& run, Text item) {
-  Console& console = run.console;
+void write_item(Console& console, Text item) {
   int length = static_cast<int>(item.size());
-  if (redirected(run)) {
+  if (redirected(console)) {
     OutputStream& stream = console.stream;
     if (length > console.screen.columns + 1 - stream.column && stream.column != 1) stream_line_break(console);
     stream_put(console, item);
     stream.column += length;
   }
-  if (!on_screen(run)) return;
+  if (!on_screen(console)) return;
   Screen& screen = console.screen;
   if (length > screen.columns + 1 - screen.column && screen.column != 1) screen_line_break(screen);
   screen_write(screen, item);
 }
 
-void write_line_break(Run& run) {
-  if (redirected(run)) stream_line_break(run.console);
-  if (on_screen(run)) screen_line_break(run.console.screen);
+void write_line_break(Console& console) {
+  if (redirected(console)) stream_line_break(console);
+  if (on_screen(console)) screen_line_break(console.screen);
 }
 
 // ---- the answer on the screen ----
 
-AnswerView start_answer_view(Run& run) {
-  Console& console = run.console;
-  return answer_view_at_cursor(console.screen, !redirected(run) || console.attached.input_is_console);
+AnswerView start_answer_view(Console& console) {
+  return answer_view_at_cursor(console.screen, !redirected(console) || console.attached.input_is_console);
 }
 
 // ---- ending during an answer ----
 
-void finish_line(Run& run, const AnswerView& view) {
-  Console& console = run.console;
+void finish_line(Console& console, const AnswerView& view) {
   if (view.shown) {
     // Enter: column 1 of the row below the cursor's; after a last byte in
     // the last column that is the row right below the answer.
@@ -91,18 +87,19 @@ void finish_line(Run& run, const AnswerView& view) {
     screen.insert_cursor = false;
     screen_line_break(screen);
   }
-  if (redirected(run) && console.attached.answers_echoed) {
+  if (redirected(console) && console.attached.answers_echoed) {
     console.stream.column = 1;  // the terminal showed the answer and its line break
-  } else if (redirected(run)) {
+  } else if (redirected(console)) {
     stream_put(console, console.editor.answer.text());
     stream_line_break(console);
   }
 }
 
-[[noreturn]] void interrupt(Run& run, const AnswerView& view) {
-  Console& console = run.console;
+// The break during an answer: the answer so far and the message, on the
+// stream and the screen.
+void show_interrupt(Console& console, const AnswerView& view) {
   const Answer& answer = console.editor.answer;
-  if (redirected(run)) {
+  if (redirected(console)) {
     stream_put(console, answer.text());
     stream_put(console, INTERRUPTED_MESSAGE);
   }
@@ -114,25 +111,26 @@ void finish_line(Run& run, const AnswerView& view) {
     screen.insert_cursor = false;
     screen_write(screen, INTERRUPTED_MESSAGE);
   }
-  end_abnormally(run, EXIT_INTERRUPTED);
 }
 
 // ---- one dialogue ----
 
-void write_prompt(Run& run, Text prompt) {
-  if (redirected(run)) {
-    stream_put(run.console, prompt);
-    run.console.stream.column += static_cast<int>(prompt.size());
+void write_prompt(Console& console, Text prompt) {
+  if (redirected(console)) {
+    stream_put(console, prompt);
+    console.stream.column += static_cast<int>(prompt.size());
   }
-  if (on_screen(run)) screen_write(run.console.screen, prompt);
+  if (on_screen(console)) screen_write(console.screen, prompt);
 }
 
-// Returns true when the key ended the answer.
-bool handle_key(Run& run, AnswerView& view, Key key) {
-  Console& console = run.console;
+// The key's effect on the answer; ENTERED or BREAK when the key ended it,
+// with the break already shown.
+enum class KeyEffect : std::uint8_t { GO_ON, ENTERED, BREAK };
+
+KeyEffect handle_key(Console& console, AnswerView& view, Key key) {
   switch (apply_key(console.editor, key)) {
-    case EditResult::ENTER: return true;
-    case EditResult::BREAK: interrupt(run, view);
+    case EditResult::ENTER: return KeyEffect::ENTERED;
+    case EditResult::BREAK: show_interrupt(console, view); return KeyEffect::BREAK;
     case EditResult::BEEP: screen_beep(console.screen); break;
     case EditResult::TOGGLE_KEY_LINE:
       console.screen.key_line = !console.screen.key_line;
@@ -141,29 +139,29 @@ bool handle_key(Run& run, AnswerView& view, Key key) {
     case EditResult::CONTINUE: break;
   }
   if (view.shown) draw_answer(view, console.screen, console.editor);
-  return false;
+  return KeyEffect::GO_ON;
 }
 
-void edit_answer(Run& run, Text prompt) {
-  Console& console = run.console;
-  write_prompt(run, prompt);
+AnswerEnd edit_answer(Console& console, Text prompt) {
+  write_prompt(console, prompt);
   editor_start(console.editor);
-  AnswerView view = start_answer_view(run);
+  AnswerView view = start_answer_view(console);
   if (view.shown) draw_answer(view, console.screen, console.editor);
   for (;;) {
     Key key{};
     while (console.host->take_key(key)) {
-      if (handle_key(run, view, key)) {
-        finish_line(run, view);
-        return;
+      switch (handle_key(console, view, key)) {
+        case KeyEffect::ENTERED: finish_line(console, view); return AnswerEnd::ENTERED;
+        case KeyEffect::BREAK: return AnswerEnd::BREAK;
+        case KeyEffect::GO_ON: break;
       }
     }
     console_flush(console);
     switch (console.host->wait()) {
-      case ConsoleEvent::BREAK: interrupt(run, view);
-      case ConsoleEvent::END: end_from_outside(run);
-      case ConsoleEvent::END_OF_INPUT: report_run_time_error(run, ERROR_INPUT_PAST_END, ErrorSite::READ_ANSWER);
-      case ConsoleEvent::INPUT_FAILED: report_run_time_error(run, ERROR_DEVICE_IO, ErrorSite::READ_ANSWER);
+      case ConsoleEvent::BREAK: show_interrupt(console, view); return AnswerEnd::BREAK;
+      case ConsoleEvent::END: return AnswerEnd::ENDED_FROM_OUTSIDE;
+      case ConsoleEvent::END_OF_INPUT: return AnswerEnd::END_OF_INPUT;
+      case ConsoleEvent::INPUT_FAILED: return AnswerEnd::INPUT_FAILED;
       case ConsoleEvent::INPUT:
       case ConsoleEvent::REDRAW:
       case ConsoleEvent::NONE: break;
@@ -171,10 +169,10 @@ void edit_answer(Run& run, Text prompt) {
   }
 }
 
-void ask_again(Run& run, Text message) {
-  write_line_break(run);
-  if (!message.empty()) print_line(run, message);
-  print_line(run, RETRY_MESSAGE);
+void ask_again(Console& console, Text message) {
+  write_line_break(console);
+  if (!message.empty()) print_line(console, message);
+  print_line(console, RETRY_MESSAGE);
 }
 
 }  // namespace
@@ -207,53 +205,55 @@ void console_release(Console& console) {
   console.host->restore();
 }
 
-void print_text(Run& run, Text text) { write_item(run, text); }
+void print_text(Console& console, Text text) { write_item(console, text); }
 
-void print_line(Run& run, Text text) {
-  write_item(run, text);
-  write_line_break(run);
+void print_line(Console& console, Text text) {
+  write_item(console, text);
+  write_line_break(console);
 }
 
-void print_number_line(Run& run, std::int16_t value) {
+void print_number_line(Console& console, std::int16_t value) {
   FixedText<8> item = number_item(value);
-  print_line(run, item.text());
+  print_line(console, item.text());
 }
 
-void clear_screen(Run& run) { screen_clear(run.console.screen); }
+void clear_screen(Console& console) { screen_clear(console.screen); }
 
-Answer ask_line(Run& run, Text prompt) {
+LineAnswer ask_line(Console& console, Text prompt) {
+  LineAnswer result{};
   for (;;) {
-    edit_answer(run, prompt);
-    TextRuleResult read = read_text_rule(run.console.editor.answer.text());
+    result.end = edit_answer(console, prompt);
+    if (result.end != AnswerEnd::ENTERED) return result;
+    TextRuleResult read = read_text_rule(console.editor.answer.text());
     if (read.ok) {
-      Answer result;
-      result.assign(read.value);
+      result.answer.assign(read.value);
       return result;
     }
-    ask_again(run, "");
+    ask_again(console, "");
   }
 }
 
-std::int16_t ask_integer(Run& run, Text prompt) {
+NumberAnswer ask_integer(Console& console, Text prompt) {
+  NumberAnswer result{};
   for (;;) {
-    edit_answer(run, prompt);
-    NumberRuleResult read = read_number_rule(run.console.editor.answer.text());
+    result.end = edit_answer(console, prompt);
+    if (result.end != AnswerEnd::ENTERED) return result;
+    NumberRuleResult read = read_number_rule(console.editor.answer.text());
     switch (read.status) {
-      case NumberRuleStatus::OK: return read.value;
-      case NumberRuleStatus::RETRY: ask_again(run, ""); break;
-      case NumberRuleStatus::OVERFLOW: ask_again(run, error_message(ERROR_OVERFLOW)); break;
-      case NumberRuleStatus::TYPE_MISMATCH: ask_again(run, TYPE_MISMATCH_MESSAGE); break;
+      case NumberRuleStatus::OK: result.value = read.value; return result;
+      case NumberRuleStatus::RETRY: ask_again(console, ""); break;
+      case NumberRuleStatus::OVERFLOW: ask_again(console, error_message(ERROR_OVERFLOW)); break;
+      case NumberRuleStatus::TYPE_MISMATCH: ask_again(console, TYPE_MISMATCH_MESSAGE); break;
     }
   }
 }
 
-void console_write_raw(Run& run, Text bytes) {
-  Console& console = run.console;
-  if (redirected(run)) {
+void console_write_raw(Console& console, Text bytes) {
+  if (redirected(console)) {
     stream_put(console, bytes);
     for (char byte : bytes) console.stream.column = byte == '\r' || byte == '\n' ? 1 : console.stream.column + 1;
   }
-  if (!on_screen(run)) return;
+  if (!on_screen(console)) return;
   for (char byte : bytes) {
     bool pair_end = byte == '\n' && console.raw_after_cr;
     console.raw_after_cr = byte == '\r';
@@ -272,8 +272,7 @@ FixedText<8> number_item(std::int16_t value) {
   return item;
 }
 
-void wait_for_key_press(Run& run) {
-  Console& console = run.console;
+AnswerEnd wait_for_key_press(Console& console) {
   HostConsole& host = *console.host;
   console_flush(console);
   host.pause(300);
@@ -281,7 +280,7 @@ void wait_for_key_press(Run& run) {
   for (bool waiting = true; waiting;) {
     switch (host.wait()) {
       case ConsoleEvent::REDRAW: console_flush(console); break;
-      case ConsoleEvent::END: end_from_outside(run);
+      case ConsoleEvent::END: return AnswerEnd::ENDED_FROM_OUTSIDE;
       case ConsoleEvent::NONE: break;
       case ConsoleEvent::INPUT:
       case ConsoleEvent::END_OF_INPUT:
@@ -290,6 +289,7 @@ void wait_for_key_press(Run& run) {
     }
   }
   host.discard_typeahead();
+  return AnswerEnd::ENTERED;
 }
 
 }  // namespace dorva

@@ -13,8 +13,6 @@
 
 namespace dorva {
 
-struct Run;
-
 inline constexpr int STREAM_BUFFER_SIZE = 4096;
 
 // Redirected standard output: code page 437 bytes, CR LF line breaks.
@@ -44,21 +42,47 @@ void console_flush(Console& console);
 // Flushes, then puts the terminal back as it was found.
 void console_release(Console& console);
 
-void print_text(Run& run, Text text);
-void print_line(Run& run, Text text);
-void print_number_line(Run& run, std::int16_t value);
-void clear_screen(Run& run);
-Answer ask_line(Run& run, Text prompt);
-std::int16_t ask_integer(Run& run, Text prompt);
+void print_text(Console& console, Text text);
+void print_line(Console& console, Text text);
+void print_number_line(Console& console, std::int16_t value);
+void clear_screen(Console& console);
+
+// How an answer, or the wait for a key, ended. Only ENTERED lets the run go
+// on; for the others the caller ends the run (run_steps.h does so).
+enum class AnswerEnd : std::uint8_t {
+  ENTERED,             // Enter on an answer the rule accepted; a key pressed
+  BREAK,               // the break keys, or the break from outside: the answer
+                       // so far and "*Interruzione*" are shown
+  END_OF_INPUT,        // standard input ended before the answer did
+  INPUT_FAILED,        // standard input could not be read
+  ENDED_FROM_OUTSIDE,  // the host ended the program (a signal, the window closed)
+};
+
+struct LineAnswer {
+  AnswerEnd end;
+  Answer answer;  // with ENTERED: the answer as the text rule reads it
+};
+
+struct NumberAnswer {
+  AnswerEnd end;
+  std::int16_t value;  // with ENTERED: the number as the number rule reads it
+};
+
+// The answer dialogue: the prompt, the answer edited, then read by the text
+// rule (ask_line) or the number rule (ask_integer); an answer the rule refuses
+// is asked again after "Ricominciare da capo".
+LineAnswer ask_line(Console& console, Text prompt);
+NumberAnswer ask_integer(Console& console, Text prompt);
 
 // Writes bytes straight to standard output (the screen unless redirected),
 // without the placement rule; a CR LF pair is one line break on the screen.
-void console_write_raw(Run& run, Text bytes);
+void console_write_raw(Console& console, Text bytes);
 
 // The number item: sign byte (blank or minus), digits, one trailing blank.
 FixedText<8> number_item(std::int16_t value);
 
-// The closing key prompt's wait: a short pause, type-ahead discarded, one key.
-void wait_for_key_press(Run& run);
+// The closing key prompt's wait: a short pause, type-ahead discarded, one
+// key (ENTERED), or the end from outside.
+AnswerEnd wait_for_key_press(Console& console);
 
 }  // namespace dorva

@@ -100,7 +100,7 @@ int send_unbuffered(Run& run, Channel& channel, Text bytes) {
     Text piece = bytes.substr(0, run_end);
     if (!piece.empty()) {
       if (channel.kind == ChannelKind::CONSOLE) {
-        console_write_raw(run, piece);
+        console_write_raw(run.console, piece);
       } else {
         int code = after_write(run, channel, run.files->write(channel.handle, piece));
         if (code != 0) return code;

@@ -29,10 +29,10 @@ constexpr Text CLOSING_KEY_PROMPT = "Premere un tasto per tornare al sistema";
 void close_with_key_prompt(Run& run) {
   const ConsoleAttachment& attached = run.console.attached;
   if (attached.input_is_console && attached.output_is_console) {
-    console_write_raw(run, "\r\n");
-    console_write_raw(run, CLOSING_KEY_PROMPT);
-    wait_for_key_press(run);
-    console_write_raw(run, "\r\n");
+    console_write_raw(run.console, "\r\n");
+    console_write_raw(run.console, CLOSING_KEY_PROMPT);
+    if (wait_for_key_press(run.console) == AnswerEnd::ENDED_FROM_OUTSIDE) end_from_outside(run);
+    console_write_raw(run.console, "\r\n");
   }
 }
 
@@ -61,14 +61,14 @@ void end_abnormally(Run& run, int status) {
 }
 
 void report_run_time_error(Run& run, int code, ErrorSite site) {
-  console_write_raw(run, "\r\n");
-  console_write_raw(run, error_message(code));
-  console_write_raw(run, " nel ");
-  console_write_raw(run, "modulo ");
-  console_write_raw(run, MODULE_NAME);
-  console_write_raw(run, " all'indirizzo ");
-  console_write_raw(run, error_location(site));
-  console_write_raw(run, "\r\n");
+  console_write_raw(run.console, "\r\n");
+  console_write_raw(run.console, error_message(code));
+  console_write_raw(run.console, " nel ");
+  console_write_raw(run.console, "modulo ");
+  console_write_raw(run.console, MODULE_NAME);
+  console_write_raw(run.console, " all'indirizzo ");
+  console_write_raw(run.console, error_location(site));
+  console_write_raw(run.console, "\r\n");
   end_abnormally(run, code);
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/key_decoder.h"
 #include "services/answer_view.h"
+#include "services/run_steps.h"
 #include "test_run.h"
 
 namespace dorva {
@@ -22,8 +23,8 @@ TEST(ConsolePlacementRule, AnItemThatDoesNotFitStartsOnTheNextRow) {
   };
   for (Case c : {Case{52, 1}, Case{53, 2}}) {
     TestRun t;
-    print_text(t.run(), LABEL);
-    print_text(t.run(), std::string(static_cast<std::size_t>(c.item_length), 'x'));
+    print_text(t.run().console, LABEL);
+    print_text(t.run().console, std::string(static_cast<std::size_t>(c.item_length), 'x'));
     EXPECT_EQ(t.screen().row, c.expected_row) << c.item_length;
     EXPECT_EQ(t.row_text(c.expected_row).back(), 'x');
     if (c.item_length == 52) {
@@ -34,7 +35,7 @@ TEST(ConsolePlacementRule, AnItemThatDoesNotFitStartsOnTheNextRow) {
 
 TEST(ConsolePlacementRule, AnItemInColumnOneIsNeverPrecededByALineBreak) {
   TestRun t;
-  print_line(t.run(), std::string(200, 'y'));
+  print_line(t.run().console, std::string(200, 'y'));
   EXPECT_EQ(t.row_text(1), std::string(80, 'y'));
   EXPECT_EQ(t.row_text(3), std::string(40, 'y'));
   EXPECT_EQ(t.screen().row, 4);
@@ -42,8 +43,8 @@ TEST(ConsolePlacementRule, AnItemInColumnOneIsNeverPrecededByALineBreak) {
 
 TEST(ConsolePlacementRule, AnEightyByteLineUsesOneRow) {
   TestRun t;
-  print_line(t.run(), std::string(80, 'z'));
-  print_line(t.run(), "next");
+  print_line(t.run().console, std::string(80, 'z'));
+  print_line(t.run().console, "next");
   EXPECT_EQ(t.row_text(1), std::string(80, 'z'));
   EXPECT_EQ(t.row_text(2), "next");
 }
@@ -61,8 +62,8 @@ TEST(ConsoleNumberItem, SignDigitsAndTrailingBlank) {
 
 TEST(ConsoleNumberItem, NumberLineAfterTheDigitGroupsLabel) {
   TestRun t;
-  print_text(t.run(), "     GRUPPI DI NUMERI   :   ");
-  print_number_line(t.run(), 8);
+  print_text(t.run().console, "     GRUPPI DI NUMERI   :   ");
+  print_number_line(t.run().console, 8);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(t.screen().cells[0]), 31),
             "     GRUPPI DI NUMERI   :    8 ");
   EXPECT_EQ(t.row_text(1).size(), 30u);  // the trailing blank is the 31st column
@@ -72,8 +73,8 @@ TEST(ConsoleNumberItem, NumberLineAfterTheDigitGroupsLabel) {
 TEST(ConsoleScreen, ALineBreakOnTheLastWindowRowScrollsAndKeepsTheKeyLine) {
   TestRun t;
   t.screen().key_line = true;
-  clear_screen(t.run());
-  for (int i = 1; i <= 24; ++i) print_line(t.run(), "row " + std::to_string(i));
+  clear_screen(t.run().console);
+  for (int i = 1; i <= 24; ++i) print_line(t.run().console, "row " + std::to_string(i));
   EXPECT_EQ(t.row_text(1), "row 2");
   EXPECT_EQ(t.row_text(23), "row 24");
   EXPECT_EQ(t.row_text(24), "");
@@ -83,7 +84,7 @@ TEST(ConsoleScreen, ALineBreakOnTheLastWindowRowScrollsAndKeepsTheKeyLine) {
 
 TEST(ConsoleAskLine, ReadsTheAnswerByTheTextRule) {
   TestRun t("  ESAME  \r");
-  Answer answer = ask_line(t.run(), "prompt?  ");
+  Answer answer = ask_line_or_end(t.run(), "prompt?  ");
   EXPECT_EQ(answer.text(), "ESAME");
   EXPECT_EQ(t.row_text(1), "prompt?    ESAME");
   EXPECT_EQ(t.screen().row, 2);
@@ -92,7 +93,7 @@ TEST(ConsoleAskLine, ReadsTheAnswerByTheTextRule) {
 
 TEST(ConsoleAskLine, AnUnreadableAnswerIsAskedAgainAfterTheRetryMessage) {
   TestRun t("a,b\rok\r");
-  Answer answer = ask_line(t.run(), "Q ");
+  Answer answer = ask_line_or_end(t.run(), "Q ");
   EXPECT_EQ(answer.text(), "ok");
   EXPECT_EQ(t.row_text(1), "Q a,b");
   EXPECT_EQ(t.row_text(2), "");
@@ -102,7 +103,7 @@ TEST(ConsoleAskLine, AnUnreadableAnswerIsAskedAgainAfterTheRetryMessage) {
 
 TEST(ConsoleAskInteger, OverflowShowsItsMessageBeforeTheRetry) {
   TestRun t("32768\r12\r");
-  EXPECT_EQ(ask_integer(t.run(), "N "), 12);
+  EXPECT_EQ(ask_integer_or_end(t.run(), "N "), 12);
   EXPECT_EQ(t.row_text(1), "N 32768");
   EXPECT_EQ(t.row_text(2), "");
   EXPECT_EQ(t.row_text(3), "Overflow");
@@ -112,7 +113,7 @@ TEST(ConsoleAskInteger, OverflowShowsItsMessageBeforeTheRetry) {
 
 TEST(ConsoleAskInteger, RetryAndTypeMismatchOnARedirectedStream) {
   TestRun t("12abc\n1.5%\r\n7\n", true);
-  EXPECT_EQ(ask_integer(t.run(), "N? "), 7);
+  EXPECT_EQ(ask_integer_or_end(t.run(), "N? "), 7);
   EXPECT_EQ(t.stream_bytes(),
             "N? 12abc\r\n\r\nRicominciare da capo\r\n"
             "N? 1.5%\r\n\r\nMancata corrispondenza dei tipi\r\nRicominciare da capo\r\n"
@@ -121,26 +122,26 @@ TEST(ConsoleAskInteger, RetryAndTypeMismatchOnARedirectedStream) {
 
 TEST(ConsoleAskLine, CrLfAndLfEachEndOneAnswer) {
   TestRun t("one\r\ntwo\nthree\r\r", true);
-  EXPECT_EQ(ask_line(t.run(), "").text(), "one");
-  EXPECT_EQ(ask_line(t.run(), "").text(), "two");
-  EXPECT_EQ(ask_line(t.run(), "").text(), "three");
-  EXPECT_EQ(ask_line(t.run(), "").text(), "");
+  EXPECT_EQ(ask_line_or_end(t.run(), "").text(), "one");
+  EXPECT_EQ(ask_line_or_end(t.run(), "").text(), "two");
+  EXPECT_EQ(ask_line_or_end(t.run(), "").text(), "three");
+  EXPECT_EQ(ask_line_or_end(t.run(), "").text(), "");
 }
 
 TEST(ConsoleAskLine, TheStreamGetsTheAnswerAsEditedAndNoPlacementBreaks) {
   // 08h is Backspace, 1Bh Esc, 1Dh Left, 12h Ins.
   TestRun t("xy\x08z\rabc\x1b" "def\x1d\x1d\x12Q\r", true);
-  print_text(t.run(), std::string(70, '-'));
-  EXPECT_EQ(ask_line(t.run(), "0123456789012345").text(), "xz");
-  EXPECT_EQ(ask_line(t.run(), "> ").text(), "dQef");
+  print_text(t.run().console, std::string(70, '-'));
+  EXPECT_EQ(ask_line_or_end(t.run(), "0123456789012345").text(), "xz");
+  EXPECT_EQ(ask_line_or_end(t.run(), "> ").text(), "dQef");
   EXPECT_EQ(t.stream_bytes(), std::string(70, '-') + "0123456789012345xz\r\n> dQef\r\n");
 }
 
 TEST(ConsoleAskLine, ClearScreenWritesNothingToTheStream) {
   TestRun t("", true);
-  print_line(t.run(), "before");
-  clear_screen(t.run());
-  print_line(t.run(), "after");
+  print_line(t.run().console, "before");
+  clear_screen(t.run().console);
+  print_line(t.run().console, "after");
   EXPECT_EQ(t.stream_bytes(), "before\r\nafter\r\n");
 }
 
@@ -159,7 +160,7 @@ TEST(ConsoleAskLine, EndOfInputDuringAnAnswerIsError62AndAFailedReadError57) {
     TestRun t("unfinished", true);
     t.console().input_fails = c.fails;
     try {
-      ask_line(t.run(), "Q ");
+      ask_line_or_end(t.run(), "Q ");
       ADD_FAILURE() << "ask_line returned";
     } catch (const ProgramEnded& ended) {
       EXPECT_EQ(ended.status, c.status);
@@ -171,7 +172,7 @@ TEST(ConsoleAskLine, EndOfInputDuringAnAnswerIsError62AndAFailedReadError57) {
 TEST(ConsoleAskLine, TheBreakKeyEndsWithInterruzioneAndStatus130) {
   TestRun screen_run("abc\x1d\x1d\x03");
   try {
-    ask_line(screen_run.run(), "Q ");
+    ask_line_or_end(screen_run.run(), "Q ");
     FAIL() << "ask_line returned";
   } catch (const ProgramEnded& ended) {
     EXPECT_EQ(ended.status, 130);
@@ -179,15 +180,15 @@ TEST(ConsoleAskLine, TheBreakKeyEndsWithInterruzioneAndStatus130) {
   EXPECT_EQ(screen_run.row_text(1), "Q abc*Interruzione*");
 
   TestRun stream_run("ab\x03", true);
-  EXPECT_THROW(ask_line(stream_run.run(), "Q "), ProgramEnded);
+  EXPECT_THROW(ask_line_or_end(stream_run.run(), "Q "), ProgramEnded);
   EXPECT_EQ(stream_run.stream_bytes(), "Q ab*Interruzione*");
 }
 
 TEST(ConsoleAskLine, ALongAnswerRunsOnOverTheFollowingRowsAndScrolls) {
   std::string answer(255, 'k');
   TestRun t(answer + "X\r");  // the 256th byte is refused
-  for (int i = 0; i < 22; ++i) print_line(t.run(), "filler");
-  Answer read = ask_line(t.run(), std::string(50, '_'));
+  for (int i = 0; i < 22; ++i) print_line(t.run().console, "filler");
+  Answer read = ask_line_or_end(t.run(), std::string(50, '_'));
   EXPECT_EQ(read.length, 255);
   // 50 + 255 bytes need four rows: the window scrolled so they ended on row 24,
   // and Enter on row 24 scrolled once more.
@@ -203,7 +204,7 @@ TEST(ConsoleAskLine, ALongAnswerRunsOnOverTheFollowingRowsAndScrolls) {
 
 // Rows of filler, so that the next output starts on row `count + 1`.
 void print_rows(Run& run, int count) {
-  for (int i = 1; i <= count; ++i) print_line(run, "row " + std::to_string(i));
+  for (int i = 1; i <= count; ++i) print_line(run.console, "row " + std::to_string(i));
 }
 
 // An answer typed after a prompt, drawn on the screen key by key as the
@@ -328,14 +329,14 @@ TEST(ConsoleLastColumn, EnterGoesToTheRowRightBelowTheAnswer) {
       SCOPED_TRACE(*detour ? "after a byte typed and taken back" : "typed to the end");
       TestRun t(answer_of(c) + detour + "\r", false, c.columns);
       print_rows(t.run(), c.rows_before);
-      ask_line(t.run(), prompt_of(c));
+      ask_line_or_end(t.run(), prompt_of(c));
       // On the last text row the window scrolls once: for Enter, or for the
       // byte typed and taken back, after which Enter needs no scroll. A byte
       // refused from a full answer scrolls nothing.
       int full_row = std::min(c.full_row, 23);
       EXPECT_EQ(cursor_of(t.screen()), (Cursor{full_row + 1, 1}));
       EXPECT_EQ(t.screen().pending_scrolls, c.full_row == 24 ? 1 : 0);
-      print_text(t.run(), "next");
+      print_text(t.run().console, "next");
       EXPECT_EQ(t.row_text(full_row), full_row_text(c));
       EXPECT_EQ(t.row_text(full_row + 1), "next");
     }
@@ -347,7 +348,7 @@ TEST(ConsoleLastColumn, TheBreakKeyWritesInterruzioneOnTheNextRow) {
     SCOPED_TRACE(c.name);
     TestRun t(answer_of(c) + "\x03", false, c.columns);
     print_rows(t.run(), c.rows_before);
-    EXPECT_THROW(ask_line(t.run(), prompt_of(c)), ProgramEnded);
+    EXPECT_THROW(ask_line_or_end(t.run(), prompt_of(c)), ProgramEnded);
     int full_row = std::min(c.full_row, 23);
     EXPECT_EQ(t.row_text(full_row), full_row_text(c));
     EXPECT_EQ(t.row_text(full_row + 1), "*Interruzione*");
@@ -391,8 +392,8 @@ TEST(ConsoleLastColumn, InsideTheAnswerTheCursorIsOnTheByteAtTheEditPosition) {
 
 TEST(ConsoleRaw, ACrLfPairIsOneLineBreakOnTheScreen) {
   TestRun t;
-  print_line(t.run(), "text");
-  console_write_raw(t.run(), "\r\nmessage\r\n");
+  print_line(t.run().console, "text");
+  console_write_raw(t.run().console, "\r\nmessage\r\n");
   EXPECT_EQ(t.row_text(2), "");
   EXPECT_EQ(t.row_text(3), "message");
   EXPECT_EQ(t.screen().row, 4);
@@ -405,9 +406,9 @@ TEST(ConsoleScreenShown, ItemsPromptsAndAnswersGoToTheScreenAndTheStream) {
   t.console().attached.input_is_console = true;
   t.console().attached.screen_shown = true;
   console_start(t.run().console, t.console());
-  print_line(t.run(), "banner");
-  EXPECT_EQ(ask_line(t.run(), "Q ").text(), "ok");
-  console_write_raw(t.run(), "\r\nreport\r\n");
+  print_line(t.run().console, "banner");
+  EXPECT_EQ(ask_line_or_end(t.run(), "Q ").text(), "ok");
+  console_write_raw(t.run().console, "\r\nreport\r\n");
   EXPECT_EQ(t.row_text(1), "banner");
   EXPECT_EQ(t.row_text(2), "Q a,b");
   EXPECT_EQ(t.row_text(4), "Ricominciare da capo");
@@ -422,9 +423,9 @@ TEST(ConsoleAnswersEchoed, TheStreamLeavesOutWhatTheTerminalShowed) {
   TestRun t("abc\rde\r", true);
   t.console().attached.answers_echoed = true;
   console_start(t.run().console, t.console());
-  EXPECT_EQ(ask_line(t.run(), "Q ").text(), "abc");
-  print_text(t.run(), std::string(80, 'x'));
-  EXPECT_EQ(ask_line(t.run(), "R ").text(), "de");
+  EXPECT_EQ(ask_line_or_end(t.run(), "Q ").text(), "abc");
+  print_text(t.run().console, std::string(80, 'x'));
+  EXPECT_EQ(ask_line_or_end(t.run(), "R ").text(), "de");
   EXPECT_EQ(t.stream_bytes(), "Q " + std::string(80, 'x') + "R ");
 }
 

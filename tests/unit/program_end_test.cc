@@ -35,10 +35,10 @@ TEST(ProgramEnd, TheStatusSaysWhetherTheWholeOutputWasWritten) {
   for (const Case& c : cases) {
     TestRun t("", true);
     t.console().output_fails = c.dialogue_refused;
-    print_line(t.run(), "the dialogue");
+    print_line(t.run().console, "the dialogue");
     console_flush(t.run().console);
     t.console().output_fails = c.summary_refused;
-    print_line(t.run(), "the summary");
+    print_line(t.run().console, "the summary");
     EXPECT_EQ(status_of_normal_end(t), c.status) << c.name;
     EXPECT_EQ(t.console().restores, 1) << c.name;
   }
@@ -72,7 +72,7 @@ TEST(NormalEnd, WaitsForAKeyOnlyWhenTheConsoleClosesWithIt) {
     attached.input_is_console = c.input_is_console;
     attached.output_is_console = c.output_is_console;
     attached.closes_with_program = c.closes_with_program;
-    print_line(t.run(), "the summary");
+    print_line(t.run().console, "the summary");
     EXPECT_EQ(status_of_normal_end(t), 0) << c.name;
     EXPECT_EQ(screen_holds(t, "Premere un tasto per tornare al sistema"), c.waits) << c.name;
     EXPECT_EQ(t.console().read, c.waits ? 1u : 0u) << c.name << ": the key taken";
