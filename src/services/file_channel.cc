@@ -4,8 +4,6 @@
 
 #include "platform/host_files.h"
 #include "services/console.h"
-#include "services/program_end.h"
-#include "services/run.h"
 
 namespace dorva {
 namespace {
@@ -31,9 +29,9 @@ int error_code(HostFailure failure) {
   return ERROR_DEVICE_IO;
 }
 
-Channel* channel_at(Run& run, int channel) {
+Channel* channel_at(Channels channels, int channel) {
   if (channel < 1 || channel > CHANNEL_COUNT) return nullptr;
-  return &run.channels->channels[channel - 1];
+  return &channels.table->channels[channel - 1];
 }
 
 bool is_open(const Channel& channel) { return channel.kind != ChannelKind::CLOSED; }
@@ -42,8 +40,8 @@ bool on_host(const Channel& channel) {
   return channel.kind == ChannelKind::FILE || channel.kind == ChannelKind::DEVICE;
 }
 
-void free_channel(Run& run, Channel& channel) {
-  if (channel.kind != ChannelKind::CLOSED) --run.channels->open_count;
+void free_channel(Channels channels, Channel& channel) {
+  if (channel.kind != ChannelKind::CLOSED) --channels.table->open_count;
   channel.kind = ChannelKind::CLOSED;
   channel.truncation_pending = false;
   channel.handle = 0;
@@ -67,21 +65,21 @@ bool path_in_use(const ChannelTable& table, Text path) {
 // A full disk closes the file at once, so the bytes that reached it stay
 // whatever happens next; any other failure leaves the channel open for the end
 // of the program to close.
-int after_write(Run& run, Channel& channel, HostFailure failure) {
+int after_write(Channels channels, Channel& channel, HostFailure failure) {
   int code = error_code(failure);
   if (code == ERROR_DISK_FULL) {
-    run.files->close(channel.handle);
-    free_channel(run, channel);
+    channels.files->close(channel.handle);
+    free_channel(channels, channel);
   }
   return code;
 }
 
 // Does the pending truncation, then writes the buffer as one block. The
 // buffer is emptied even when this fails: nothing is written twice.
-int write_block(Run& run, Channel& channel) {
+int write_block(Channels channels, Channel& channel) {
   if (channel.truncation_pending) {
     channel.truncation_pending = false;
-    int code = error_code(run.files->truncate(channel.handle));
+    int code = error_code(channels.files->truncate(channel.handle));
     if (code != 0) {
       channel.fill = 0;
       return code;
@@ -90,19 +88,19 @@ int write_block(Run& run, Channel& channel) {
   if (channel.fill == 0) return 0;
   Text block(channel.buffer, static_cast<std::size_t>(channel.fill));
   channel.fill = 0;
-  return after_write(run, channel, run.files->write(channel.handle, block));
+  return after_write(channels, channel, channels.files->write(channel.handle, block));
 }
 
 // Devices get every byte at once, in runs between the 1Ah bytes they never see.
-int send_unbuffered(Run& run, Channel& channel, Text bytes) {
+int send_unbuffered(Channels channels, Channel& channel, Text bytes) {
   while (!bytes.empty()) {
     std::size_t run_end = bytes.find(END_OF_FILE_MARK);
     Text piece = bytes.substr(0, run_end);
     if (!piece.empty()) {
       if (channel.kind == ChannelKind::CONSOLE) {
-        console_write_raw(run.console, piece);
+        console_write_raw(*channels.console, piece);
       } else {
-        int code = after_write(run, channel, run.files->write(channel.handle, piece));
+        int code = after_write(channels, channel, channels.files->write(channel.handle, piece));
         if (code != 0) return code;
       }
     }
@@ -113,12 +111,12 @@ int send_unbuffered(Run& run, Channel& channel, Text bytes) {
 }
 
 // A full buffer is written out only when the next byte comes.
-int append_bytes(Run& run, Channel& channel, Text bytes) {
+int append_bytes(Channels channels, Channel& channel, Text bytes) {
   if (channel.kind == ChannelKind::NUL_DEVICE) return 0;
-  if (channel.kind != ChannelKind::FILE) return send_unbuffered(run, channel, bytes);
+  if (channel.kind != ChannelKind::FILE) return send_unbuffered(channels, channel, bytes);
   while (!bytes.empty()) {
     if (channel.fill == FILE_BUFFER_SIZE) {
-      int code = write_block(run, channel);
+      int code = write_block(channels, channel);
       if (code != 0) return code;
     }
     std::size_t room = static_cast<std::size_t>(FILE_BUFFER_SIZE - channel.fill);
@@ -132,32 +130,24 @@ int append_bytes(Run& run, Channel& channel, Text bytes) {
 
 // The close steps; the channel is free afterwards unless a write failed with
 // something other than a full disk.
-int finish_channel(Run& run, Channel& channel) {
+int finish_channel(Channels channels, Channel& channel) {
   if (channel.kind == ChannelKind::FILE) {
-    int code = write_block(run, channel);
+    int code = write_block(channels, channel);
     if (code != 0) return code;
   }
   if (!on_host(channel)) {
-    free_channel(run, channel);
+    free_channel(channels, channel);
     return 0;
   }
   int handle = channel.handle;
-  free_channel(run, channel);
-  return error_code(run.files->close(handle));
+  free_channel(channels, channel);
+  return error_code(channels.files->close(handle));
 }
 
-Channel& open_channel_or_fail(Run& run, int number) {
-  Channel* channel = channel_at(run, number);
-  if (channel == nullptr || !is_open(*channel)) {
-    report_run_time_error(run, ERROR_BAD_FILE_NAME_OR_NUMBER, ErrorSite::WRITE_CHANNEL);
-  }
-  return *channel;
-}
-
-void append_or_fail(Run& run, int number, Text bytes) {
-  Channel& channel = open_channel_or_fail(run, number);
-  int code = append_bytes(run, channel, bytes);
-  if (code != 0) report_run_time_error(run, code, ErrorSite::WRITE_CHANNEL);
+int append_to(Channels channels, int number, Text bytes) {
+  Channel* channel = channel_at(channels, number);
+  if (channel == nullptr || !is_open(*channel)) return ERROR_BAD_FILE_NAME_OR_NUMBER;
+  return append_bytes(channels, *channel, bytes);
 }
 
 ChannelKind kind_of(NameTarget target, bool device) {
@@ -175,49 +165,49 @@ bool channel_is_open(const ChannelTable& table, int channel) {
   return channel >= 1 && channel <= CHANNEL_COUNT && is_open(table.channels[channel - 1]);
 }
 
-void open_output_channel(Run& run, Text name, int number) {
-  Channel* channel = channel_at(run, number);
-  if (channel == nullptr) report_run_time_error(run, ERROR_BAD_FILE_NAME_OR_NUMBER, ErrorSite::OPEN_CHANNEL);
+int open_output_channel(Channels channels, Text name, int number) {
+  Channel* channel = channel_at(channels, number);
+  if (channel == nullptr) return ERROR_BAD_FILE_NAME_OR_NUMBER;
   NormalisedName normalised = normalise_file_name(name);
-  if (normalised.error != ERROR_NONE) report_run_time_error(run, normalised.error, ErrorSite::OPEN_CHANNEL);
+  if (normalised.error != ERROR_NONE) return normalised.error;
   bool on_disk = normalised.target == NameTarget::HOST_FILE;
-  if (is_open(*channel) || (on_disk && path_in_use(*run.channels, normalised.path.text()))) {
-    report_run_time_error(run, ERROR_FILE_ALREADY_OPEN, ErrorSite::OPEN_CHANNEL);
+  if (is_open(*channel) || (on_disk && path_in_use(*channels.table, normalised.path.text()))) {
+    return ERROR_FILE_ALREADY_OPEN;
   }
   HostOpened opened;
   if (on_disk) {
-    opened = run.files->open_for_output(normalised.path.text());
-    if (opened.error != HostFailure::NONE) report_run_time_error(run, error_code(opened.error), ErrorSite::OPEN_CHANNEL);
+    opened = channels.files->open_for_output(normalised.path.text());
+    if (opened.error != HostFailure::NONE) return error_code(opened.error);
   }
   channel->kind = kind_of(normalised.target, opened.device);
-  ++run.channels->open_count;
+  ++channels.table->open_count;
   channel->truncation_pending = channel->kind == ChannelKind::FILE;
   channel->handle = opened.handle;
   channel->fill = 0;
   channel->path = normalised.path;
+  return ERROR_NONE;
 }
 
-void channel_write_text(Run& run, int channel, Text text) { append_or_fail(run, channel, text); }
+int channel_write_text(Channels channels, int channel, Text text) { return append_to(channels, channel, text); }
 
-void channel_write_line(Run& run, int channel, Text text) {
-  append_or_fail(run, channel, text);
-  append_or_fail(run, channel, "\r\n");
+int channel_write_line(Channels channels, int channel, Text text) {
+  int code = append_to(channels, channel, text);
+  return code != ERROR_NONE ? code : append_to(channels, channel, "\r\n");
 }
 
-void close_channel(Run& run, int number) {
-  Channel* channel = channel_at(run, number);
-  if (channel == nullptr || !is_open(*channel)) return;
-  int code = finish_channel(run, *channel);
-  if (code != 0) report_run_time_error(run, code, ErrorSite::CLOSE_CHANNEL);
+int close_channel(Channels channels, int number) {
+  Channel* channel = channel_at(channels, number);
+  if (channel == nullptr || !is_open(*channel)) return ERROR_NONE;
+  return finish_channel(channels, *channel);
 }
 
-void close_all_channels(Run& run) {
-  for (Channel& channel : run.channels->channels) {
-    if (run.channels->open_count == 0) break;
+void close_all_channels(Channels channels) {
+  for (Channel& channel : channels.table->channels) {
+    if (channels.table->open_count == 0) break;
     if (!is_open(channel)) continue;
-    if (finish_channel(run, channel) != 0 && is_open(channel)) {
-      run.files->close(channel.handle);
-      free_channel(run, channel);
+    if (finish_channel(channels, channel) != 0 && is_open(channel)) {
+      channels.files->close(channel.handle);
+      free_channel(channels, channel);
     }
   }
 }

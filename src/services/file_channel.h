@@ -2,7 +2,8 @@
 // number. Bytes collect in a 512-byte buffer and reach the host one block at a
 // time, so a file of a few hundred bytes is one write at close. An existing
 // file keeps its old content until its first block is written (or the close).
-// Every failure is reported through report_run_time_error and ends the run.
+// Each call returns the run-time error code of a failure, or ERROR_NONE (0);
+// the run's steps (run_steps.h) report it and end the run.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +13,8 @@
 
 namespace dorva {
 
-struct Run;
+struct Console;
+struct HostFiles;
 
 inline constexpr int CHANNEL_COUNT = 255;     // channel numbers 1 to 255
 inline constexpr int FILE_BUFFER_SIZE = 512;  // one block of output
@@ -43,22 +45,30 @@ struct ChannelTable {
 
 bool channel_is_open(const ChannelTable& table, int channel);
 
+// What the channels reach: their table, the host's files, and the console
+// that CON, CONS: and SCRN: write to.
+struct Channels {
+  ChannelTable* table;
+  HostFiles* files;
+  Console* console;
+};
+
 // Opens the named file for sequential output (created if missing, cut to
 // length 0 once written or closed). Names are normalised as file_name.h says.
-void open_output_channel(Run& run, Text name, int number);
+int open_output_channel(Channels channels, Text name, int number);
 
 // Appends the bytes, no line break.
-void channel_write_text(Run& run, int channel, Text text);
+int channel_write_text(Channels channels, int channel, Text text);
 
 // Appends the bytes, then CR LF.
-void channel_write_line(Run& run, int channel, Text text);
+int channel_write_line(Channels channels, int channel, Text text);
 
 // Writes out the buffer (after the pending truncation), closes the file and
 // frees the channel. A channel that is not open is left alone.
-void close_channel(Run& run, int number);
+int close_channel(Channels channels, int number);
 
 // The end of the program: every open channel is closed as close_channel does,
 // but failures are not reported.
-void close_all_channels(Run& run);
+void close_all_channels(Channels channels);
 
 }  // namespace dorva

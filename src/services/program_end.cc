@@ -17,7 +17,7 @@ constexpr Text CLOSING_KEY_PROMPT = "Premere un tasto per tornare al sistema";
 // the device I/O error instead. The last of the output goes with the release,
 // so its failure is known only after it.
 [[noreturn]] void finish(Run& run, int status) {
-  close_all_channels(run);
+  close_all_channels(channels_of(run));
   console_release(run.console);
   if (status == 0 && run.console.stream.failed) status = ERROR_DEVICE_IO;
   run.finish(run, status);
@@ -48,14 +48,14 @@ void end_program(Run& run) {
   // desktop's menu entry says so, or on Windows the console holds no other
   // process. The file is complete before the wait.
   if (run.wait_before_closing || run.console.attached.closes_with_program) {
-    close_all_channels(run);
+    close_all_channels(channels_of(run));
     close_with_key_prompt(run);
   }
   finish(run, 0);
 }
 
 void end_abnormally(Run& run, int status) {
-  close_all_channels(run);
+  close_all_channels(channels_of(run));
   close_with_key_prompt(run);
   finish(run, status);
 }

@@ -20,4 +20,7 @@ struct Run {
   bool wait_before_closing = false;    // the window closes with dorva: a key ends the summary
 };
 
+// The channels of the run, with the files and the console they reach.
+inline Channels channels_of(Run& run) { return Channels{run.channels, run.files, &run.console}; }
+
 }  // namespace dorva

@@ -22,4 +22,12 @@ std::int16_t ask_integer_or_end(Run& run, Text prompt);
 // The closing key prompt's wait for a key; the end from outside ends the run.
 void wait_for_key_or_end(Run& run);
 
+// The output channels (file_channel.h): a failure is reported with the code
+// the channel gives and the place of the call (opening, writing, closing), and
+// ends the run.
+void open_channel_or_end(Run& run, Text name, int number);
+void channel_write_text_or_end(Run& run, int channel, Text text);
+void channel_write_line_or_end(Run& run, int channel, Text text);
+void close_channel_or_end(Run& run, int number);
+
 }  // namespace dorva

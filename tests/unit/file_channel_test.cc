@@ -6,6 +6,7 @@
 #include <string>
 
 #include "memory_files.h"
+#include "services/run_steps.h"
 
 namespace dorva {
 namespace {
@@ -46,13 +47,13 @@ TEST(FileChannelTable, DefaultAndAllZeroTablesHaveEveryChannelClosed) {
 
 TEST_F(FileChannel, BytesWaitInTheBufferAndReachTheHostInWholeBlocks) {
   std::string data = bytes_of(1100);
-  open_output_channel(*run, "esame", 1);
-  channel_write_text(*run, 1, data.substr(0, 512));
+  open_channel_or_end(*run, "esame", 1);
+  channel_write_text_or_end(*run, 1, data.substr(0, 512));
   EXPECT_TRUE(files.write_sizes.empty());  // full, but written only when the next byte comes
-  channel_write_text(*run, 1, data.substr(512, 300));
-  channel_write_line(*run, 1, data.substr(812));
+  channel_write_text_or_end(*run, 1, data.substr(512, 300));
+  channel_write_line_or_end(*run, 1, data.substr(812));
   EXPECT_EQ(files.write_sizes, (std::vector<std::size_t>{512, 512}));
-  close_channel(*run, 1);
+  close_channel_or_end(*run, 1);
   EXPECT_EQ(files.write_sizes, (std::vector<std::size_t>{512, 512, 78}));
   EXPECT_EQ(files.content("C:\\ESAME"), data + "\r\n");
   EXPECT_FALSE(channel_is_open(*run->channels, 1));
@@ -60,40 +61,40 @@ TEST_F(FileChannel, BytesWaitInTheBufferAndReachTheHostInWholeBlocks) {
 }
 
 TEST_F(FileChannel, ASmallFileIsOneWriteAtClose) {
-  open_output_channel(*run, "esame", 1);
-  for (int i = 0; i < 30; ++i) channel_write_text(*run, 1, "ABCDEFGHIJ");
-  channel_write_line(*run, 1, "xyzabcdefghijkl");
+  open_channel_or_end(*run, "esame", 1);
+  for (int i = 0; i < 30; ++i) channel_write_text_or_end(*run, 1, "ABCDEFGHIJ");
+  channel_write_line_or_end(*run, 1, "xyzabcdefghijkl");
   EXPECT_TRUE(files.write_sizes.empty());
-  close_channel(*run, 1);
+  close_channel_or_end(*run, 1);
   EXPECT_EQ(files.write_sizes, (std::vector<std::size_t>{317}));
 }
 
 TEST_F(FileChannel, AnExistingFileKeepsItsContentUntilItsFirstBlock) {
   files.files["C:\\ESAME"].content = bytes_of(2000);
-  open_output_channel(*run, "esame", 1);
-  channel_write_text(*run, 1, "new");
+  open_channel_or_end(*run, "esame", 1);
+  channel_write_text_or_end(*run, 1, "new");
   EXPECT_EQ(files.content("C:\\ESAME"), bytes_of(2000));
   EXPECT_EQ(files.truncations, 0);
-  close_channel(*run, 1);
+  close_channel_or_end(*run, 1);
   EXPECT_EQ(files.truncations, 1);
   EXPECT_EQ(files.content("C:\\ESAME"), "new");
 }
 
 TEST_F(FileChannel, OpeningAndClosingAtOnceLeavesAnEmptyFile) {
   files.files["C:\\ESAME"].content = "old content";
-  open_output_channel(*run, "ESAME", 1);
-  close_channel(*run, 1);
+  open_channel_or_end(*run, "ESAME", 1);
+  close_channel_or_end(*run, 1);
   EXPECT_EQ(files.content("C:\\ESAME"), "");
   EXPECT_TRUE(files.write_sizes.empty());
 }
 
 TEST_F(FileChannel, TheTruncationComesJustBeforeTheFirstBlockAndOnlyOnce) {
   files.files["C:\\ESAME"].content = "old";
-  open_output_channel(*run, "esame", 1);
-  channel_write_text(*run, 1, bytes_of(513));
+  open_channel_or_end(*run, "esame", 1);
+  channel_write_text_or_end(*run, 1, bytes_of(513));
   EXPECT_EQ(files.truncations, 1);
   EXPECT_EQ(files.content("C:\\ESAME"), bytes_of(512));
-  close_channel(*run, 1);
+  close_channel_or_end(*run, 1);
   EXPECT_EQ(files.truncations, 1);
   EXPECT_EQ(files.content("C:\\ESAME"), bytes_of(513));
 }
@@ -101,15 +102,15 @@ TEST_F(FileChannel, TheTruncationComesJustBeforeTheFirstBlockAndOnlyOnce) {
 // A report ends the program, and the end closes every channel: each refusal
 // starts again from channel 1 holding ESAME.
 TEST_F(FileChannel, OneFileOnOneChannelAtATime) {
-  open_output_channel(*run, "esame", 1);
-  EXPECT_EQ(ending_of([&] { open_output_channel(*run, "other", 1); }), ERROR_FILE_ALREADY_OPEN);
+  open_channel_or_end(*run, "esame", 1);
+  EXPECT_EQ(ending_of([&] { open_channel_or_end(*run, "other", 1); }), ERROR_FILE_ALREADY_OPEN);
   for (const char* same : {"esame", "ESAME", ".\\ESAME", "c:\\esame", "sub\\..\\esame"}) {
-    open_output_channel(*run, "esame", 1);
-    EXPECT_EQ(ending_of([&] { open_output_channel(*run, same, 2); }), ERROR_FILE_ALREADY_OPEN) << same;
+    open_channel_or_end(*run, "esame", 1);
+    EXPECT_EQ(ending_of([&] { open_channel_or_end(*run, same, 2); }), ERROR_FILE_ALREADY_OPEN) << same;
     EXPECT_FALSE(channel_is_open(*run->channels, 2)) << same;
   }
-  open_output_channel(*run, "esame", 1);
-  open_output_channel(*run, "esame2", 2);
+  open_channel_or_end(*run, "esame", 1);
+  open_channel_or_end(*run, "esame2", 2);
   EXPECT_TRUE(channel_is_open(*run->channels, 1));
   EXPECT_TRUE(channel_is_open(*run->channels, 2));
 }
@@ -122,7 +123,7 @@ TEST_F(FileChannel, NameErrorsComeBeforeTheHostIsAsked) {
     int code;
   };
   for (const Case& refused : {Case{"", 52}, {"a+b", 64}, {"D:X", 68}, {"PIPE:", 68}, {"prn", 68}}) {
-    EXPECT_EQ(ending_of([&] { open_output_channel(*run, refused.name, 1); }), refused.code) << refused.name;
+    EXPECT_EQ(ending_of([&] { open_channel_or_end(*run, refused.name, 1); }), refused.code) << refused.name;
   }
   EXPECT_TRUE(files.open_handles.empty());
   EXPECT_FALSE(channel_is_open(*run->channels, 1));
@@ -131,63 +132,63 @@ TEST_F(FileChannel, NameErrorsComeBeforeTheHostIsAsked) {
 TEST_F(FileChannel, AFailedOpenLeavesNoChannelAndTheFileAsItWas) {
   files.files["C:\\ESAME"].content = "old";
   files.open_errors["C:\\ESAME"] = HostFailure::ACCESS_DENIED;
-  EXPECT_EQ(ending_of([&] { open_output_channel(*run, "esame", 1); }), ERROR_PATH_ACCESS);
+  EXPECT_EQ(ending_of([&] { open_channel_or_end(*run, "esame", 1); }), ERROR_PATH_ACCESS);
   EXPECT_FALSE(channel_is_open(*run->channels, 1));
   EXPECT_EQ(files.content("C:\\ESAME"), "old");
-  EXPECT_EQ(ending_of([&] { open_output_channel(*run, "esame", 0); }), ERROR_BAD_FILE_NAME_OR_NUMBER);
-  EXPECT_EQ(ending_of([&] { open_output_channel(*run, "esame", 256); }), ERROR_BAD_FILE_NAME_OR_NUMBER);
+  EXPECT_EQ(ending_of([&] { open_channel_or_end(*run, "esame", 0); }), ERROR_BAD_FILE_NAME_OR_NUMBER);
+  EXPECT_EQ(ending_of([&] { open_channel_or_end(*run, "esame", 256); }), ERROR_BAD_FILE_NAME_OR_NUMBER);
 }
 
 TEST_F(FileChannel, ADiskFullInMidFileClosesItWithTheBytesThatFitted) {
   std::string data = bytes_of(1100);
   files.capacity = 600;
-  open_output_channel(*run, "esame", 1);
-  channel_write_text(*run, 1, data.substr(0, 1000));
-  EXPECT_EQ(ending_of([&] { channel_write_text(*run, 1, data.substr(1000)); }), ERROR_DISK_FULL);
+  open_channel_or_end(*run, "esame", 1);
+  channel_write_text_or_end(*run, 1, data.substr(0, 1000));
+  EXPECT_EQ(ending_of([&] { channel_write_text_or_end(*run, 1, data.substr(1000)); }), ERROR_DISK_FULL);
   EXPECT_EQ(files.content("C:\\ESAME"), data.substr(0, 600));
   EXPECT_FALSE(channel_is_open(*run->channels, 1));
   EXPECT_EQ(files.open_count(), 0);
-  close_all_channels(*run);
+  close_all_channels(channels_of(*run));
   EXPECT_EQ(files.write_sizes.size(), 2u);
 }
 
 TEST_F(FileChannel, ADiskFullAtCloseKeepsTheBytesThatFitted) {
   files.capacity = 100;
-  open_output_channel(*run, "esame", 1);
-  channel_write_text(*run, 1, bytes_of(317));
-  EXPECT_EQ(ending_of([&] { close_channel(*run, 1); }), ERROR_DISK_FULL);
+  open_channel_or_end(*run, "esame", 1);
+  channel_write_text_or_end(*run, 1, bytes_of(317));
+  EXPECT_EQ(ending_of([&] { close_channel_or_end(*run, 1); }), ERROR_DISK_FULL);
   EXPECT_EQ(files.content("C:\\ESAME"), bytes_of(100));
   EXPECT_FALSE(channel_is_open(*run->channels, 1));
   EXPECT_EQ(files.open_count(), 0);
 }
 
 TEST_F(FileChannel, AnotherWriteFailureIsNotRetriedWhenTheEndCloses) {
-  open_output_channel(*run, "esame", 1);
+  open_channel_or_end(*run, "esame", 1);
   files.write_error = HostFailure::DEVICE_FAILED;
-  EXPECT_EQ(ending_of([&] { channel_write_text(*run, 1, bytes_of(600)); }), ERROR_DEVICE_IO);
-  close_all_channels(*run);
+  EXPECT_EQ(ending_of([&] { channel_write_text_or_end(*run, 1, bytes_of(600)); }), ERROR_DEVICE_IO);
+  close_all_channels(channels_of(*run));
   EXPECT_FALSE(channel_is_open(*run->channels, 1));
   EXPECT_EQ(files.open_count(), 0);
   EXPECT_EQ(files.write_sizes, (std::vector<std::size_t>{512}));
 }
 
 TEST_F(FileChannel, ClosingWhatIsNotOpenDoesNothing) {
-  close_channel(*run, 1);
-  close_channel(*run, 0);
-  close_channel(*run, 300);
-  open_output_channel(*run, "esame", 1);
-  close_channel(*run, 1);
-  close_channel(*run, 1);
+  close_channel_or_end(*run, 1);
+  close_channel_or_end(*run, 0);
+  close_channel_or_end(*run, 300);
+  open_channel_or_end(*run, "esame", 1);
+  close_channel_or_end(*run, 1);
+  close_channel_or_end(*run, 1);
   EXPECT_EQ(files.truncations, 1);
-  EXPECT_EQ(ending_of([&] { channel_write_text(*run, 1, "x"); }), ERROR_BAD_FILE_NAME_OR_NUMBER);
+  EXPECT_EQ(ending_of([&] { channel_write_text_or_end(*run, 1, "x"); }), ERROR_BAD_FILE_NAME_OR_NUMBER);
 }
 
 TEST_F(FileChannel, TheEndOfTheProgramWritesOutEveryOpenChannel) {
   files.files["C:\\B"].content = "old";
-  open_output_channel(*run, "a", 1);
-  open_output_channel(*run, "b", 7);
-  channel_write_text(*run, 1, "one");
-  close_all_channels(*run);
+  open_channel_or_end(*run, "a", 1);
+  open_channel_or_end(*run, "b", 7);
+  channel_write_text_or_end(*run, 1, "one");
+  close_all_channels(channels_of(*run));
   EXPECT_EQ(files.content("C:\\A"), "one");
   EXPECT_EQ(files.content("C:\\B"), "");
   EXPECT_FALSE(channel_is_open(*run->channels, 1));
@@ -197,19 +198,19 @@ TEST_F(FileChannel, TheEndOfTheProgramWritesOutEveryOpenChannel) {
 
 TEST_F(FileChannel, AHostDeviceGetsEveryByteAtOnceButNo1Ah) {
   files.files["C:\\PRINTER"].device = true;
-  open_output_channel(*run, "printer", 1);
-  channel_write_text(*run, 1, "ab\x1a" "cd\x1a\x1a");
-  channel_write_line(*run, 1, "\x1a");
+  open_channel_or_end(*run, "printer", 1);
+  channel_write_text_or_end(*run, 1, "ab\x1a" "cd\x1a\x1a");
+  channel_write_line_or_end(*run, 1, "\x1a");
   EXPECT_EQ(files.write_sizes, (std::vector<std::size_t>{2, 2, 2}));
-  close_channel(*run, 1);
+  close_channel_or_end(*run, 1);
   EXPECT_EQ(files.content("C:\\PRINTER"), "abcd\r\n");
   EXPECT_EQ(files.truncations, 0);
 }
 
 TEST_F(FileChannel, NulTakesEverythingAndTheHostSeesNothing) {
-  open_output_channel(*run, "sub\\nul.txt", 1);
-  channel_write_line(*run, 1, bytes_of(2000));
-  close_channel(*run, 1);
+  open_channel_or_end(*run, "sub\\nul.txt", 1);
+  channel_write_line_or_end(*run, 1, bytes_of(2000));
+  close_channel_or_end(*run, 1);
   EXPECT_TRUE(files.open_handles.empty());
   EXPECT_FALSE(channel_is_open(*run->channels, 1));
 }

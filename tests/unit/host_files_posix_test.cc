@@ -19,6 +19,7 @@
 #include "generation/practice_file.h"
 #include "memory_files.h"
 #include "services/file_channel.h"
+#include "services/run_steps.h"
 
 namespace dorva {
 namespace {
@@ -313,9 +314,9 @@ class ChannelOnDisk : public HostDirectory {
     PosixHostFiles host(root.c_str());
     std::unique_ptr<dorva::TestRunWithChannels> run = make_test_run(host);
     try {
-      open_output_channel(*run, name, 1);
-      channel_write_text(*run, 1, bytes);
-      close_channel(*run, 1);
+      open_channel_or_end(*run, name, 1);
+      channel_write_text_or_end(*run, 1, bytes);
+      close_channel_or_end(*run, 1);
     } catch (const ProgramEnded& ended) {
       return ended.status;
     }
@@ -393,9 +394,9 @@ TEST_F(ChannelOnDisk, AFileSizeLimitIsADiskFullThatKeepsTheBytesBeforeIt) {
     PosixHostFiles host(root.c_str());
     std::unique_ptr<dorva::TestRunWithChannels> run = make_test_run(host);
     run->finish = exit_with_status;
-    open_output_channel(*run, "esame", 1);
-    channel_write_text(*run, 1, data);
-    close_channel(*run, 1);
+    open_channel_or_end(*run, "esame", 1);
+    channel_write_text_or_end(*run, 1, data);
+    close_channel_or_end(*run, 1);
     _exit(0);
   }
   int status = 0;

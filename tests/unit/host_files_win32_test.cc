@@ -12,6 +12,7 @@
 #include "memory_files.h"
 #include "platform/system_win32.h"
 #include "services/file_channel.h"
+#include "services/run_steps.h"
 
 namespace dorva {
 namespace {
@@ -265,9 +266,9 @@ class ChannelOnWindows : public HostDirectory {
     auto files = host();
     std::unique_ptr<TestRunWithChannels> run = make_test_run(*files);
     try {
-      open_output_channel(*run, name, 1);
-      channel_write_text(*run, 1, bytes);
-      close_channel(*run, 1);
+      open_channel_or_end(*run, name, 1);
+      channel_write_text_or_end(*run, 1, bytes);
+      close_channel_or_end(*run, 1);
     } catch (const ProgramEnded& ended) {
       return ended.status;
     }
