@@ -200,6 +200,41 @@ for entry in "${aliases[@]}"; do
   fi
 done
 
+# The same entries on a Linux mount that answers to aliases and folds the
+# case beyond a to z (vfat, exFAT, CIFS): modelled by a preloaded openat that
+# opens the listed entry for the other name (alias_lookup.c). The entry is
+# left alone there too, 75; an entry whose own name folds a to z is taken.
+if [ -n "$ON_WINE" ]; then
+  :  # the Windows file system itself is tried above
+elif grep -q -a __asan_init "$DORVA"; then
+  skip "entries behind aliases on a Linux mount" "the sanitizers' own openat comes before a preloaded one"
+elif ! cc -shared -fPIC -o "$SCRATCH/alias_lookup.so" "$CLI_DIR/alias_lookup.c" -ldl 2>"$SCRATCH/cc.log"; then
+  fail "alias_lookup.c does not build: $(head -3 "$SCRATCH/cc.log")"
+else
+  # existing entry | answer | what openat finds for the asked name | status
+  folding=(
+    "Appunti importanti.txt|appu~dr2.txt|APPU~DR2.TXT=Appunti importanti.txt|75"
+    "LEZÉ|lezé|LEZé=LEZÉ|75"
+    "esame|esame|ESAME=esame|0"
+  )
+  for entry in "${folding[@]}"; do
+    IFS='|' read -r existing answer alias status <<<"$entry"
+    start_dir "folding_$(printf '%s' "$answer" | md5sum | cut -c 1-8)"
+    printf 'old\n' >"$existing"
+    before=$(listing)
+    stream="$SCRATCH/streams/folding_$(printf '%s' "$answer" | md5sum | cut -c 1-8)"
+    printf '\n%s\n\n' "$answer" | LD_PRELOAD="$SCRATCH/alias_lookup.so" DORVA_ALIASES="$alias" frozen "$NOON" >"$stream"
+    check_status "name [$answer] on a folding mount beside [$existing]" "$status" $?
+    if [ "$status" == 75 ]; then
+      check_report "name [$answer] on a folding mount" "$stream" "Errore di accesso al percorso di ricerca del file"
+      check "name [$answer] on a folding mount: nothing touched" "$before" "$(listing)"
+    else
+      check_same "name [$answer] on a folding mount: [$existing] written" "$NOON_FILE" "$existing"
+      check "name [$answer] on a folding mount: no other entry" "$(wc -l <<<"$before")" "$(listing | wc -l)"
+    fi
+  done
+fi
+
 # ---- devices ----
 # NUL takes the file and keeps nothing.
 for answer in NUL nul.txt 'sub\nul'; do
