@@ -96,7 +96,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string typed;
   if (size > HEADER_SIZE) typed.assign(reinterpret_cast<const char*>(data) + HEADER_SIZE, size - HEADER_SIZE);
 
-  MemoryConsole memory(typed, setup.keys_from_terminal, setup.screen_output, setup.columns, setup.rows);
+  MemoryConsole memory(typed, {.keys_from_terminal = setup.keys_from_terminal,
+                               .screen_output = setup.screen_output,
+                               .columns = setup.columns,
+                               .rows = setup.rows});
   memory.chunk = setup.chunk;
   memory.attached.screen_shown = setup.screen_shown;
   memory.attached.answers_echoed = setup.answers_echoed;

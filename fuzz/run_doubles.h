@@ -104,7 +104,7 @@ struct FuzzConsole final : HostConsole {
     }
     // After a pause the bytes of an unfinished key are decoded as they are.
     if (setup.pauses && keyboard_silence_decides(memory.keyboard) && memory.read < memory.input.size()) {
-      memory.keyboard.flush_partial = true;
+      keyboard_decide_now(memory.keyboard);
       return ConsoleEvent::INPUT;
     }
     return memory.wait();

@@ -89,7 +89,7 @@ bool PosixConsole::take_key(Key& key) { return keyboard_take_key(keyboard_, key)
 
 // The copy of what to restore that a fault's handler uses.
 void PosixConsole::arm_crash_restore() {
-  std::size_t length = build_release_bytes(view_, true, false);
+  std::size_t length = build_release_bytes(view_, ReleaseModes::ALL, ReleaseCursor::IN_PLACE);
   terminal_arm_crash_restore(terminal_, view_.out, static_cast<int>(length));
   view_.length = 0;
 }
@@ -98,7 +98,7 @@ void PosixConsole::arm_crash_restore() {
 // settings found.
 void PosixConsole::give_back_terminal() {
   terminal_disarm_crash_restore();
-  std::size_t length = build_release(view_, false, true);
+  std::size_t length = build_release(view_, ReleaseModes::CHANGED, ReleaseCursor::BELOW);
   if (view_.fd >= 0 && length > 0) (void)write_all(view_.fd, view_.out, length);
   terminal_leave_raw(terminal_);
 }
@@ -152,7 +152,7 @@ bool PosixConsole::read_more() {
   std::uint8_t* space = nullptr;
   int room = keyboard_room(keyboard_, space);
   if (room == 0) {
-    keyboard_.flush_partial = true;  // cannot happen with real sequences; never stall
+    keyboard_decide_now(keyboard_);  // cannot happen with real sequences; never stall
     return true;
   }
   for (;;) {
@@ -162,8 +162,7 @@ bool PosixConsole::read_more() {
       return true;
     }
     if (count < 0 && errno == EINTR) continue;
-    keyboard_.ended = true;
-    keyboard_.failed = count < 0;
+    keyboard_input_ended(keyboard_, count < 0);
     return false;
   }
 }
@@ -171,7 +170,7 @@ bool PosixConsole::read_more() {
 ConsoleEvent PosixConsole::wait() {
   int signal_fd = signal_wake_fd();
   for (;;) {
-    if (keyboard_.ended) return keyboard_end_event(keyboard_);
+    if (keyboard_ended(keyboard_)) return keyboard_end_event(keyboard_);
     bool partial = keyboard_silence_decides(keyboard_);
     pollfd watched[2] = {{terminal_.input_fd, POLLIN, 0}, {signal_fd, POLLIN, 0}};
     int ready = poll(watched, signal_fd >= 0 ? 2 : 1, partial ? ESCAPE_TIMEOUT_MS : -1);
@@ -180,7 +179,7 @@ ConsoleEvent PosixConsole::wait() {
       continue;  // the self-pipe says what the signal was
     }
     if (ready == 0) {
-      keyboard_.flush_partial = true;  // a lone Esc, or a sequence cut short
+      keyboard_decide_now(keyboard_);  // a lone Esc, or a sequence cut short
       return ConsoleEvent::INPUT;
     }
     if (signal_fd >= 0 && (watched[1].revents & POLLIN)) {
@@ -209,7 +208,7 @@ void PosixConsole::restore() {
   terminal_disarm_crash_restore();
   bool unknown = last_update_failed_;
   if (unknown || view_.shape_sent != 0 || view_.alt_escape_sent) {
-    std::size_t length = build_release(view_, unknown, false);
+    std::size_t length = build_release(view_, unknown ? ReleaseModes::ALL : ReleaseModes::CHANGED, ReleaseCursor::IN_PLACE);
     if (view_.fd >= 0 && length > 0) (void)write_all(view_.fd, view_.out, length);
     last_update_failed_ = false;
   }

@@ -286,7 +286,7 @@ ConsoleEvent Win32Console::wait_for_stream() {
   for (;;) {
     ConsoleEvent outside = take_control_event();
     if (outside != ConsoleEvent::NONE) return outside;
-    if (keyboard_.ended) return keyboard_end_event(keyboard_);
+    if (keyboard_ended(keyboard_)) return keyboard_end_event(keyboard_);
     std::uint8_t* space = nullptr;
     int room = keyboard_room(keyboard_, space);
     if (room == 0) return ConsoleEvent::INPUT;
@@ -300,13 +300,13 @@ ConsoleEvent Win32Console::wait_for_stream() {
     if (error == ERROR_OPERATION_ABORTED) continue;
     // A pipe whose writer is gone, or a file at its end, is the end of the
     // input; any other error is a failed read.
-    keyboard_.failed = error != ERROR_SUCCESS && error != ERROR_BROKEN_PIPE && error != ERROR_HANDLE_EOF;
+    bool failed = error != ERROR_SUCCESS && error != ERROR_BROKEN_PIPE && error != ERROR_HANDLE_EOF;
     // Ctrl+C reaches every program of the console: it often ends the one
     // that writes the pipe, and its event comes here on a thread of its own
     // just after the end of the input it caused. The event is given a moment
     // to come, so that the break wins as it does on POSIX.
     WaitForSingleObject(static_cast<HANDLE>(control_event_wake()), BREAK_AFTER_END_MS);
-    keyboard_.ended = true;
+    keyboard_input_ended(keyboard_, failed);
   }
 }
 

@@ -15,6 +15,7 @@ namespace dorva {
 
 inline constexpr int KEYBOARD_BUFFER_SIZE = 1024;
 
+// Its fields are read and written through the functions below only.
 struct Keyboard {
   bool terminal;          // decode terminal sequences rather than single bytes
   const TerminalCharset* charset;  // the set a terminal types in: UTF-8 unless told
@@ -55,6 +56,20 @@ inline ConsoleEvent keyboard_end_event(const Keyboard& keyboard) {
   if (keyboard_partial(keyboard)) return ConsoleEvent::INPUT;
   return keyboard.failed ? ConsoleEvent::INPUT_FAILED : ConsoleEvent::END_OF_INPUT;
 }
+
+// No more input will come: the input is at its end, or (`failed`) reading it
+// failed.
+inline void keyboard_input_ended(Keyboard& keyboard, bool failed) {
+  keyboard.ended = true;
+  keyboard.failed = failed;
+}
+
+// True once no more input will come.
+inline bool keyboard_ended(const Keyboard& keyboard) { return keyboard.ended; }
+
+// The silence that decides (keyboard_silence_decides) has passed: the waiting
+// bytes are decoded as they stand.
+inline void keyboard_decide_now(Keyboard& keyboard) { keyboard.flush_partial = true; }
 
 // Throws away every byte not yet used.
 void keyboard_clear(Keyboard& keyboard);

@@ -75,7 +75,7 @@ void read_keys() {
   std::uint8_t* space = nullptr;
   int room = keyboard_room(console.keyboard, space);
   if (room == 0) {
-    console.keyboard.flush_partial = true;
+    keyboard_decide_now(console.keyboard);
     return;
   }
   ssize_t count = read(console.terminal.input_fd, space, static_cast<std::size_t>(room));
@@ -117,7 +117,7 @@ PlayEvent play_console_wait(int milliseconds) {
         return PlayEvent::NONE;
       }
       console.partial_seen = false;
-      console.keyboard.flush_partial = true;
+      keyboard_decide_now(console.keyboard);
       return next_key();
     }
     if (watched[0].revents & POLLIN) {

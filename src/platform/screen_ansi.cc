@@ -252,7 +252,9 @@ std::size_t build_update(TerminalView& view, Screen& screen) {
   return view.length;
 }
 
-std::size_t build_release_bytes(TerminalView& view, bool all, bool below) {
+std::size_t build_release_bytes(TerminalView& view, ReleaseModes modes, ReleaseCursor cursor) {
+  const bool all = modes == ReleaseModes::ALL;
+  const bool below = cursor == ReleaseCursor::BELOW;
   view.length = 0;
   if (below) {
     put_csi(view, view.rows, 1, 'H');
@@ -267,8 +269,8 @@ std::size_t build_release_bytes(TerminalView& view, bool all, bool below) {
   return view.length;
 }
 
-std::size_t build_release(TerminalView& view, bool all, bool below) {
-  build_release_bytes(view, all, below);
+std::size_t build_release(TerminalView& view, ReleaseModes modes, ReleaseCursor cursor) {
+  build_release_bytes(view, modes, cursor);
   view.line_drawing_on = false;
   view.shape_sent = 0;
   view.alt_escape_sent = false;

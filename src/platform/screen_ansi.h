@@ -80,17 +80,27 @@ void view_invalidate(TerminalView& view);
 // Builds the update into view.out; returns its length (0: nothing changed).
 std::size_t build_update(TerminalView& view, Screen& screen);
 
-// Builds into view.out the bytes that give the terminal back its own modes:
-// the default cursor shape and the Alt mode of before, only those that were
-// changed, or with `all` every one, the visible cursor and, with an 8-bit
-// set, the ASCII set (when what was sent is not known). With `below` the
-// cursor first goes to the start of a new line under the terminal's last
-// row, so that what the shell writes next comes below the screen. Afterwards the terminal's content counts as unknown
-// and the next update sets the modes again. Returns the length.
-std::size_t build_release(TerminalView& view, bool all, bool below);
+// Which of the terminal's own modes a release gives back.
+enum class ReleaseModes : std::uint8_t {
+  CHANGED,  // the default cursor shape and the Alt mode of before, only those the updates changed
+  ALL,      // every one, the visible cursor and, with an 8-bit set, the ASCII set: what was sent
+            // is not known
+};
+
+// Where a release leaves the cursor.
+enum class ReleaseCursor : std::uint8_t {
+  IN_PLACE,
+  BELOW,  // at the start of a new line under the terminal's last row, so that what the shell
+          // writes next comes below the screen
+};
+
+// Builds into view.out the bytes that give the terminal back its own modes.
+// Afterwards the terminal's content counts as unknown and the next update
+// sets the modes again. Returns the length.
+std::size_t build_release(TerminalView& view, ReleaseModes modes, ReleaseCursor cursor);
 
 // The same bytes into view.out, leaving the view's state as it is (for the
 // copy that a fault's handler sends).
-std::size_t build_release_bytes(TerminalView& view, bool all, bool below);
+std::size_t build_release_bytes(TerminalView& view, ReleaseModes modes, ReleaseCursor cursor);
 
 }  // namespace dorva

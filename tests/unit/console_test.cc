@@ -112,7 +112,7 @@ TEST(ConsoleAskInteger, OverflowShowsItsMessageBeforeTheRetry) {
 }
 
 TEST(ConsoleAskInteger, RetryAndTypeMismatchOnARedirectedStream) {
-  TestRun t("12abc\n1.5%\r\n7\n", true);
+  TestRun t("12abc\n1.5%\r\n7\n", {.redirect_output = true});
   EXPECT_EQ(ask_integer_or_end(t.run(), "N? "), 7);
   EXPECT_EQ(t.stream_bytes(),
             "N? 12abc\r\n\r\nRicominciare da capo\r\n"
@@ -121,7 +121,7 @@ TEST(ConsoleAskInteger, RetryAndTypeMismatchOnARedirectedStream) {
 }
 
 TEST(ConsoleAskLine, CrLfAndLfEachEndOneAnswer) {
-  TestRun t("one\r\ntwo\nthree\r\r", true);
+  TestRun t("one\r\ntwo\nthree\r\r", {.redirect_output = true});
   EXPECT_EQ(ask_line_or_end(t.run(), "").text(), "one");
   EXPECT_EQ(ask_line_or_end(t.run(), "").text(), "two");
   EXPECT_EQ(ask_line_or_end(t.run(), "").text(), "three");
@@ -130,7 +130,7 @@ TEST(ConsoleAskLine, CrLfAndLfEachEndOneAnswer) {
 
 TEST(ConsoleAskLine, TheStreamGetsTheAnswerAsEditedAndNoPlacementBreaks) {
   // 08h is Backspace, 1Bh Esc, 1Dh Left, 12h Ins.
-  TestRun t("xy\x08z\rabc\x1b" "def\x1d\x1d\x12Q\r", true);
+  TestRun t("xy\x08z\rabc\x1b" "def\x1d\x1d\x12Q\r", {.redirect_output = true});
   print_text(t.run().console, std::string(70, '-'));
   EXPECT_EQ(ask_line_or_end(t.run(), "0123456789012345").text(), "xz");
   EXPECT_EQ(ask_line_or_end(t.run(), "> ").text(), "dQef");
@@ -138,7 +138,7 @@ TEST(ConsoleAskLine, TheStreamGetsTheAnswerAsEditedAndNoPlacementBreaks) {
 }
 
 TEST(ConsoleAskLine, ClearScreenWritesNothingToTheStream) {
-  TestRun t("", true);
+  TestRun t("", {.redirect_output = true});
   print_line(t.run().console, "before");
   clear_screen(t.run().console);
   print_line(t.run().console, "after");
@@ -157,7 +157,7 @@ TEST(ConsoleAskLine, EndOfInputDuringAnAnswerIsError62AndAFailedReadError57) {
       {true, 57, "Errore di I/O su periferica"},
   };
   for (const auto& c : cases) {
-    TestRun t("unfinished", true);
+    TestRun t("unfinished", {.redirect_output = true});
     t.console().input_fails = c.fails;
     try {
       ask_line_or_end(t.run(), "Q ");
@@ -179,7 +179,7 @@ TEST(ConsoleAskLine, TheBreakKeyEndsWithInterruzioneAndStatus130) {
   }
   EXPECT_EQ(screen_run.row_text(1), "Q abc*Interruzione*");
 
-  TestRun stream_run("ab\x03", true);
+  TestRun stream_run("ab\x03", {.redirect_output = true});
   EXPECT_THROW(ask_line_or_end(stream_run.run(), "Q "), ProgramEnded);
   EXPECT_EQ(stream_run.stream_bytes(), "Q ab*Interruzione*");
 }
@@ -285,7 +285,7 @@ bool is_full(const LastColumnCase& c) { return c.answer_length == MAX_ANSWER_LEN
 TEST(ConsoleLastColumn, TheCursorStaysOnTheFullRowAndTheNextByteStartsTheNextOne) {
   for (const LastColumnCase& c : LAST_COLUMN_CASES) {
     SCOPED_TRACE(c.name);
-    TestRun t("", false, c.columns);
+    TestRun t("", {.columns = c.columns});
     print_rows(t.run(), c.rows_before);
     TypedAnswer typed(t.screen(), prompt_of(c));
     typed.type(answer_of(c));
@@ -327,7 +327,7 @@ TEST(ConsoleLastColumn, EnterGoesToTheRowRightBelowTheAnswer) {
     // A full answer refuses the byte, so there is nothing to take back.
     for (const char* detour : {"", is_full(c) ? "n" : "n\x08"}) {
       SCOPED_TRACE(*detour ? "after a byte typed and taken back" : "typed to the end");
-      TestRun t(answer_of(c) + detour + "\r", false, c.columns);
+      TestRun t(answer_of(c) + detour + "\r", {.columns = c.columns});
       print_rows(t.run(), c.rows_before);
       ask_line_or_end(t.run(), prompt_of(c));
       // On the last text row the window scrolls once: for Enter, or for the
@@ -346,7 +346,7 @@ TEST(ConsoleLastColumn, EnterGoesToTheRowRightBelowTheAnswer) {
 TEST(ConsoleLastColumn, TheBreakKeyWritesInterruzioneOnTheNextRow) {
   for (const LastColumnCase& c : LAST_COLUMN_CASES) {
     SCOPED_TRACE(c.name);
-    TestRun t(answer_of(c) + "\x03", false, c.columns);
+    TestRun t(answer_of(c) + "\x03", {.columns = c.columns});
     print_rows(t.run(), c.rows_before);
     EXPECT_THROW(ask_line_or_end(t.run(), prompt_of(c)), ProgramEnded);
     int full_row = std::min(c.full_row, 23);
@@ -402,7 +402,7 @@ TEST(ConsoleRaw, ACrLfPairIsOneLineBreakOnTheScreen) {
 // Standard output redirected while the keyboard's terminal shows the screen:
 // every item, prompt, answer and report on both, each in its own form.
 TEST(ConsoleScreenShown, ItemsPromptsAndAnswersGoToTheScreenAndTheStream) {
-  TestRun t("a,b\rok\r", true);
+  TestRun t("a,b\rok\r", {.redirect_output = true});
   t.console().attached.input_is_console = true;
   t.console().attached.screen_shown = true;
   console_start(t.run().console, t.console());
@@ -420,7 +420,7 @@ TEST(ConsoleScreenShown, ItemsPromptsAndAnswersGoToTheScreenAndTheStream) {
 // A terminal in line mode on both streams has shown each answer and its
 // Enter already: the stream leaves them out, and counts columns from 1.
 TEST(ConsoleAnswersEchoed, TheStreamLeavesOutWhatTheTerminalShowed) {
-  TestRun t("abc\rde\r", true);
+  TestRun t("abc\rde\r", {.redirect_output = true});
   t.console().attached.answers_echoed = true;
   console_start(t.run().console, t.console());
   EXPECT_EQ(ask_line_or_end(t.run(), "Q ").text(), "abc");

@@ -62,7 +62,7 @@ TEST_F(KeyboardPiped, ACharacterSplitBetweenReadsIsOneKey) {
 TEST_F(KeyboardPiped, InputEndingInsideACharacterLeavesEachByteItsOwnMeaning) {
   read("x\xe2\x95");
   EXPECT_EQ(keys(), "C78h ");
-  keyboard.ended = true;
+  keyboard_input_ended(keyboard, false);
   EXPECT_EQ(keys(), "CE2h C95h ");
   EXPECT_FALSE(keyboard_partial(keyboard));
 }

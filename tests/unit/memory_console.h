@@ -12,6 +12,14 @@
 
 namespace dorva {
 
+// How the in-memory console is attached: MemoryConsole(bytes, {.screen_output = true}).
+struct MemoryConsoleSetup {
+  bool keys_from_terminal = false;  // keys come from a terminal's keyboard (else piped bytes)
+  bool screen_output = false;       // standard output is the screen (else redirected)
+  int columns = 80;
+  int rows = 25;
+};
+
 struct MemoryConsole final : HostConsole {
   ConsoleAttachment attached{false, false, false, false, 80, 25, false};
   std::string input;      // what standard input delivers
@@ -26,9 +34,10 @@ struct MemoryConsole final : HostConsole {
   int restores = 0;
   Keyboard keyboard{};
 
-  MemoryConsole(std::string bytes, bool keyboard_input, bool screen_output, int columns = 80, int rows = 25)
-      : attached{keyboard_input, screen_output, false, false, columns, rows, false}, input(std::move(bytes)) {
-    keyboard_init(keyboard, keyboard_input);
+  MemoryConsole(std::string bytes, MemoryConsoleSetup setup)
+      : attached{setup.keys_from_terminal, setup.screen_output, false, false, setup.columns, setup.rows, false},
+        input(std::move(bytes)) {
+    keyboard_init(keyboard, setup.keys_from_terminal);
   }
 
   ConsoleAttachment attachment() const override { return attached; }
@@ -51,15 +60,14 @@ struct MemoryConsole final : HostConsole {
   // nothing follows, as after the escape timeout.
   ConsoleEvent wait() override {
     if (read >= input.size()) {
-      keyboard.ended = true;
-      keyboard.failed = input_fails;
+      keyboard_input_ended(keyboard, input_fails);
       return keyboard_end_event(keyboard);
     }
     std::uint8_t* space = nullptr;
     int room = keyboard_room(keyboard, space);
     std::size_t count = std::min({chunk, input.size() - read, static_cast<std::size_t>(room)});
     if (count == 0) {
-      keyboard.flush_partial = true;
+      keyboard_decide_now(keyboard);
       return ConsoleEvent::INPUT;
     }
     std::memcpy(space, input.data() + read, count);

@@ -101,7 +101,7 @@ struct ProgramEnded {
 // A run together with the channel table and the console it points to.
 struct TestRunWithChannels : Run {
   ChannelTable own_channels;
-  MemoryConsole own_console{"", false, true};
+  MemoryConsole own_console{"", {.screen_output = true}};
   TestRunWithChannels() : Run() {  // Run() zeroes the rest
     channels = &own_channels;
     console_start(console, own_console);

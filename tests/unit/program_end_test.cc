@@ -33,7 +33,7 @@ TEST(ProgramEnd, TheStatusSaysWhetherTheWholeOutputWasWritten) {
       {"only the summary refused", false, true, ERROR_DEVICE_IO},
   };
   for (const Case& c : cases) {
-    TestRun t("", true);
+    TestRun t("", {.redirect_output = true});
     t.console().output_fails = c.dialogue_refused;
     print_line(t.run().console, "the dialogue");
     console_flush(t.run().console);

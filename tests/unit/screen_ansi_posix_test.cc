@@ -357,19 +357,19 @@ TEST_F(ScreenAnsi, AReleaseGivesTheModesBackAndTheNextUpdateSendsAllAgain) {
   view.alt_escape = true;
   write("menu");
   update();
-  EXPECT_EQ(std::string(view.out, build_release(view, false, true)), "\x1b[25;1H\r\n\x1b[0 q\x1b[?1036r");
-  EXPECT_EQ(std::string(view.out, build_release(view, false, false)), "");  // nothing left to give back
+  EXPECT_EQ(std::string(view.out, build_release(view, ReleaseModes::CHANGED, ReleaseCursor::BELOW)), "\x1b[25;1H\r\n\x1b[0 q\x1b[?1036r");
+  EXPECT_EQ(std::string(view.out, build_release(view, ReleaseModes::CHANGED, ReleaseCursor::IN_PLACE)), "");  // nothing left to give back
   std::string again = update();
   EXPECT_NE(again.find("\x1b[2Jmenu"), std::string::npos) << again;
   EXPECT_NE(again.find("\x1b[4 q\x1b[?1036s\x1b[?1036h"), std::string::npos) << again;
   // The copy for a fault's handler changes nothing in the view.
-  EXPECT_EQ(std::string(view.out, build_release_bytes(view, true, false)), "\x1b[?25h\x1b[0 q\x1b[?1036r");
+  EXPECT_EQ(std::string(view.out, build_release_bytes(view, ReleaseModes::ALL, ReleaseCursor::IN_PLACE)), "\x1b[?25h\x1b[0 q\x1b[?1036r");
   EXPECT_EQ(update(), "");
   // When what was sent is not known, every mode and the visible cursor; a
   // setting never saved is not restored, as that would bring back whatever
   // another program saved last.
-  EXPECT_EQ(std::string(view.out, build_release(view, true, false)), "\x1b[?25h\x1b[0 q\x1b[?1036r");
-  EXPECT_EQ(std::string(view.out, build_release(view, true, false)), "\x1b[?25h\x1b[0 q");
+  EXPECT_EQ(std::string(view.out, build_release(view, ReleaseModes::ALL, ReleaseCursor::IN_PLACE)), "\x1b[?25h\x1b[0 q\x1b[?1036r");
+  EXPECT_EQ(std::string(view.out, build_release(view, ReleaseModes::ALL, ReleaseCursor::IN_PLACE)), "\x1b[?25h\x1b[0 q");
 }
 
 // A terminal in an 8-bit set (Latin-1): its letters go as its own bytes, the
@@ -423,9 +423,9 @@ TEST_F(ScreenAnsiLatin1, TheWorstScreenFitsTheBuffer) {
 TEST_F(ScreenAnsiLatin1, AReleaseOfUnknownStatePutsBackAscii) {
   write("\xCD");
   update();
-  EXPECT_EQ(std::string(view.out, build_release(view, true, false)), "\x1b[?25h\x1b[0 q\x1b(B");
+  EXPECT_EQ(std::string(view.out, build_release(view, ReleaseModes::ALL, ReleaseCursor::IN_PLACE)), "\x1b[?25h\x1b[0 q\x1b(B");
   view.charset = &utf8_charset();
-  EXPECT_EQ(std::string(view.out, build_release(view, true, false)), "\x1b[?25h\x1b[0 q");
+  EXPECT_EQ(std::string(view.out, build_release(view, ReleaseModes::ALL, ReleaseCursor::IN_PLACE)), "\x1b[?25h\x1b[0 q");
 }
 
 }  // namespace

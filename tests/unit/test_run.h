@@ -23,13 +23,19 @@ struct FixedTestClock final : Clock {
   TimeOfDay time_of_day() const override { return time; }
 };
 
+// How a TestRun's console is attached: TestRun t("answer\r", {.redirect_output = true}).
+struct TestRunSetup {
+  bool redirect_output = false;  // printed output goes to a stream (readable with stream_bytes())
+  int columns = 80;
+  int rows = 25;
+};
+
 class TestRun {
  public:
-  // `input` is what standard input delivers, byte by byte; `redirect_output`
-  // sends printed output to a stream (readable with stream_bytes()).
-  explicit TestRun(const std::string& input = "", bool redirect_output = false, int columns = 80,
-                   int rows = 25)
-      : run_(new Run), console_(input, false, !redirect_output, columns, rows) {
+  // `input` is what standard input delivers, byte by byte, as piped input.
+  explicit TestRun(const std::string& input = "", TestRunSetup setup = {})
+      : run_(new Run),
+        console_(input, {.screen_output = !setup.redirect_output, .columns = setup.columns, .rows = setup.rows}) {
     console_start(run_->console, console_);
     run_->clock = &clock_;
     run_->channels = &channels_;
