@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "commands/check.h"
+#include "commands/copy.h"
 #include "commands/play.h"
 #include "commands/stats.h"
 #include "platform/command_words.h"
@@ -28,6 +29,7 @@ constexpr char USAGE[] =
     "  play FILE      send a text as Morse code on the sound device, or write it\n"
     "                 as a WAV file (options: dorva play --help)\n"
     "  check FILE COPY  mark a copy of FILE made by ear (options: dorva check --help)\n"
+    "  copy FILE      type your copy of FILE, then have it marked (dorva copy --help)\n"
     "  stats          show the progress kept from the marks (dorva stats --help)\n"
     "  -h, --help     show this help and exit\n"
     "      --version  show the version and exit\n"
@@ -85,6 +87,7 @@ constexpr Command COMMANDS[] = {
     {"play", play_command},
     {"check", run_check},
     {"stats", run_stats},
+    {"copy", run_copy},
 };
 
 bool is_help(const char* word) {

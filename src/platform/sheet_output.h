@@ -19,6 +19,7 @@ inline constexpr char HIGHLIGHT_ON = '\x01';
 inline constexpr char HIGHLIGHT_OFF = '\x02';
 
 bool standard_output_is_terminal();
+bool standard_input_is_terminal();
 
 // Whether the block characters of a bar chart can be shown: a UTF-8
 // locale on POSIX (the sheet itself is UTF-8 whatever the locale), always

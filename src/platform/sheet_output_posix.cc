@@ -59,8 +59,8 @@ int line_count(std::string_view text) {
 }
 
 // The pager, as a shell command reading the text from a pipe; false when
-// none could be started (the text is then written directly).
-bool page(std::string_view text, bool& written) {
+// none could be started or the shell found no such command.
+bool page(std::string_view text) {
   const char* pager = std::getenv("PAGER");
   if (pager == nullptr || *pager == '\0') pager = "less -R";
   int pipe_ends[2];
@@ -89,13 +89,13 @@ bool page(std::string_view text, bool& written) {
   while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
   ::sigaction(SIGPIPE, &earlier, nullptr);
-  written = true;
   return !(WIFEXITED(status) && WEXITSTATUS(status) == 127);
 }
 
 }  // namespace
 
 bool standard_output_is_terminal() { return ::isatty(STDOUT_FILENO) == 1; }
+bool standard_input_is_terminal() { return ::isatty(STDIN_FILENO) == 1; }
 
 bool block_characters_shown() {
   if (std::setlocale(LC_CTYPE, "") == nullptr) return false;
@@ -122,9 +122,8 @@ bool write_standard_output(std::string_view text) {
 bool show_standard_output(std::string_view text) {
   int rows = terminal_rows();
   if (standard_output_is_terminal() && rows > 0 && line_count(text) > rows) {
-    bool written = false;
-    if (page(text, written)) return true;
-    if (written) return true;
+    // A pager that could not start leaves the text to be written here.
+    if (page(text)) return true;
   }
   return write_standard_output(text);
 }

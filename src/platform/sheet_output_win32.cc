@@ -81,6 +81,7 @@ bool write_console(HANDLE console, std::string_view text) {
 }  // namespace
 
 bool standard_output_is_terminal() { return is_console(output_handle()); }
+bool standard_input_is_terminal() { return is_console(GetStdHandle(STD_INPUT_HANDLE)); }
 
 bool block_characters_shown() { return true; }
 

@@ -1,0 +1,179 @@
+#include "commands/copy_screen.h"
+
+#include <cstdio>
+
+#include "commands/mark_output.h"
+#include "platform/cp437.h"
+#include "platform/host_console.h"
+#include "platform/process.h"
+#include "platform/sheet_output.h"
+#include "platform/utf8.h"
+
+namespace dorva {
+namespace {
+
+constexpr int FIRST_COPY_ROW = 4;
+constexpr std::uint8_t RULE = 0xC4;  // ─ in code page 437
+
+// Writes UTF-8 text as code page 437 cells from `column` on; a character
+// the code page lacks shows as '?'. Returns the column after it.
+int put_text(Screen& screen, int row, int column, const char* text) {
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text);
+  int at = 0;
+  int length = 0;
+  while (bytes[length] != 0) ++length;
+  while (at < length && column <= screen.columns) {
+    int left = length - at;
+    Utf8Read read = utf8_read(bytes + at, left > 4 ? 4 : left);
+    int byte = read.length > 0 ? cp437_from_code_point(read.code_point) : -1;
+    screen_put_cell(screen, row, column++, static_cast<std::uint8_t>(byte > 0 ? byte : '?'));
+    at += read.length > 0 ? read.length : 1;
+  }
+  return column;
+}
+
+void blank_screen(Screen& screen) {
+  for (int row = 1; row <= screen.rows; ++row) {
+    for (int column = 1; column <= screen.columns; ++column) screen_put_cell(screen, row, column, ' ');
+  }
+}
+
+void draw_header(Screen& screen, const CopyScreenStart& start) {
+  char line[256];
+  char name[128];
+  TextOut shown{name, sizeof name - 1};
+  put_shown_name(shown, start.file, 30);
+  name[shown.length] = '\0';
+  if (start.effective_wpm != start.wpm) {
+    std::snprintf(line, sizeof line, " dorva copy  \xC2\xB7  %s  \xC2\xB7  %u parole al minuto (spazi a %u)", name,
+                  start.wpm, start.effective_wpm);
+  } else {
+    std::snprintf(line, sizeof line, " dorva copy  \xC2\xB7  %s  \xC2\xB7  %u parole al minuto", name, start.wpm);
+  }
+  put_text(screen, 1, 1, line);
+  std::snprintf(line, sizeof line, " %u gruppi da ricevere; il suono qui non c'\xC3\xA8: ascolta con dorva play.",
+                static_cast<unsigned>(start.groups));
+  put_text(screen, 2, 1, line);
+  for (int column = 1; column <= screen.columns; ++column) screen_put_cell(screen, 3, column, RULE);
+  put_text(screen, screen.rows, 1,
+           " Spazio/Invio: gruppo  Esc: cancella il gruppo  F10: fine  Ctrl+C: esci");
+}
+
+// The groups flow over the rows below the header; the view follows the
+// group being typed.
+void draw_copy(Screen& screen, const CopyTyping& typing) {
+  const int last_row = screen.rows - 1;
+  const int visible = last_row - FIRST_COPY_ROW + 1;
+  if (visible < 1) return;
+  // First the line each byte falls on, to find the line of the cursor.
+  const Answer& group = typing.group.answer;
+  auto layout = [&](int first_line, bool draw, int& cursor_line, int& cursor_column) {
+    int line = 0;
+    int column = 2;
+    auto place = [&](int width) {
+      if (column + width > screen.columns && column > 2) {
+        ++line;
+        column = 2;
+      }
+    };
+    auto put = [&](std::uint8_t byte) {
+      int row = FIRST_COPY_ROW + line - first_line;
+      if (draw && row >= FIRST_COPY_ROW && row <= last_row && column <= screen.columns) {
+        screen_put_cell(screen, row, column, byte);
+      }
+      ++column;
+    };
+    int start = 0;
+    for (int i = 0; i <= typing.finished_length; ++i) {
+      if (i < typing.finished_length && typing.finished[i] != ' ') continue;
+      place(i - start);
+      for (int k = start; k < i; ++k) put(static_cast<std::uint8_t>(typing.finished[k]));
+      if (i < typing.finished_length) put(' ');
+      start = i + 1;
+    }
+    place(group.length + 1);
+    cursor_line = line;
+    cursor_column = column + typing.group.position;
+    for (int k = 0; k < group.length; ++k) put(static_cast<std::uint8_t>(group.bytes[k]));
+  };
+  int cursor_line = 0;
+  int cursor_column = 0;
+  layout(0, false, cursor_line, cursor_column);
+  int first_line = cursor_line >= visible ? cursor_line - visible + 1 : 0;
+  layout(first_line, true, cursor_line, cursor_column);
+  screen.row = FIRST_COPY_ROW + cursor_line - first_line;
+  screen.column = cursor_column <= screen.columns ? cursor_column : screen.columns;
+  screen.insert_cursor = typing.group.insert;
+}
+
+void finish_screen(HostConsole& console, CopyScreen& copy) {
+  blank_screen(copy.screen);
+  copy.screen.row = 1;
+  copy.screen.column = 1;
+  (void)console.present(copy.screen, true);
+  console.restore();
+}
+
+}  // namespace
+
+bool input_is_typed_at_terminal() { return standard_input_is_terminal() && standard_output_is_terminal(); }
+
+void draw_copy_screen(CopyScreen& copy, const CopyScreenStart& start) {
+  blank_screen(copy.screen);
+  draw_header(copy.screen, start);
+  draw_copy(copy.screen, copy.typing);
+}
+
+int take_typed_copy(CopyScreen& copy, const CopyScreenStart& start, Signs& copied) {
+  process_start();
+  HostConsole& console = system_console();
+  ConsoleAttachment attached = console.attachment();
+  if (!attached.input_is_console || !attached.output_is_console) {
+    console.restore();
+    complain("copy", "this terminal cannot show the copy screen; pipe the copy in instead");
+    return STATUS_TROUBLE;
+  }
+  screen_init(copy.screen, attached.columns, attached.rows);
+  typing_start(copy.typing);
+  bool ended = false;
+  while (!ended) {
+    draw_copy_screen(copy, start);
+    (void)console.present(copy.screen, false);
+    ConsoleEvent event = console.wait();
+    if (event == ConsoleEvent::BREAK) {
+      finish_screen(console, copy);
+      return 130;
+    }
+    if (event == ConsoleEvent::END) {
+      finish_screen(console, copy);
+      process_end_from_outside();
+    }
+    if (event == ConsoleEvent::END_OF_INPUT) break;
+    Key key;
+    while (!ended && console.take_key(key)) {
+      // F10 ends the copy; the console's keys do not tell F10 from the
+      // other function keys, so each of them ends it.
+      if (key.kind == KeyKind::IGNORED) {
+        ended = true;
+        break;
+      }
+      TypingResult result = apply_copy_key(copy.typing, key);
+      if (result == TypingResult::break_key) {
+        finish_screen(console, copy);
+        return 130;
+      }
+      if (result == TypingResult::refused) screen_beep(copy.screen);
+    }
+  }
+  finish_screen(console, copy);
+  TextOut text{copy.copy_text, sizeof copy.copy_text};
+  put_typed_copy(copy.typing, text);
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(copy.copy_text);
+  if (read_signs(bytes, text.length, MAX_COPIED_SIGNS, copied).trouble != ReadTrouble::none) {
+    complain("copy", "the copy holds more than 2048 characters");
+    return STATUS_TROUBLE;
+  }
+  return STATUS_PASSED;
+}
+
+}  // namespace dorva

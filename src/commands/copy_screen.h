@@ -1,0 +1,41 @@
+// The full screen that `dorva copy` takes the copy on: a header with the
+// file's name and speed, the groups typed so far with the one being typed,
+// and a line of the keys. It is shown through the dialogue's console (the
+// cell grid, one update per batch of keys, the terminal put back as it was
+// found on every way out). The text sent is never shown.
+#pragma once
+
+#include <cstdint>
+
+#include "marking/copy_reader.h"
+#include "marking/copy_typing.h"
+#include "platform/screen.h"
+
+namespace dorva {
+
+struct CopyScreenStart {
+  const char* file;  // as given
+  unsigned wpm;
+  unsigned effective_wpm;
+  std::uint32_t groups;  // groups to be sent
+};
+
+struct CopyScreen {
+  Screen screen;
+  CopyTyping typing;
+  char copy_text[MAX_TYPED_BYTES * 3];  // the copy as UTF-8, for the reader
+};
+
+// Standard input and output are both the terminal: the copy is typed there.
+bool input_is_typed_at_terminal();
+
+// Draws the whole screen for the copy typed so far (used by the loop and
+// by the tests of the layout).
+void draw_copy_screen(CopyScreen& copy, const CopyScreenStart& start);
+
+// Takes the copy on the screen into `copied`: 0 once it is ended (F10),
+// 130 after Ctrl+C, 2 when the terminal cannot show the screen. A
+// termination from outside ends the process as it would have.
+int take_typed_copy(CopyScreen& copy, const CopyScreenStart& start, Signs& copied);
+
+}  // namespace dorva

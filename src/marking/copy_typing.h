@@ -1,0 +1,34 @@
+// The copy as the operator types it at `dorva copy`: the groups finished so
+// far and the group being typed, with the dialogue's editing keys. Space or
+// Enter ends a group, Esc clears the group being typed, Backspace at the
+// start of an empty group takes the last group back for editing.
+#pragma once
+
+#include <cstdint>
+
+#include "marking/text_out.h"
+#include "platform/keys.h"
+#include "services/answer_editor.h"
+
+namespace dorva {
+
+// Bytes of code page 437 typed, blanks between groups included.
+inline constexpr int MAX_TYPED_BYTES = 4096;
+inline constexpr int MAX_TYPED_GROUP = 32;
+
+struct CopyTyping {
+  char finished[MAX_TYPED_BYTES];  // the finished groups, each followed by a blank
+  int finished_length;
+  int groups;                      // finished groups
+  AnswerEditor group;              // the group being typed
+};
+
+enum class TypingResult { typed, refused, break_key };
+
+void typing_start(CopyTyping& typing);
+TypingResult apply_copy_key(CopyTyping& typing, Key key);
+
+// The whole copy as UTF-8 text, the group being typed included.
+void put_typed_copy(const CopyTyping& typing, TextOut& out);
+
+}  // namespace dorva

@@ -1,0 +1,66 @@
+#!/bin/bash
+# dorva copy with standard input piped: the copy read from it as typed
+# (Backspace, Esc and Ctrl+D bytes acting as the keys), marked as check marks
+# it, with the speed in the history line; its refusals.
+CLI_DIR=$(cd "$(dirname "$0")" && pwd)
+source "$CLI_DIR/../lib.sh"
+source "$CLI_DIR/common.bash"
+
+export XDG_DATA_HOME="$SCRATCH/data"
+HISTORY="$XDG_DATA_HOME/dorva/history.tsv"
+if [ -n "$ON_WINE" ]; then
+  HISTORY="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/dorva/history.tsv"
+  rm -f "$HISTORY"
+fi
+in_fresh_dir copy
+printf ' VVVVV \r\nABCDE FGHIJ KLMNO \r\n' >three
+
+# copy_of INPUT ARGS...: dorva copy ARGS three with INPUT piped in.
+copy_of() {
+  local input=$1
+  shift
+  printf "$input" | "${DORVA_RUN[@]}" copy "$@" three >"$SCRATCH/out" 2>"$SCRATCH/err"
+  echo $? >"$SCRATCH/status"
+  tr -d '\r' <"$SCRATCH/out" >"$SCRATCH/out.lf"
+}
+totals() { grep '^Caratteri trasmessi' "$SCRATCH/out.lf"; }
+
+# typed bytes | status | totals line
+cases=(
+  'abcde fghij klmno\n|0|Caratteri trasmessi 15, errori 0 (0,0 %): sbagliati 0, mancati 0, in più 0'
+  'abcde fgXij\x7f\x7f\x7fhij klmno|0|Caratteri trasmessi 15, errori 0 (0,0 %): sbagliati 0, mancati 0, in più 0'
+  'abcde zzz\x1bfghij\rklmno|0|Caratteri trasmessi 15, errori 0 (0,0 %): sbagliati 0, mancati 0, in più 0'
+  'abcde\x04 fghij klmno|1|Caratteri trasmessi 15, errori 10 (66,7 %): sbagliati 0, mancati 10, in più 0'
+  '|1|Caratteri trasmessi 15, errori 15 (100,0 %): sbagliati 0, mancati 15, in più 0'
+)
+for entry in "${cases[@]}"; do
+  IFS='|' read -r input expected totals_line <<<"$entry"
+  copy_of "$input" --no-history
+  check "[$input] status" "$expected" "$(cat "$SCRATCH/status")"
+  check "[$input] totals" "$totals_line" "$(totals)"
+done
+
+rm -f "$HISTORY"
+copy_of 'abcde fghij klmnx' --wpm 25 --farnsworth 15
+check "history: one line with the effective speed" "three	15	15	1" "$(cut -f 2,3,4,5 "$HISTORY" 2>/dev/null)"
+copy_of 'abcde' --sheet sheet.txt --no-history
+check "--sheet OUT written" 1 "$(tr -d '\r' <sheet.txt | grep -c '^Caratteri trasmessi 15, errori 10')"
+
+# Refusals: status 2 and one line.
+printf 'AB\0CD' >binary
+refusals=(
+  "--wpm 99 three|--wpm takes 5 to 60"
+  "--wpm 20 --farnsworth 25 three|cannot be above"
+  "--tone 50 three|--tone takes 300 to 1500"
+  "missing|FILE cannot be read"
+  "binary|not a practice file"
+  "--bogus three|unknown option"
+  "|FILE is needed"
+)
+for entry in "${refusals[@]}"; do
+  read -r -a words <<<"${entry%%|*}"
+  printf 'abc' | "${DORVA_RUN[@]}" copy --no-history "${words[@]}" >"$SCRATCH/out" 2>"$SCRATCH/err"
+  check "[${entry%%|*}] status" 2 "$?"
+  check "[${entry%%|*}] says why" 1 "$(grep -c -- "${entry#*|}" "$SCRATCH/err")"
+done
+finish

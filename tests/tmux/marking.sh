@@ -1,0 +1,100 @@
+# dorva check, copy and stats in a real terminal: the sheet's errors shown in
+# reverse video, a copy typed on the full screen and marked at F10, Ctrl+C
+# leaving no mark and no history line with the terminal put back, and the
+# picture of the progress at 80 x 25 and in a small window.
+source "$(dirname "$0")/tmux_lib.bash" "$1"
+
+printf ' VVVVV \r\nABCDE FGHIJ KLMNO \r\n' >"$SCRATCH/three"
+printf 'ABCDE FGXIJ\n' >"$SCRATCH/copy"
+DATA="$SCRATCH/data"
+HISTORY="$DATA/dorva/history.tsv"
+BASE_WORDS=$RUN_WORDS
+
+# run_command COLUMNS ROWS ARGS...: dorva ARGS in a fresh pane.
+run_command() {
+  local columns=$1 rows=$2
+  shift 2
+  RUN_WORDS="$BASE_WORDS$(printf "'%s' " "$@")"
+  RUN_ENV="XDG_DATA_HOME=$DATA" start_dorva "$columns" "$rows"
+  RUN_WORDS=$BASE_WORDS
+}
+attributes() { t capture-pane -p -e -t "$PANE"; }
+# The rows of the screen wider than N characters (not bytes).
+wider_than() {
+  local line
+  screen | while IFS= read -r line; do [ "${#line}" -gt "$1" ] && printf '%s\n' "$line"; done
+  return 0
+}
+
+# ---- check: the highlight on the terminal, no marker line ----
+run_command 80 25 check "$SCRATCH/three" "$SCRATCH/copy"
+wait_for 'SHELL$'
+check "check: status" "exit 1" "$(run_status)"
+check "check: the wrong character in reverse video" 1 "$(attributes | grep -c $'\e\\[7mX')"
+check "check: no marker line on a terminal" 0 "$(screen | grep -c '\^')"
+check "check: the verdict shows" 1 "$(screen | grep -c 'prova NON superata')"
+check_restored "check"
+
+# A sheet longer than the window goes through the pager, and q leaves it.
+run_command 80 10 check --no-history "$SCRATCH/three" "$SCRATCH/copy"
+wait_for 'Correzione'
+check "check in 10 rows: the pager holds the sheet" "" "$(status_written && echo ended)"
+keys =q
+wait_for 'SHELL$'
+check "check in 10 rows: status after the pager" "exit 1" "$(run_status)"
+check_restored "check through the pager"
+
+# ---- copy: typed and marked ----
+rm -f "$HISTORY"
+run_command 80 25 copy --wpm 18 "$SCRATCH/three"
+wait_for 'F10: fine'
+check "copy: the header names the file and the speed" 1 "$(row 1 | grep -c 'three .* 18 parole al minuto')"
+check "copy: the text sent is not shown" 0 "$(screen | grep -c 'FGHIJ')"
+keys =abcde Space =fgxij BSpace BSpace BSpace =hij Enter =klmn
+wait_for ' abcde fghij klmn'
+check "copy: the groups as typed" " abcde fghij klmn" "$(row 4)"
+check "copy: the cursor after the group being typed" "18 4" "$(cursor)"
+keys F10
+wait_for 'SHELL$'
+check "copy: status" "exit 1" "$(run_status)"
+check "copy: the sheet" 1 "$(screen | grep -c 'errori 1 (6,7 %): sbagliati 0, mancati 1')"
+check "copy: one history line with the speed" "18	15	1" "$(cut -f 3,4,5 "$HISTORY" 2>/dev/null)"
+check_restored "copy"
+
+# ---- copy: Ctrl+C leaves without a mark ----
+run_command 80 25 copy "$SCRATCH/three"
+wait_for 'F10: fine'
+keys =abcde Space
+wait_for ' abcde'
+keys C-c
+wait_for 'SHELL$'
+check "copy, Ctrl+C: status" "exit 130" "$(run_status)"
+check "copy, Ctrl+C: no sheet" 0 "$(screen | grep -c 'Caratteri trasmessi')"
+check "copy, Ctrl+C: no history line" 1 "$(wc -l <"$HISTORY")"
+check_restored "copy, Ctrl+C"
+
+# ---- copy: a small window scrolls to the group being typed ----
+run_command 40 8 copy "$SCRATCH/three"
+wait_for 'Spazio'
+keys =aaaaa Space =bbbbb Space =ccccc Space =ddddd Space =eeeee Space =fffff Space =ggggg Space =hhhhh Space =iiiii Space =jjjjj Space =kkkkk Space =lllll Space =mmmmm Space =nnnnn Space =zz
+wait_for 'zz'
+check "copy, small window: the last group in sight" 1 "$(screen | grep -c 'zz')"
+check "copy, small window: lines within 40 columns" "" "$(wider_than 40)"
+keys C-c
+wait_for 'SHELL$'
+check_restored "copy, small window"
+
+# ---- stats ----
+for i in 1 2; do XDG_DATA_HOME=$DATA "${DORVA_RUN[@]}" check "$SCRATCH/three" "$SCRATCH/copy" >/dev/null 2>&1; done
+run_command 80 25 stats
+wait_for 'SHELL$'
+check "stats: status" "exit 0" "$(run_status)"
+check "stats: the marks counted" 1 "$(screen | grep -c '^Progressi: 3 correzioni')"
+check "stats: bars of block characters" 3 "$(screen | grep -c '█')"
+check "stats at 80 x 25: within 80 columns" "" "$(wider_than 80)"
+run_command 40 10 stats
+wait_for 'SHELL$'
+check "stats in a small window: status" "exit 0" "$(run_status)"
+check "stats in a small window: the learning set in sight" 1 "$(screen | grep -c 'Da ripassare\|Nessun carattere da ripassare')"
+check_restored "stats in a small window"
+finish
