@@ -131,6 +131,7 @@ struct CopyState {
   MorseStream stream;
   std::uint8_t typed[MAX_TEXT_BYTES];
   CopyScreen screen;
+  CopySound sound;
 };
 
 CopyState state;
@@ -226,7 +227,8 @@ int run_copy(int argc, const char* const* argv) {
   int taken = 0;
   if (input_is_typed_at_terminal()) {
     CopyScreenStart start{arguments.file, arguments.wpm, arguments.effective_wpm,
-                          static_cast<std::uint32_t>(work.sent.groups)};
+                          check.groups, &state.sound, check.samples};
+    copy_sound_start(state.sound, morse_sample_source(state.stream));
     taken = take_typed_copy(state.screen, start, work.copied);
   } else {
     taken = take_piped_copy();

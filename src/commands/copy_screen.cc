@@ -38,6 +38,31 @@ void blank_screen(Screen& screen) {
   }
 }
 
+// "mm:ss" of a count of samples.
+void put_time(char* out, std::size_t size, std::uint64_t samples, unsigned rate) {
+  std::uint64_t seconds = rate > 0 ? samples / rate : 0;
+  std::snprintf(out, size, "%02u:%02u", static_cast<unsigned>(seconds / 60 % 100), static_cast<unsigned>(seconds % 60));
+}
+
+// How far the sound is: it never shows what was sent.
+void draw_progress(Screen&, const CopyScreenStart& start, char* line, std::size_t size) {
+  const CopySound& sound = *start.sound;
+  if (sound.device == nullptr && sound.samples_done.load() == 0) {
+    std::snprintf(line, size, " Suono non disponibile: %s", sound.report.detail[0] != '\0' ? sound.report.detail : "nessun dispositivo");
+    return;
+  }
+  if (sound.ended.load()) {
+    std::snprintf(line, size, " Trasmissione finita: completa la copia, poi F10.");
+    return;
+  }
+  char done[16];
+  char total[16];
+  put_time(done, sizeof done, sound.samples_done.load(), sound.source.sample_rate);
+  put_time(total, sizeof total, start.samples, sound.source.sample_rate);
+  std::snprintf(line, size, " In trasmissione: %s di %s, gruppi %u di %u", done, total,
+                static_cast<unsigned>(sound.groups_done.load()), static_cast<unsigned>(start.groups));
+}
+
 void draw_header(Screen& screen, const CopyScreenStart& start) {
   char line[256];
   char name[128];
@@ -51,8 +76,7 @@ void draw_header(Screen& screen, const CopyScreenStart& start) {
     std::snprintf(line, sizeof line, " dorva copy  \xC2\xB7  %s  \xC2\xB7  %u parole al minuto", name, start.wpm);
   }
   put_text(screen, 1, 1, line);
-  std::snprintf(line, sizeof line, " %u gruppi da ricevere; il suono qui non c'\xC3\xA8: ascolta con dorva play.",
-                static_cast<unsigned>(start.groups));
+  draw_progress(screen, start, line, sizeof line);
   put_text(screen, 2, 1, line);
   for (int column = 1; column <= screen.columns; ++column) screen_put_cell(screen, 3, column, RULE);
   put_text(screen, screen.rows, 1,
@@ -106,7 +130,8 @@ void draw_copy(Screen& screen, const CopyTyping& typing) {
   screen.insert_cursor = typing.group.insert;
 }
 
-void finish_screen(HostConsole& console, CopyScreen& copy) {
+void finish_screen(HostConsole& console, CopyScreen& copy, const CopyScreenStart& start) {
+  copy_sound_stop(*start.sound);
   blank_screen(copy.screen);
   copy.screen.row = 1;
   copy.screen.column = 1;
@@ -129,6 +154,7 @@ int take_typed_copy(CopyScreen& copy, const CopyScreenStart& start, Signs& copie
   HostConsole& console = system_console();
   ConsoleAttachment attached = console.attachment();
   if (!attached.input_is_console || !attached.output_is_console) {
+    copy_sound_stop(*start.sound);
     console.restore();
     complain("copy", "this terminal cannot show the copy screen; pipe the copy in instead");
     return STATUS_TROUBLE;
@@ -141,11 +167,11 @@ int take_typed_copy(CopyScreen& copy, const CopyScreenStart& start, Signs& copie
     (void)console.present(copy.screen, false);
     ConsoleEvent event = console.wait();
     if (event == ConsoleEvent::BREAK) {
-      finish_screen(console, copy);
+      finish_screen(console, copy, start);
       return 130;
     }
     if (event == ConsoleEvent::END) {
-      finish_screen(console, copy);
+      finish_screen(console, copy, start);
       process_end_from_outside();
     }
     if (event == ConsoleEvent::END_OF_INPUT) break;
@@ -159,13 +185,13 @@ int take_typed_copy(CopyScreen& copy, const CopyScreenStart& start, Signs& copie
       }
       TypingResult result = apply_copy_key(copy.typing, key);
       if (result == TypingResult::break_key) {
-        finish_screen(console, copy);
+        finish_screen(console, copy, start);
         return 130;
       }
       if (result == TypingResult::refused) screen_beep(copy.screen);
     }
   }
-  finish_screen(console, copy);
+  finish_screen(console, copy, start);
   TextOut text{copy.copy_text, sizeof copy.copy_text};
   put_typed_copy(copy.typing, text);
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(copy.copy_text);

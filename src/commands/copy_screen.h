@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "commands/copy_sound.h"
 #include "marking/copy_reader.h"
 #include "marking/copy_typing.h"
 #include "platform/screen.h"
@@ -18,6 +19,8 @@ struct CopyScreenStart {
   unsigned wpm;
   unsigned effective_wpm;
   std::uint32_t groups;  // groups to be sent
+  CopySound* sound;      // playing while the copy is typed; stopped at the end
+  std::uint64_t samples; // of the whole sound
 };
 
 struct CopyScreen {

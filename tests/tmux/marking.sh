@@ -3,6 +3,7 @@
 # leaving no mark and no history line with the terminal put back, and the
 # picture of the progress at 80 x 25 and in a small window.
 source "$(dirname "$0")/tmux_lib.bash" "$1"
+source "$TESTS_DIR/sound/pulse.bash"
 
 printf ' VVVVV \r\nABCDE FGHIJ KLMNO \r\n' >"$SCRATCH/three"
 printf 'ABCDE FGXIJ\n' >"$SCRATCH/copy"
@@ -83,6 +84,37 @@ check "copy, small window: lines within 40 columns" "" "$(wider_than 40)"
 keys C-c
 wait_for 'SHELL$'
 check_restored "copy, small window"
+
+# ---- copy while the sound plays, to a PulseAudio null sink ----
+if [ -n "$ON_WINE" ]; then
+  skip "copy with the sound" "the PulseAudio server is the Linux build's"
+elif pulse_start; then
+  printf 'EEE TT\n' >"$SCRATCH/short"
+  RUN_WORDS="$BASE_WORDS$(printf "'%s' " copy --wpm 30 --no-history "$SCRATCH/short")"
+  RUN_ENV="XDG_DATA_HOME=$DATA ${PULSE_ENV[*]}" start_dorva 80 25
+  RUN_WORDS=$BASE_WORDS
+  wait_for 'In trasmissione'
+  check "copy with sound: the text is not shown while it plays" 0 "$(screen | grep -c 'EEE')"
+  keys =eee
+  wait_for 'Trasmissione finita'
+  keys Space =tt F10
+  wait_for 'SHELL$'
+  check "copy with sound: status" "exit 0" "$(run_status)"
+  check "copy with sound: marked" 1 "$(screen | grep -c 'errori 0 (0,0 %)')"
+  check_restored "copy with sound"
+  # Ctrl+C while it plays: the process ends at once, the terminal put back.
+  python3 -c 'print(" ".join(["PARIS"] * 20))' >"$SCRATCH/long"
+  RUN_WORDS="$BASE_WORDS$(printf "'%s' " copy "$SCRATCH/long")"
+  RUN_ENV="XDG_DATA_HOME=$DATA ${PULSE_ENV[*]}" start_dorva 80 25
+  RUN_WORDS=$BASE_WORDS
+  wait_for 'In trasmissione'
+  lines_before=$(wc -l <"$HISTORY")
+  keys =par C-c
+  wait_for 'SHELL$'
+  check "copy with sound, Ctrl+C: status" "exit 130" "$(run_status)"
+  check "copy with sound, Ctrl+C: no history line" "$lines_before" "$(wc -l <"$HISTORY")"
+  check_restored "copy with sound, Ctrl+C"
+fi
 
 # ---- stats ----
 for i in 1 2; do XDG_DATA_HOME=$DATA "${DORVA_RUN[@]}" check "$SCRATCH/three" "$SCRATCH/copy" >/dev/null 2>&1; done

@@ -1,0 +1,83 @@
+#include "commands/copy_sound.h"
+
+#include <algorithm>
+
+#include "platform/console_wake.h"
+
+namespace dorva {
+namespace {
+
+constexpr int WRITE_WAIT_MS = 20;
+// A stop lets this much of what is queued play out, then drops the rest.
+constexpr int STOP_DRAIN_MS = 150;
+
+// Hands `count` samples to the device; false when the stream broke.
+bool write_all(CopySound& sound, const std::int16_t* samples, std::size_t count) {
+  while (count > 0) {
+    std::size_t written = sound_write(*sound.device, samples, count, WRITE_WAIT_MS, sound.report);
+    if (written == 0 && sound.report.fault != SoundFault::NONE) return false;
+    samples += written;
+    count -= written;
+  }
+  return true;
+}
+
+void play(CopySound& sound) {
+  SampleSource& source = sound.source;
+  std::size_t chunk = std::min(sound_chunk(*sound.device), sizeof sound.buffer / sizeof sound.buffer[0]);
+  bool faded = false;
+  bool broken = false;
+  for (;;) {
+    if (sound.stop.load() && !faded) {
+      source.fade_out(source.context);
+      faded = true;
+    }
+    std::size_t count = source.fill(source.context, sound.buffer, chunk);
+    if (count == 0) break;
+    if (!write_all(sound, sound.buffer, count)) {
+      broken = true;
+      break;
+    }
+    PlayProgress progress = source.progress(source.context);
+    sound.groups_done.store(progress.groups_done);
+    // The screen shows the time about twice a second.
+    std::uint64_t step = source.sample_rate / 2;
+    bool new_step = step > 0 && progress.samples_done / step != sound.samples_done.load() / step;
+    sound.samples_done.store(progress.samples_done);
+    if (new_step) wake_console();
+  }
+  if (broken) {
+    sound_drop(*sound.device);
+  } else {
+    sound_drain(*sound.device, faded ? STOP_DRAIN_MS : -1);
+  }
+  sound.ended.store(true);
+  wake_console();
+}
+
+}  // namespace
+
+bool copy_sound_start(CopySound& sound, const SampleSource& source) {
+  sound.source = source;
+  sound.stop.store(false);
+  sound.ended.store(false);
+  sound.groups_done.store(0);
+  sound.samples_done.store(0);
+  sound.device = sound_open(source.sample_rate, sound.report);
+  if (sound.device == nullptr) {
+    sound.ended.store(true);
+    return false;
+  }
+  sound.player = std::thread(play, std::ref(sound));
+  return true;
+}
+
+void copy_sound_stop(CopySound& sound) {
+  if (sound.device == nullptr) return;
+  sound.stop.store(true);
+  if (sound.player.joinable()) sound.player.join();
+  sound_close(*sound.device);
+  sound.device = nullptr;
+}
+
+}  // namespace dorva
