@@ -14,6 +14,10 @@ if [ -n "$ON_WINE" ]; then
 fi
 in_fresh_dir copy
 printf ' VVVVV \r\nABCDE FGHIJ KLMNO \r\n' >three
+# The sound goes to ALSA's file plugin, which takes it as fast as it comes.
+printf 'pcm.null { type null }\npcm.!default { type file slave.pcm "null" file "%s" format "raw" }\n' \
+  "$SCRATCH/copy/captured.raw" >"$SCRATCH/alsa.conf"
+export ALSA_CONFIG_PATH="$SCRATCH/alsa.conf"
 
 # copy_of INPUT ARGS...: dorva copy ARGS three with INPUT piped in.
 copy_of() {
@@ -39,6 +43,16 @@ for entry in "${cases[@]}"; do
   check "[$input] status" "$expected" "$(cat "$SCRATCH/status")"
   check "[$input] totals" "$totals_line" "$(totals)"
 done
+
+# The sound plays before the piped copy is read: the samples of dorva play's WAV.
+rm -f captured.raw
+copy_of 'abcde fghij klmno' --wpm 25 --tone 700 --no-history
+"${DORVA_RUN[@]}" play --wpm 25 --tone 700 --wav expected.wav three
+python3 -c 'import sys, wave; w = wave.open(sys.argv[1]); sys.stdout.buffer.write(w.readframes(w.getnframes()))' expected.wav >expected.raw
+if [ -e captured.raw ] && cmp -s expected.raw captured.raw; then pass; else
+  fail "piped copy: the device got $(wc -c <captured.raw 2>/dev/null) bytes, not the $(wc -c <expected.raw) of the WAV file"
+fi
+check "piped copy with sound: nothing on standard error" "" "$(cat "$SCRATCH/err")"
 
 rm -f "$HISTORY"
 copy_of 'abcde fghij klmnx' --wpm 25 --farnsworth 15
