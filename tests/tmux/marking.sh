@@ -10,13 +10,16 @@ printf 'ABCDE FGXIJ\n' >"$SCRATCH/copy"
 DATA="$SCRATCH/data"
 HISTORY="$DATA/dorva/history.tsv"
 BASE_WORDS=$RUN_WORDS
+# Away from the PulseAudio runs the sound goes to ALSA's null device, which
+# takes it at once: the sound has ended by the first key.
+printf 'pcm.!default { type null }\n' >"$SCRATCH/alsa-null.conf"
 
 # run_command COLUMNS ROWS ARGS...: dorva ARGS in a fresh pane.
 run_command() {
   local columns=$1 rows=$2
   shift 2
   RUN_WORDS="$BASE_WORDS$(printf "'%s' " "$@")"
-  RUN_ENV="XDG_DATA_HOME=$DATA" start_dorva "$columns" "$rows"
+  RUN_ENV="XDG_DATA_HOME=$DATA ALSA_CONFIG_PATH=$SCRATCH/alsa-null.conf" start_dorva "$columns" "$rows"
   RUN_WORDS=$BASE_WORDS
 }
 attributes() { t capture-pane -p -e -t "$PANE"; }
