@@ -1,0 +1,32 @@
+#!/bin/bash
+# dorva play on a desktop's sound path: ALSA's default device routed to a
+# PulseAudio server (the test's own, with a null sink that plays in real
+# time). What the sink played, recorded from its monitor, is decoded back
+# to the text by a decoder that dorva's developers did not write
+# (multimon-ng's MORSE_CW). The text comes on standard input: no keys, no
+# status line, and the sound plays to its end.
+source "$(dirname "$0")/../lib.sh"
+source "$TESTS_DIR/sound/pulse.bash"
+
+for tool in multimon-ng sox; do
+  command -v "$tool" >/dev/null || { fail "$tool is not installed"; finish; exit; }
+done
+pulse_start || { finish; exit; }
+
+text="CQ DE DORVA 73 PARIS"
+printf '%s\n' "$text" >text
+pulse_record recorded.raw
+start=$EPOCHREALTIME
+env "${PULSE_ENV[@]}" "${DORVA_RUN[@]}" play --wpm 20 - <text >out 2>err
+status=$?
+awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "played for %.2f s\n", b - a }'
+sleep 0.3  # the last of the sound reaches the monitor
+pulse_record_end
+check "exit status" 0 "$status"
+check "nothing on standard output" "" "$(cat out)"
+check "nothing on standard error" "" "$(cat err)"
+decoded=$({ sox -t raw -r 48000 -e signed -b 16 -c 1 recorded.raw -t raw -r 22050 - && head -c 44100 /dev/zero; } |
+  multimon-ng -q -a MORSE_CW -y -d 60 -g 60 -t raw - 2>/dev/null | tr -s ' \n' '  ' | sed 's/^ //; s/ $//')
+check "the text decoded from the sink" "$text" "$decoded"
+
+finish
