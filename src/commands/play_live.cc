@@ -14,7 +14,7 @@
 namespace dorva {
 namespace {
 
-constexpr std::size_t BUFFER_SAMPLES = 2048;  // at least the device's chunk
+constexpr std::size_t BUFFER_SAMPLES = 4096;  // at least the device's chunk
 constexpr int STATUS_PER_SECOND = 4;
 constexpr int PAUSED_WAIT_MS = 1000 / STATUS_PER_SECOND;
 // A pause and a stop after one fade the sound over this long: no click.
@@ -28,9 +28,10 @@ constexpr int WRITE_WAIT_MS = 20;
 // none in that time lags behind, has a full queue that nothing plays yet,
 // and the stop goes on without them.
 constexpr int WRITE_TRIES = 5;
-// A stop waits this long at most for the queue (about 80 ms) to play out:
-// past it the device lags, nothing is heard yet, and dropping is silent.
-constexpr int STOP_DRAIN_MS = 150;
+// A stop waits this long at most for the device's queue to play out (80 ms
+// with ALSA, 200 ms with waveOut): past it the device lags, nothing is heard
+// yet, and dropping the rest is silent.
+constexpr int STOP_DRAIN_MS = 250;
 
 // The run's state, in static storage: nothing is allocated while playing.
 struct Player {

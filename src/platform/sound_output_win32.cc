@@ -15,9 +15,9 @@
 namespace dorva {
 namespace {
 
-constexpr unsigned CHUNK_MS = 20;
-constexpr std::size_t MAX_CHUNK = 2048;
-constexpr int BUFFERS = 4;  // 80 ms queued at most
+constexpr unsigned CHUNK_MS = 40;
+constexpr std::size_t MAX_CHUNK = 4096;
+constexpr int BUFFERS = 5;  // 200 ms queued at most: waveOut and the drivers under it need more than ALSA
 
 }  // namespace
 

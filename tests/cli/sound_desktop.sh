@@ -11,6 +11,15 @@ source "$TESTS_DIR/sound/pulse.bash"
 for tool in multimon-ng sox; do
   command -v "$tool" >/dev/null || { fail "$tool is not installed"; finish; exit; }
 done
+if [ -n "$ON_WINE" ]; then
+  # Seen under wine 8: one gap of about 30 ms in the sound some 300 ms after
+  # the lead-in, with waveOut buffers of 20 and of 40 ms, which splits the
+  # first character; the samples themselves reach ALSA unchanged
+  # (sound_device.sh).
+  skip "the desktop path under wine" "wine's sound output leaves a gap near the start"
+  finish
+  exit
+fi
 pulse_start || { finish; exit; }
 
 text="CQ DE DORVA 73 PARIS"
