@@ -78,6 +78,14 @@ echo "Ctrl+C: key sent after $sent_ms ms, terminal settings back after $restored
 check "Ctrl+C: status" "signal 2" "$(run_status)"
 check_restored Ctrl+C
 
+# SIGTERM from outside: the sound fades, the terminal gets its settings
+# back, and dorva play ends by the signal.
+start_dorva
+wait_for "elapsed"
+kill -TERM "$(dorva_pid)"
+check "TERM: status" "signal 15" "$(run_status)"
+check_restored TERM
+
 # A stop of the job (SIGTSTP, as Ctrl+Z sends it) and `fg`: while stopped,
 # the terminal has its settings back; after SIGCONT the status line comes
 # back and the sound goes on.
@@ -95,5 +103,25 @@ check "stop: raw mode again" yes "$([ "$(pane_stty)" != "$found" ] && echo yes)"
 keys =q
 check "stop: status" "exit 0" "$(run_status)"
 check_restored stop
+
+# Each update of the status line is one write(2) of one line: CR, the text,
+# no line end (the last write, after q, is the line end alone).
+if command -v strace >/dev/null; then
+  RUN_WORDS="env ASAN_OPTIONS=\${ASAN_OPTIONS:+\$ASAN_OPTIONS:}detect_leaks=0 strace -qq -s 256 -e trace=write -e signal=none \
+    -o '$SCRATCH/writes' $RUN_WORDS"
+  start_dorva
+  wait_for "elapsed"
+  poll elapsed_at_least 2
+  keys =q
+  check "traced: status" "exit 0" "$(run_status)"
+  grep '^write(1,' "$SCRATCH/writes" | tr -s ' ' >"$SCRATCH/screen_writes"
+  lines=$(grep -c '^write(1, "\\r[0-9]*:[0-9][0-9] elapsed, [^"\\]*", [0-9]*) = [0-9]*$' "$SCRATCH/screen_writes")
+  total=$(wc -l <"$SCRATCH/screen_writes")
+  check "traced: every write but the last one status line" "$((total - 1))" "$lines"
+  if [ "$lines" -ge 8 ]; then pass; else fail "traced: $lines updates in 2 s and more"; fi
+  check "traced: the last write" 'write(1, "\n", 1) = 1' "$(tail -1 "$SCRATCH/screen_writes")"
+else
+  skip "one write per update" "strace is not installed"
+fi
 
 finish
