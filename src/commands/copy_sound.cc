@@ -23,6 +23,7 @@ bool write_all(CopySound& sound, const std::int16_t* samples, std::size_t count)
 }
 
 void play(CopySound& sound) {
+  leave_signals_to_other_threads();
   SampleSource& source = sound.source;
   std::size_t chunk = std::min(sound_chunk(*sound.device), sizeof sound.buffer / sizeof sound.buffer[0]);
   bool faded = false;

@@ -9,4 +9,9 @@ namespace dorva {
 
 void wake_console();
 
+// Called first on a thread other than the console's: the signals that the
+// console takes (the break, a stop, a change of window, its own wake) then
+// always reach the console's thread, never one busy with the sound device.
+void leave_signals_to_other_threads();
+
 }  // namespace dorva

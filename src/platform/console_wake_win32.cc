@@ -15,4 +15,7 @@ void wake_console() {
   WriteConsoleInputW(input, &record, 1, &written);
 }
 
+// Console events come to a thread of the system's own, not to this one.
+void leave_signals_to_other_threads() {}
+
 }  // namespace dorva
