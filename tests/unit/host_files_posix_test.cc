@@ -13,10 +13,12 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 
 #include "generation/practice_file.h"
+#include "host_files_contract.h"
 #include "memory_files.h"
 #include "services/file_channel.h"
 #include "services/run_steps.h"
@@ -405,6 +407,57 @@ TEST_F(ChannelOnDisk, AFileSizeLimitIsADiskFullThatKeepsTheBytesBeforeIt) {
   EXPECT_EQ(WEXITSTATUS(status), ERROR_DISK_FULL);
   EXPECT_EQ(get("ESAME"), data.substr(0, 600));
   EXPECT_EQ(snapshot().size(), 1u);
+}
+
+// The table that every HostFiles meets (host_files_contract.h), on a fresh
+// directory of its own for each case.
+class PosixPlace final : public ContractPlace {
+ public:
+  PosixPlace() {
+    char pattern[] = "/tmp/dorva_contract_XXXXXX";
+    if (mkdtemp(pattern) == nullptr) ADD_FAILURE() << "no scratch directory";
+    root_ = pattern;
+    files_ = std::make_unique<PosixHostFiles>(root_.c_str());
+  }
+  ~PosixPlace() override { fs::remove_all(root_); }
+  PosixPlace(const PosixPlace&) = delete;
+  PosixPlace& operator=(const PosixPlace&) = delete;
+
+  HostSystem system() const override { return HostSystem::POSIX; }
+
+  void make(const ContractEntry& entry) override {
+    if (entry.directory) fs::create_directories(root_ / entry.name);
+    else std::ofstream(root_ / entry.name, std::ios::binary) << entry.content;
+  }
+
+  HostFiles& files() override { return *files_; }
+
+  std::map<std::string, std::string> entries() const override {
+    std::map<std::string, std::string> found;
+    for (const auto& entry : fs::recursive_directory_iterator(root_)) {
+      std::string name = fs::relative(entry.path(), root_).string();
+      if (entry.is_directory()) {
+        found[name] = "<dir>";
+        continue;
+      }
+      std::ifstream in(entry.path(), std::ios::binary);
+      std::ostringstream content;
+      content << in.rdbuf();
+      found[name] = content.str();
+    }
+    return found;
+  }
+
+ private:
+  fs::path root_;
+  std::unique_ptr<PosixHostFiles> files_;
+};
+
+TEST(HostFilesPosixContract, EveryCaseOfTheTable) {
+  for (const HostFileCase& c : host_file_cases()) {
+    PosixPlace place;
+    check_host_file_case(place, c);
+  }
 }
 
 }  // namespace

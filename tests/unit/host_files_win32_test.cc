@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "host_files_contract.h"
 #include "memory_files.h"
 #include "platform/system_win32.h"
 #include "services/file_channel.h"
@@ -294,6 +295,67 @@ TEST_F(ChannelOnWindows, NamesLandOnTheirNormalisedFilesAndDevicesNeverReachTheH
   EXPECT_EQ(write_file("nul", "x"), 0);
   EXPECT_EQ(write_file("nul.txt", "x"), 0);
   EXPECT_EQ(snapshot().size(), 6u);  // sub, ESAME, PROVA.TEX, ESERCIZI.O1, sub\PROVA, sub\X.Y
+}
+
+// The table that every HostFiles meets (host_files_contract.h), in a fresh
+// start directory for each case, looked at through its \\?\ path.
+class WindowsPlace final : public ContractPlace {
+ public:
+  WindowsPlace() {
+    start_ = fs::temp_directory_path() /
+             ("dorva_contract_" + std::to_string(GetCurrentProcessId()) + "_" + std::to_string(++made_));
+    root_ = L"\\\\?\\" + start_.wstring();
+    fs::create_directories(root_);
+    files_ = std::make_unique<Win32HostFiles>(start_.c_str());
+  }
+  ~WindowsPlace() override {
+    files_.reset();
+    fs::remove_all(root_);
+  }
+  WindowsPlace(const WindowsPlace&) = delete;
+  WindowsPlace& operator=(const WindowsPlace&) = delete;
+
+  HostSystem system() const override { return HostSystem::WINDOWS; }
+
+  void make(const ContractEntry& entry) override {
+    fs::path name = fs::u8path(entry.name);
+    if (entry.directory) fs::create_directories(root_ / name);
+    else std::ofstream(root_ / name, std::ios::binary) << entry.content;
+  }
+
+  HostFiles& files() override { return *files_; }
+
+  std::map<std::string, std::string> entries() const override {
+    std::map<std::string, std::string> found;
+    for (const auto& entry : fs::recursive_directory_iterator(root_)) {
+      std::wstring relative = entry.path().wstring().substr(root_.wstring().size() + 1);
+      for (wchar_t& unit : relative) unit = unit == L'\\' ? L'/' : unit;
+      std::u8string utf8 = fs::path(relative).u8string();
+      std::string name(utf8.begin(), utf8.end());
+      if (entry.is_directory()) {
+        found[name] = "<dir>";
+        continue;
+      }
+      std::ifstream in(entry.path(), std::ios::binary);
+      std::ostringstream content;
+      content << in.rdbuf();
+      found[name] = content.str();
+    }
+    return found;
+  }
+
+ private:
+  fs::path start_;
+  fs::path root_;
+  std::unique_ptr<Win32HostFiles> files_;
+  static inline int made_ = 0;
+};
+
+TEST(HostFilesWin32Contract, EveryCaseOfTheTable) {
+  for (const HostFileCase& c : host_file_cases()) {
+    WindowsPlace place;
+    check_host_file_case(place, c);
+  }
 }
 
 }  // namespace

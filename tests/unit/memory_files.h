@@ -1,12 +1,19 @@
 // Test doubles for the file channel: an in-memory HostFiles keyed by the
 // normalised DOS path, with faults to switch on, and a Run whose console draws
 // on an emulated screen only and whose end throws instead of exiting.
+//
+// The in-memory files model the POSIX files. By default every path is a file
+// of its own, as the fuzz targets and the channel tests want; with
+// `posix_look_up` a path is looked up as the POSIX files do (folders, an entry
+// found in any letter case, the failures of a path), and the table of
+// host_files_contract.h holds the double to what they report.
 #pragma once
 
 #include <cstddef>
 #include <limits>
 #include <map>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -30,6 +37,8 @@ struct MemoryFiles final : HostFiles {
   int truncations = 0;
   HostFailure write_error = HostFailure::NONE;  // when set, every write fails so, writing nothing
   std::size_t capacity = std::numeric_limits<std::size_t>::max();  // bytes the disk holds
+  bool posix_look_up = false;     // look paths up as the POSIX files do
+  std::set<std::string> folders;  // with posix_look_up: "C:\\name" of each folder, as made
 
   HostOpened open_for_output(Text dos_path) override {
     std::string path(dos_path);
@@ -37,6 +46,10 @@ struct MemoryFiles final : HostFiles {
     if (auto error = open_errors.find(path); error != open_errors.end()) {
       result.error = error->second;
       return result;
+    }
+    if (posix_look_up) {
+      result.error = look_up(path);
+      if (result.error != HostFailure::NONE) return result;
     }
     result.device = files[path].device;
     result.handle = static_cast<int>(open_handles.size());
@@ -78,6 +91,54 @@ struct MemoryFiles final : HostFiles {
   std::string content(const std::string& path) const { return files.at(path).content; }
 
  private:
+  // a to z folded, as a DOS name meets a host entry of either case.
+  static bool same_name(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      char x = a[i] >= 'a' && a[i] <= 'z' ? static_cast<char>(a[i] - 32) : a[i];
+      char y = b[i] >= 'a' && b[i] <= 'z' ? static_cast<char>(b[i] - 32) : b[i];
+      if (x != y) return false;
+    }
+    return true;
+  }
+
+  template <typename Names>
+  static const std::string* find_name(const Names& names, const std::string& path) {
+    for (const auto& entry : names) {
+      const std::string& name = key_of(entry);
+      if (same_name(name, path)) return &name;
+    }
+    return nullptr;
+  }
+  static const std::string& key_of(const std::string& name) { return name; }
+  static const std::string& key_of(const std::pair<const std::string, MemoryFile>& entry) { return entry.first; }
+
+  // The POSIX files' look-up of a DOS path: the drive, each folder in any
+  // letter case, dot entries, and what the last name finds. An existing entry
+  // keeps its own name: `path` becomes it.
+  HostFailure look_up(std::string& path) const {
+    if (path.size() < 3 || path.compare(0, 3, "C:\\") != 0) return HostFailure::NO_SUCH_DRIVE;
+    if (path.size() == 3) return HostFailure::ACCESS_DENIED;
+    std::string found = "C:";
+    std::size_t start = 3;
+    for (;;) {
+      std::size_t end = path.find('\\', start);
+      std::string name = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+      if (name == "." || name == "..") return HostFailure::BAD_NAME;
+      std::string wanted = found + "\\" + name;
+      const std::string* folder = find_name(folders, wanted);
+      const std::string* file = find_name(files, wanted);
+      if (end == std::string::npos) {
+        if (folder != nullptr) return HostFailure::ACCESS_DENIED;
+        path = file != nullptr ? *file : wanted;
+        return HostFailure::NONE;
+      }
+      if (folder == nullptr) return HostFailure::PATH_NOT_FOUND;
+      found = *folder;
+      start = end + 1;
+    }
+  }
+
   MemoryFile& at(int handle) {
     const std::string& path = open_handles.at(static_cast<std::size_t>(handle));
     if (path.empty()) throw std::logic_error("handle used after close");
