@@ -28,8 +28,11 @@ std::size_t format_play_status(const PlayStatus& status, int columns, std::size_
   format_duration(elapsed, sizeof elapsed, done, status.sample_rate);
   format_duration(left, sizeof left, progress.samples_total - done, status.sample_rate);
   char speed[40];
+  // The speeds are positive, so adding a half and truncating rounds to nearest.
+  // NOLINTBEGIN(bugprone-incorrect-roundings)
   long wpm = static_cast<long>(status.words_per_minute + 0.5);
   long effective = static_cast<long>(status.effective_wpm + 0.5);
+  // NOLINTEND(bugprone-incorrect-roundings)
   if (effective != wpm) {
     std::snprintf(speed, sizeof speed, "%ld wpm, spaced as %ld", wpm, effective);
   } else {

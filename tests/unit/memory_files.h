@@ -125,7 +125,8 @@ struct MemoryFiles final : HostFiles {
       std::size_t end = path.find('\\', start);
       std::string name = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
       if (name == "." || name == "..") return HostFailure::BAD_NAME;
-      std::string wanted = found + "\\" + name;
+      std::string wanted = found;
+      wanted.append("\\").append(name);
       const std::string* folder = find_name(folders, wanted);
       const std::string* file = find_name(files, wanted);
       if (end == std::string::npos) {
