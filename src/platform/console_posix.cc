@@ -44,10 +44,14 @@ ConsoleAttachment PosixConsole::attachment() const {
   bool output_is_console = terminal_.output_is_terminal && full;
   bool screen_shown = !output_is_console && input_is_console && terminal_.screen_fd >= 0;
   // A dumb terminal reads the answers in its line mode and echoes them.
-  bool answers_echoed = !full && terminal_.input_is_terminal && terminal_.output_is_terminal;
+  bool answers_echoed = line_mode() && terminal_.input_is_terminal;
+  bool line_terminal = answers_echoed && terminal_.output_is_terminal;
   return ConsoleAttachment{input_is_console, output_is_console, screen_shown, answers_echoed, terminal_.columns,
-                           terminal_.rows, false};
+                           terminal_.rows, false, line_terminal};
 }
+
+// A dumb terminal shows the dialogue line by line on terminal_.line_fd.
+bool PosixConsole::line_mode() const { return !full_screen(terminal_) && terminal_.line_fd >= 0; }
 
 // The end's modes (the default cursor shape, Alt) go back with the last
 // update, so the end costs no write of its own; restore() sends them only
@@ -64,25 +68,60 @@ bool PosixConsole::present(Screen& screen, bool last) {
   return sent;
 }
 
-// A dumb terminal on standard output shows the log: its code page 437
-// characters go as the terminal's set shows them (UTF-8 glyphs, or an 8-bit
-// set's bytes with plain stand-ins for the lines it lacks, as it takes no
-// escape sequences); bytes below 80h (the line breaks among them) go as they
-// are.
-bool PosixConsole::write_output(Text bytes) {
-  if (!terminal_.output_is_terminal) return write_all(terminal_.output_fd, bytes.data(), bytes.size());
+// A dumb terminal shows the log: its code page 437 characters go as the
+// terminal's set shows them (UTF-8 glyphs, or an 8-bit set's bytes with plain
+// stand-ins for the lines it lacks, as it takes no escape sequences); bytes
+// below 80h (the line breaks among them) go as they are. What follows the
+// last line break is kept, to be shown again.
+bool PosixConsole::show_lines(Text bytes) {
   char glyphs[512];
   std::size_t fill = 0;
   for (char byte : bytes) {
     auto code = static_cast<std::uint8_t>(byte);
     Text glyph = code < 0x80 ? Text(&byte, 1) : plain_glyph(charset_, code);
     if (fill + glyph.size() > sizeof glyphs) {
-      if (!write_all(terminal_.output_fd, glyphs, fill)) return false;
+      if (!write_all(terminal_.line_fd, glyphs, fill)) return false;
       fill = 0;
     }
-    for (char part : glyph) glyphs[fill++] = part;
+    for (char part : glyph) {
+      glyphs[fill++] = part;
+      if (part == '\n') {
+        open_line_length_ = 0;
+      } else if (open_line_length_ < sizeof open_line_) {
+        open_line_[open_line_length_++] = part;
+      }
+    }
   }
-  return write_all(terminal_.output_fd, glyphs, fill);
+  return write_all(terminal_.line_fd, glyphs, fill);
+}
+
+// Standard output, and a dumb keyboard terminal beside it when it is a file
+// or a pipe: that terminal's failures do not fail the log.
+bool PosixConsole::write_output(Text bytes) {
+  if (line_mode() && terminal_.output_is_terminal) return show_lines(bytes);
+  if (line_mode()) (void)show_lines(bytes);
+  return write_all(terminal_.output_fd, bytes.data(), bytes.size());
+}
+
+// The terminal echoed the answer and ended its line.
+bool PosixConsole::write_echoed_answer(Text bytes) {
+  open_line_length_ = 0;
+  if (terminal_.output_is_terminal) return true;
+  return write_all(terminal_.output_fd, bytes.data(), bytes.size());
+}
+
+// What was typed of the line so far went with the stop (the terminal drops
+// it with the signal key), so the question comes again from its start, on a
+// new line below the terminal's ^Z or the shell's lines.
+void PosixConsole::show_open_line_again() {
+  if (!line_mode() || open_line_length_ == 0) return;
+  (void)write_all(terminal_.line_fd, "\r\n", 2);
+  (void)write_all(terminal_.line_fd, open_line_, open_line_length_);
+}
+
+void PosixConsole::read_single_keys() {
+  terminal_read_single_keys(terminal_);
+  arm_crash_restore();
 }
 
 bool PosixConsole::take_key(Key& key) { return keyboard_take_key(keyboard_, key); }
@@ -139,7 +178,10 @@ ConsoleEvent PosixConsole::signal_event() {
   }
   // A SIGSTOP has no handler: its SIGCONT alone says that the program stopped.
   bool continued = take_continue();
-  if (stopped || continued) take_terminal_again();
+  if (stopped || continued) {
+    take_terminal_again();
+    show_open_line_again();
+  }
   bool resized = take_resize();
   if (resized) {
     update_size();
@@ -212,6 +254,9 @@ void PosixConsole::restore() {
     if (view_.fd >= 0 && length > 0) (void)write_all(view_.fd, view_.out, length);
     last_update_failed_ = false;
   }
+  // The shell's prompt comes on a line of its own.
+  if (line_mode() && open_line_length_ > 0) (void)write_all(terminal_.line_fd, "\r\n", 2);
+  open_line_length_ = 0;
   terminal_restore(terminal_);
   view_.fd = terminal_.screen_fd;
 }

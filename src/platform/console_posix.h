@@ -24,6 +24,8 @@ class PosixConsole final : public HostConsole {
   ConsoleAttachment attachment() const override;
   bool present(Screen& screen, bool last) override;
   bool write_output(Text bytes) override;
+  bool write_echoed_answer(Text bytes) override;
+  void read_single_keys() override;
   bool take_key(Key& key) override;
   ConsoleEvent wait() override;
   ConsoleEvent take_outside_event() override;
@@ -40,12 +42,19 @@ class PosixConsole final : public HostConsole {
   void take_terminal_again();
   void update_size();
   void arm_crash_restore();
+  bool line_mode() const;
+  bool show_lines(Text bytes);
+  void show_open_line_again();
 
   TerminalSession terminal_;  // the streams, raw mode and what to restore
   TerminalCharset charset_;   // the character set of the locale, for the terminal
   TerminalView view_;         // what the terminal shows of the screen
   Keyboard keyboard_;         // bytes read from standard input
   bool last_update_failed_ = false;  // the end's modes may still be on the terminal
+  // A dumb terminal's line that is not ended yet (the pending question), as sent
+  // to it: shown again after a stop, ended with a line break at the end.
+  char open_line_[1024];
+  std::size_t open_line_length_ = 0;
 };
 
 }  // namespace dorva

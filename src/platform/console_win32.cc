@@ -163,7 +163,7 @@ ConsoleAttachment Win32Console::attachment() const {
   // never in a line mode of its own, so nothing is echoed.
   bool screen_shown = !output_is_console_ && input_is_console_ && screen_ != INVALID_HANDLE_VALUE;
   return ConsoleAttachment{input_is_console_, output_is_console_, screen_shown, false, columns_, rows_,
-                           closes_with_program_};
+                           closes_with_program_, false};
 }
 
 bool Win32Console::set_cursor_shape(const CONSOLE_CURSOR_INFO& shape) {

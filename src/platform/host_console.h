@@ -19,11 +19,12 @@ struct ConsoleAttachment {
   bool output_is_console;  // standard output is the screen; else a byte stream (the log)
   bool screen_shown;       // standard output is a byte stream, yet the screen is shown
                            // too: the keys come from a terminal that shows it
-  bool answers_echoed;     // both streams are a terminal in line mode, which shows each
-                           // answer as it is typed: the stream leaves the answers out
+  bool answers_echoed;     // the keys come from a terminal in line mode, which shows each
+                           // answer as it is typed: the answers go by write_echoed_answer
   int columns, rows;       // the screen's size at start (80 x 25 when there is none)
   bool closes_with_program;  // both streams are a console that dorva alone holds (started
                              // from a shortcut or Explorer): its window closes as dorva ends
+  bool line_terminal;      // both streams are one dumb terminal, written and read line by line
 };
 
 enum class ConsoleEvent : std::uint8_t {
@@ -48,6 +49,15 @@ struct HostConsole {
 
   // Standard output when it is not the console: every byte, or false.
   virtual bool write_output(Text bytes) = 0;
+
+  // An answer and its line break for standard output when the terminal has
+  // echoed them (answers_echoed): a log file beside the terminal gets them,
+  // the terminal itself nothing more. False when the write failed.
+  virtual bool write_echoed_answer(Text) { return true; }
+
+  // For the closing key prompt: a terminal that reads line by line hands
+  // over each key from now on as it is pressed, without echoing it.
+  virtual void read_single_keys() {}
 
   // The next complete key already received, without waiting.
   virtual bool take_key(Key& key) = 0;

@@ -83,14 +83,18 @@ void terminal_start(TerminalSession& session) {
   session.kind = kind_of_terminal(std::getenv("TERM"));
   session.screen_fd = -1;
   session.screen_fd_opened = false;
+  session.line_fd = -1;
+  session.line_fd_opened = false;
   session.raw = false;
-  if (full_screen(session)) {
-    if (session.output_is_terminal) {
-      session.screen_fd = STDOUT_FILENO;
-    } else if (session.input_is_terminal) {
-      session.screen_fd = open_keyboard_terminal();
-      session.screen_fd_opened = session.screen_fd >= 0;
-    }
+  // The screen, or on a dumb terminal the dialogue line by line, goes to
+  // standard output when that is a terminal, else to the keyboard's.
+  int& shown_fd = full_screen(session) ? session.screen_fd : session.line_fd;
+  bool& shown_fd_opened = full_screen(session) ? session.screen_fd_opened : session.line_fd_opened;
+  if (session.output_is_terminal) {
+    shown_fd = STDOUT_FILENO;
+  } else if (session.input_is_terminal) {
+    shown_fd = open_keyboard_terminal();
+    shown_fd_opened = shown_fd >= 0;
   }
   session.columns = 80;
   session.rows = 25;
@@ -100,6 +104,18 @@ void terminal_start(TerminalSession& session) {
   if (session.input_is_terminal && full_screen(session) && tcgetattr(session.input_fd, &session.saved) == 0) {
     enter_raw_mode(session);
   }
+}
+
+void terminal_read_single_keys(TerminalSession& session) {
+  if (full_screen(session) || !session.input_is_terminal || session.raw) return;
+  if (tcgetattr(session.input_fd, &session.saved) != 0) return;
+  termios keys = session.saved;
+  keys.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  keys.c_cc[VMIN] = 1;
+  keys.c_cc[VTIME] = 0;
+  if (tcsetattr(session.input_fd, TCSADRAIN, &keys) != 0) return;
+  session.raw = true;
+  if (tcgetattr(session.input_fd, &session.raw_settings) != 0) session.raw_settings = keys;
 }
 
 void terminal_leave_raw(TerminalSession& session) {
@@ -124,6 +140,11 @@ void terminal_restore(TerminalSession& session) {
     close(session.screen_fd);
     session.screen_fd_opened = false;
     session.screen_fd = -1;
+  }
+  if (session.line_fd_opened) {
+    close(session.line_fd);
+    session.line_fd_opened = false;
+    session.line_fd = -1;
   }
 }
 

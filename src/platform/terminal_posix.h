@@ -29,6 +29,9 @@ struct TerminalSession {
   TerminalKind kind;
   int screen_fd;            // where the screen is shown: stdout, the keyboard's terminal or -1
   bool screen_fd_opened;    // screen_fd was opened here and is closed at the end
+  int line_fd;              // a dumb terminal that shows the dialogue line by line: stdout
+                            // when it is a terminal, else the keyboard's terminal, else -1
+  bool line_fd_opened;      // line_fd was opened here and is closed at the end
   int columns, rows;        // the screen terminal's size (80 x 25 without one)
   bool raw;                 // the keyboard is in raw mode; `saved` is what to restore
   termios saved;            // the settings found (at start, or when the program went on)
@@ -42,8 +45,14 @@ inline bool full_screen(const TerminalSession& session) { return session.kind !=
 // mode when standard input is a terminal that can show the full screen: no
 // signal keys (ISIG), no flow control (IXON), no CR translation (ICRNL), no
 // echo, byte at a time. The screen is shown on standard output when that is
-// such a terminal, else on the keyboard's terminal when standard input is one.
+// such a terminal, else on the keyboard's terminal when standard input is one;
+// on a dumb terminal the dialogue line by line goes to the same place.
 void terminal_start(TerminalSession& session);
+
+// On a dumb keyboard terminal, which reads line by line: every key from now
+// on as it is pressed, not echoed, the signal keys still signals (for the
+// closing key prompt). Leaving raw mode puts the line mode back.
+void terminal_read_single_keys(TerminalSession& session);
 
 // Leaves raw mode: puts back the settings found. Safe to call more than once.
 void terminal_leave_raw(TerminalSession& session);

@@ -88,7 +88,15 @@ void finish_line(Console& console, const AnswerView& view) {
     screen_line_break(screen);
   }
   if (redirected(console) && console.attached.answers_echoed) {
-    console.stream.column = 1;  // the terminal showed the answer and its line break
+    // The terminal showed the answer and its line break; a log beside it
+    // gets them as piped answers would give them.
+    stream_flush(console);
+    OutputStream& stream = console.stream;
+    if (!stream.failed && (!console.host->write_echoed_answer(console.editor.answer.text()) ||
+                           !console.host->write_echoed_answer("\r\n"))) {
+      stream.failed = true;
+    }
+    stream.column = 1;
   } else if (redirected(console)) {
     stream_put(console, console.editor.answer.text());
     stream_line_break(console);
@@ -275,6 +283,7 @@ FixedText<8> number_item(std::int16_t value) {
 AnswerEnd wait_for_key_press(Console& console) {
   HostConsole& host = *console.host;
   console_flush(console);
+  host.read_single_keys();
   host.pause(300);
   host.discard_typeahead();
   for (bool waiting = true; waiting;) {

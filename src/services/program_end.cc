@@ -25,10 +25,10 @@ constexpr Text CLOSING_KEY_PROMPT = "Premere un tasto per tornare al sistema";
 }
 
 // The closing key prompt and its key, when both standard input and output
-// are the terminal (a script's run never waits).
+// are the terminal, full screen or line by line (a script's run never waits).
 void close_with_key_prompt(Run& run) {
   const ConsoleAttachment& attached = run.console.attached;
-  if (attached.input_is_console && attached.output_is_console) {
+  if ((attached.input_is_console && attached.output_is_console) || attached.line_terminal) {
     console_write_raw(run.console, "\r\n");
     console_write_raw(run.console, CLOSING_KEY_PROMPT);
     if (wait_for_key_press(run.console) == AnswerEnd::ENDED_FROM_OUTSIDE) end_from_outside(run);

@@ -85,10 +85,14 @@ check "TERM=dumb: the file" "PROVA" "$(ls "$RUN_DIR")"
 check "TERM=dumb: no escape byte sent" 0 "$(tr -cd '\033' <"$(out_file raw)" | wc -c)"
 
 # Without TERM, the same; Ctrl+C is then the terminal's interrupt, which
-# dorva (a job of its own here, as under a shell) takes as the break key.
+# dorva (a job of its own here, as under a shell) takes as the break key,
+# and a key ends the closing prompt.
 JOB=1 RUN_ENV="-u TERM" start_dorva
 wait_menu
 keys =xy C-c
+wait_for "Premere un tasto per tornare al sistema"
+sleep 0.6
+keys Enter
 check "TERM unset: the break" "exit 130" "$(run_status)"
 check_restored "TERM unset"
 wait_for "*Interruzione*"

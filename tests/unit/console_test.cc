@@ -427,6 +427,9 @@ TEST(ConsoleAnswersEchoed, TheStreamLeavesOutWhatTheTerminalShowed) {
   print_text(t.run().console, std::string(80, 'x'));
   EXPECT_EQ(ask_line_or_end(t.run(), "R ").text(), "de");
   EXPECT_EQ(t.stream_bytes(), "Q " + std::string(80, 'x') + "R ");
+  // A log file beside the terminal gets them from the host, each answer with
+  // its line break.
+  EXPECT_EQ(t.console().echoed, "abc\r\nde\r\n");
 }
 
 }  // namespace

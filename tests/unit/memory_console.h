@@ -21,11 +21,12 @@ struct MemoryConsoleSetup {
 };
 
 struct MemoryConsole final : HostConsole {
-  ConsoleAttachment attached{false, false, false, false, 80, 25, false};
+  ConsoleAttachment attached{false, false, false, false, 80, 25, false, false};
   std::string input;      // what standard input delivers
   std::size_t read = 0;   // bytes of `input` already handed to the keyboard
   std::size_t chunk = 1024;  // bytes delivered per wait, as reads of a pipe would
   std::string output;     // what reached standard output
+  std::string echoed;     // the answers handed over as echoed by the terminal
   bool output_fails = false;  // standard output refuses every write
   bool input_fails = false;   // once `input` is used up, reading fails rather than ending
   ConsoleEvent outside = ConsoleEvent::NONE;  // handed out once by take_outside_event
@@ -35,7 +36,7 @@ struct MemoryConsole final : HostConsole {
   Keyboard keyboard{};
 
   MemoryConsole(std::string bytes, MemoryConsoleSetup setup)
-      : attached{setup.keys_from_terminal, setup.screen_output, false, false, setup.columns, setup.rows, false},
+      : attached{setup.keys_from_terminal, setup.screen_output, false, false, setup.columns, setup.rows, false, false},
         input(std::move(bytes)) {
     keyboard_init(keyboard, setup.keys_from_terminal);
   }
@@ -51,6 +52,12 @@ struct MemoryConsole final : HostConsole {
   bool write_output(Text bytes) override {
     if (output_fails) return false;
     output.append(bytes);
+    return true;
+  }
+
+  bool write_echoed_answer(Text bytes) override {
+    if (output_fails) return false;
+    echoed.append(bytes);
     return true;
   }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "services/console.h"
+#include "services/run_steps.h"
 #include "test_run.h"
 
 namespace dorva {
@@ -77,6 +78,44 @@ TEST(NormalEnd, WaitsForAKeyOnlyWhenTheConsoleClosesWithIt) {
     EXPECT_EQ(screen_holds(t, "Premere un tasto per tornare al sistema"), c.waits) << c.name;
     EXPECT_EQ(t.console().read, c.waits ? 1u : 0u) << c.name << ": the key taken";
     EXPECT_TRUE(screen_holds(t, "the summary")) << c.name;
+  }
+}
+
+// After the break or an error the closing key prompt comes when both streams
+// are the terminal, the full screen or a dumb terminal that shows the log
+// line by line; a script's run ends at once.
+TEST(AbnormalEnd, AsksForAKeyWhenBothStreamsAreTheTerminal) {
+  struct Case {
+    const char* name;
+    bool input_is_console, output_is_console, line_terminal;
+    const char* stream;  // what a redirected standard output got
+  };
+  const Case cases[] = {
+      {"the full screen", true, true, false, ""},
+      {"a dumb terminal", false, false, true, "*Interruzione*\r\nPremere un tasto per tornare al sistema\r\n"},
+      {"a script", false, false, false, "*Interruzione*"},
+  };
+  for (const Case& c : cases) {
+    TestRun t("\x03k", {.redirect_output = !c.output_is_console});
+    ConsoleAttachment& attached = t.console().attached;
+    attached.input_is_console = c.input_is_console;
+    attached.output_is_console = c.output_is_console;
+    attached.line_terminal = c.line_terminal;
+    t.console().chunk = 1;  // a key a read, as typed
+    console_start(t.run().console, t.console());
+    int status = -1;
+    try {
+      ask_line_or_end(t.run(), "");
+    } catch (const ProgramEnded& ended) {
+      status = ended.status;
+    }
+    EXPECT_EQ(status, EXIT_INTERRUPTED) << c.name;
+    bool asks = c.input_is_console || c.line_terminal;
+    EXPECT_EQ(t.console().read, asks ? 2u : 1u) << c.name << ": the key taken";
+    EXPECT_EQ(t.stream_bytes(), c.stream) << c.name;
+    if (c.output_is_console) {
+      EXPECT_TRUE(screen_holds(t, "Premere un tasto per tornare al sistema")) << c.name;
+    }
   }
 }
 
