@@ -248,6 +248,13 @@ void PosixConsole::pause(int milliseconds) {
 
 void PosixConsole::restore() {
   terminal_disarm_crash_restore();
+  // The shell's prompt comes on a line of its own: an end that left the
+  // cursor inside a row (after *Interruzione* with piped answers, or in an
+  // answer) ends that row on the terminal, not on the screen or in the log.
+  if (view_.fd >= 0 && view_.front_valid && !last_update_failed_ && view_.cursor_column != 1) {
+    (void)write_all(view_.fd, "\r\n", 2);
+    view_invalidate(view_);
+  }
   bool unknown = last_update_failed_;
   if (unknown || view_.shape_sent != 0 || view_.alt_escape_sent) {
     std::size_t length = build_release(view_, unknown ? ReleaseModes::ALL : ReleaseModes::CHANGED, ReleaseCursor::IN_PLACE);

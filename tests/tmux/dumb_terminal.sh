@@ -2,8 +2,8 @@
 # by line and the terminal's own line mode reads and echoes the answers: with
 # standard output redirected the dialogue still shows on the keyboard's
 # terminal while the file gets the log; the closing key prompt after the
-# break or an error; the last line ended before the shell's prompt; and the
-# pending question shown again after a stop.
+# break or an error; the last line ended before the shell's prompt (on the
+# full screen too); and the pending question shown again after a stop.
 source "$(dirname "$0")/tmux_lib.bash" "$1"
 
 MENU_PROMPT=" $(repeat _ 45) ?"
@@ -81,16 +81,20 @@ check_restored "error"
 check "error: the report, an empty row, the prompt" "|$CLOSING_PROMPT" \
   "$(screen | grep -A2 -F "Percorso di ricerca non trovato nel modulo" | sed -n '2,3p' | paste -sd'|')"
 
-# Piped answers shown on the dumb terminal: *Interruzione* ends the output,
-# and the shell's prompt still comes on a line of its own.
+# Piped answers shown on the terminal, dumb or full screen: *Interruzione*
+# ends the output (piped output would end so), and the shell's prompt still
+# comes on a line of its own.
 printf "printf '\\\\003' | exec \"\$@\"\n" >"$SCRATCH/piped_break.sh"
 saved_words=$RUN_WORDS
 RUN_WORDS="sh '$SCRATCH/piped_break.sh' $RUN_WORDS"
-RUN_ENV="TERM=dumb" start_dorva
+for term in dumb xterm; do
+  RUN_ENV="TERM=$term" start_dorva
+  check "piped break, TERM=$term: status" "exit 130" "$(run_status)"
+  poll has_text 'SHELL$'
+  check "piped break, TERM=$term: the shell's prompt on a line of its own" 'SHELL$' \
+    "$(row_after "$MENU_PROMPT  *Interruzione*")"
+done
 RUN_WORDS=$saved_words
-check "piped break: status" "exit 130" "$(run_status)"
-poll has_text 'SHELL$'
-check "piped break: the shell's prompt on a line of its own" 'SHELL$' "$(row_after "$MENU_PROMPT  *Interruzione*")"
 
 # Ctrl+Z while an answer is typed, then SIGCONT as fg sends it: the terminal
 # dropped what was typed, and the question comes again on a new line.

@@ -2,7 +2,8 @@
 # signal, with the terminal restored first: its settings, and the default
 # cursor shape (each run is in insert mode, with the block cursor, when the
 # signal comes). The signals sent from outside take the way of SIGTERM (the
-# last screen update gives the shape back); the faults, sent here with kill,
+# last screen update gives the shape back, and a line break after it puts
+# the shell's prompt on a line of its own); the faults, sent here with kill,
 # are handled inside their handler, which sends the visible cursor and the
 # default shape itself.
 source "$(dirname "$0")/tmux_lib.bash" "$1"
@@ -50,7 +51,7 @@ while IFS='|' read -r signal way; do
   check "SIG$signal: dies by the signal" "signal $(kill -l "$signal")" "$(run_status)"
   check_restored "SIG$signal"
   case $way in
-    update) last='033[0qSHELL$' ;;
+    update) last='033[0q\r\r\nSHELL$' ;;
     handler) last='033[?25h033[0qSHELL$' ;;
   esac
   if poll raw_ends_with "$last"; then pass; else

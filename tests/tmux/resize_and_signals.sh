@@ -12,7 +12,7 @@ gone() { [ ! -e "/proc/$1" ] || grep -q '^[^)]*) Z' "/proc/$1/stat" 2>/dev/null;
 
 # SIGTERM and SIGHUP while editing, in insert mode (a block cursor): the
 # process dies by the signal, after putting the terminal back, cursor shape
-# included.
+# included, and ending the answer's row for the shell's prompt.
 for signal in TERM HUP; do
   start_dorva
   wait_menu
@@ -23,8 +23,8 @@ for signal in TERM HUP; do
   number=$(kill -l "$signal")
   check "SIG$signal: dies by the signal" "signal $number" "$(run_status)"
   check_restored "SIG$signal"
-  if poll raw_ends_with '033[0qSHELL$'; then pass; else
-    fail "SIG$signal: the default cursor shape is not the last thing sent"
+  if poll raw_ends_with '033[0q\r\r\nSHELL$'; then pass; else
+    fail "SIG$signal: the default cursor shape and a line break are not the last things sent"
   fi
 done
 
