@@ -21,6 +21,15 @@ pane_stty() { stty -g <"$(pane_tty)"; }
 pane_stty_is() { [ "$(pane_stty)" == "$1" ]; }
 state_is() { [ "$(sed 's/^[^)]*) \(.\).*/\1/' "/proc/$1/stat" 2>/dev/null)" == "$2" ]; }
 gone() { ! kill -0 "$1" 2>/dev/null; }
+# sink_peak SECONDS: the loudest sample that the null sink plays in the next
+# SECONDS (0 for silence; the tone peaks near 3277, 20 dB below full scale).
+sink_peak() {
+  pulse_record "$SCRATCH/peak.raw"
+  sleep "$1"
+  pulse_record_end
+  python3 -c 'import sys, array; b = open(sys.argv[1], "rb").read(); a = array.array("h"); a.frombytes(b[: len(b) // 2 * 2]); print(max((abs(v) for v in a), default=0))' "$SCRATCH/peak.raw"
+}
+sink_plays() { [ "$(sink_peak 1)" -gt 1000 ]; }
 milliseconds() { awk -v a="$1" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.0f", (b - a) * 1000 }'; }
 
 # The status line: time, groups and speed, the keys; it is updated as the
@@ -38,10 +47,12 @@ check "status line: one line" 1 "$(screen | grep -c .)"
 
 # Space pauses: the line says so and its clock stands still; Space again
 # goes on.
+if sink_plays; then pass; else fail "the sink plays nothing before the pause"; fi
 keys Space
 wait_for "paused: Space goes on, q stops"
 held=$(elapsed)
-sleep 1.5
+sleep 0.5  # what the device and the server had queued plays out
+check "pause: the sink is silent" 0 "$(sink_peak 1)"
 check "pause: the clock stands still" "$held" "$(elapsed)"
 keys Space
 wait_for "Space pause, q stop"
@@ -96,6 +107,8 @@ found=$(cat "$(out_file stty.before)")
 kill -TSTP "$pid"
 if poll state_is "$pid" T; then pass; else fail "stop: not stopped"; fi
 check "stop: the settings found, while stopped" "$found" "$(pane_stty)"
+sleep 0.5
+check "stop: the sink is silent" 0 "$(sink_peak 1)"
 held=$(elapsed)
 kill -CONT "$pid"
 if poll elapsed_at_least $((held + 1)); then pass; else fail "stop: the sound did not go on after SIGCONT"; show_screen; fi
