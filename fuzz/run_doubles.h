@@ -159,8 +159,9 @@ struct FuzzFiles final : HostFiles {
 
   FuzzFiles(MemoryFiles& memory, const Setup& setup) : memory(memory), setup(setup) {}
 
-  void check_handle(int handle) const {
-    FUZZ_CHECK(handle >= 0 && static_cast<std::size_t>(handle) < memory.open_handles.size());
+  void check_handle(HostHandle handle) const {
+    FUZZ_CHECK(static_cast<std::intptr_t>(handle) >= 0 &&
+               static_cast<std::size_t>(handle) < memory.open_handles.size());
     FUZZ_CHECK(!memory.open_handles[static_cast<std::size_t>(handle)].empty());
   }
 
@@ -178,7 +179,7 @@ struct FuzzFiles final : HostFiles {
     return memory.open_for_output(dos_path);
   }
 
-  HostFailure truncate(int handle) override {
+  HostFailure truncate(HostHandle handle) override {
     InHost host;
     check_handle(handle);
     if (setup.fault == Fault::TRUNCATE) {
@@ -188,14 +189,14 @@ struct FuzzFiles final : HostFiles {
     return memory.truncate(handle);
   }
 
-  HostFailure write(int handle, Text bytes) override {
+  HostFailure write(HostHandle handle, Text bytes) override {
     InHost host;
     check_handle(handle);
     if (setup.fault == Fault::WRITE) fault_met = true;
     return memory.write(handle, bytes);
   }
 
-  HostFailure close(int handle) override {
+  HostFailure close(HostHandle handle) override {
     InHost host;
     check_handle(handle);
     HostFailure result = memory.close(handle);

@@ -24,10 +24,15 @@ enum class HostFailure : std::uint8_t {
   NAME_TAKEN,        // the entry found answers to the name but is called otherwise (a short alias)
 };
 
+// An open file of the host as the seam hands it out, opaque to the code above:
+// the POSIX files keep a descriptor in it, the Windows files a HANDLE, the
+// in-memory files an index. Only the HostFiles that made it looks inside.
+enum class HostHandle : std::intptr_t { NONE = -1 };
+
 // What opening a file for output gives back.
 struct HostOpened {
   HostFailure error = HostFailure::NONE;
-  int handle = -1;      // the open file when error is 0
+  HostHandle handle = HostHandle::NONE;  // the open file when error is 0
   bool device = false;  // the host entry is a character device: write unbuffered
 };
 
@@ -41,14 +46,14 @@ struct HostFiles {
   // Takes the open file for this program alone, then cuts it to length 0
   // (nothing for a device). The file stays taken until it is closed, so that
   // two runs writing one name leave one run's whole output, never a mix.
-  virtual HostFailure truncate(int handle) = 0;
+  virtual HostFailure truncate(HostHandle handle) = 0;
 
   // Writes all the bytes, or as many as the host takes before it fails
   // (DISK_FULL, DEVICE_FAILED or ACCESS_DENIED).
-  virtual HostFailure write(int handle, Text bytes) = 0;
+  virtual HostFailure write(HostHandle handle, Text bytes) = 0;
 
   // Closes the handle; it is gone even when this reports a failure.
-  virtual HostFailure close(int handle) = 0;
+  virtual HostFailure close(HostHandle handle) = 0;
 };
 
 // The host directory the program started in, as drive C:. Set up on the

@@ -211,7 +211,7 @@ HostOpened opened(int fd) {
     return failed(HostFailure::DEVICE_FAILED);
   }
   HostOpened result;
-  result.handle = fd;
+  result.handle = static_cast<HostHandle>(fd);
   result.device = S_ISCHR(status.st_mode);
   return result;
 }
@@ -307,7 +307,8 @@ HostOpened PosixHostFiles::open_for_output(Text dos_path) {
   return result;
 }
 
-HostFailure PosixHostFiles::truncate(int handle) {
+HostFailure PosixHostFiles::truncate(HostHandle opened) {
+  const int handle = static_cast<int>(opened);
   struct stat status;
   if (fstat(handle, &status) != 0) return HostFailure::DEVICE_FAILED;
   if (!S_ISREG(status.st_mode)) return HostFailure::NONE;  // devices and pipes have no length
@@ -326,7 +327,8 @@ HostFailure PosixHostFiles::truncate(int handle) {
 
 // Partial writes are continued; a write that takes nothing at all means the
 // file takes no more (61) or the device failed (57).
-HostFailure PosixHostFiles::write(int handle, Text bytes) {
+HostFailure PosixHostFiles::write(HostHandle opened, Text bytes) {
+  const int handle = static_cast<int>(opened);
   std::size_t done = 0;
   while (done < bytes.size()) {
     ssize_t count = ::write(handle, bytes.data() + done, bytes.size() - done);
@@ -343,7 +345,8 @@ HostFailure PosixHostFiles::write(int handle, Text bytes) {
 
 // On Linux the descriptor is released even when close reports an error, so
 // it is never closed twice; an interrupted close is a closed file.
-HostFailure PosixHostFiles::close(int handle) {
+HostFailure PosixHostFiles::close(HostHandle opened) {
+  const int handle = static_cast<int>(opened);
   if (::close(handle) == 0 || errno == EINTR) return HostFailure::NONE;
   switch (errno) {
     case ENOSPC: case EDQUOT: case EFBIG: return HostFailure::DISK_FULL;

@@ -8,7 +8,7 @@ namespace {
 
 // Handles fit in 32 bits on 64-bit Windows (the system guarantees it so
 // that they can pass between 32- and 64-bit processes); the seam keeps an int.
-HANDLE handle_of(int handle) { return LongToHandle(handle); }
+HANDLE handle_of(HostHandle handle) { return reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(handle)); }
 
 HostOpened failed(HostFailure failure) {
   HostOpened result;
@@ -180,13 +180,13 @@ HostOpened Win32HostFiles::open_for_output(Text dos_path) {
     return failed(refusal);
   }
   HostOpened result;
-  result.handle = HandleToLong(file);
+  result.handle = static_cast<HostHandle>(reinterpret_cast<std::intptr_t>(file));
   result.device = false;
   return result;
 }
 
 // The lock goes with the handle: the close gives it back.
-HostFailure Win32HostFiles::truncate(int handle) {
+HostFailure Win32HostFiles::truncate(HostHandle handle) {
   HANDLE file = handle_of(handle);
   HostFailure locked = lock_exclusively(file);
   if (locked != HostFailure::NONE) return locked;
@@ -198,7 +198,7 @@ HostFailure Win32HostFiles::truncate(int handle) {
 }
 
 // A write that takes nothing at all means the file takes no more.
-HostFailure Win32HostFiles::write(int handle, Text bytes) {
+HostFailure Win32HostFiles::write(HostHandle handle, Text bytes) {
   HANDLE file = handle_of(handle);
   std::size_t done = 0;
   while (done < bytes.size()) {
@@ -216,7 +216,7 @@ HostFailure Win32HostFiles::write(int handle, Text bytes) {
   return HostFailure::NONE;
 }
 
-HostFailure Win32HostFiles::close(int handle) {
+HostFailure Win32HostFiles::close(HostHandle handle) {
   if (CloseHandle(handle_of(handle))) return HostFailure::NONE;
   HostFailure failure = host_failure_of(GetLastError(), true);
   return failure == HostFailure::DISK_FULL ? failure : HostFailure::DEVICE_FAILED;

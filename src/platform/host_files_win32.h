@@ -23,9 +23,9 @@ struct Win32HostFiles final : HostFiles {
   bool ready() const { return root_length_ > 0; }
 
   HostOpened open_for_output(Text dos_path) override;
-  HostFailure truncate(int handle) override;
-  HostFailure write(int handle, Text bytes) override;
-  HostFailure close(int handle) override;
+  HostFailure truncate(HostHandle handle) override;
+  HostFailure write(HostHandle handle, Text bytes) override;
+  HostFailure close(HostHandle handle) override;
 
  private:
   // Whether the entry of path_ is called by its last component, which starts

@@ -44,7 +44,7 @@ void free_channel(Channels channels, Channel& channel) {
   if (channel.kind != ChannelKind::CLOSED) --channels.table->open_count;
   channel.kind = ChannelKind::CLOSED;
   channel.truncation_pending = false;
-  channel.handle = 0;
+  channel.handle = HostHandle{};
   channel.fill = 0;
   channel.path.clear();
 }
@@ -139,7 +139,7 @@ int finish_channel(Channels channels, Channel& channel) {
     free_channel(channels, channel);
     return 0;
   }
-  int handle = channel.handle;
+  HostHandle handle = channel.handle;
   free_channel(channels, channel);
   return error_code(channels.files->close(handle));
 }

@@ -8,13 +8,13 @@
 
 #include <cstdint>
 
+#include "platform/host_files.h"
 #include "services/file_name.h"
 #include "services/text.h"
 
 namespace dorva {
 
 struct Console;
-struct HostFiles;
 
 inline constexpr int CHANNEL_COUNT = 255;     // channel numbers 1 to 255
 inline constexpr int FILE_BUFFER_SIZE = 512;  // one block of output
@@ -30,7 +30,7 @@ enum class ChannelKind : std::uint8_t {
 struct Channel {
   ChannelKind kind = ChannelKind::CLOSED;  // what the channel writes to
   bool truncation_pending = false;         // the old content is still to be cut
-  int handle = 0;                          // the host's handle (FILE and DEVICE)
+  HostHandle handle{};                     // the host's handle (FILE and DEVICE); zero when closed
   int fill = 0;                            // bytes waiting in buffer
   DosPath path;                            // normalised path, for the already-open check
   char buffer[FILE_BUFFER_SIZE] = {};      // output not yet written

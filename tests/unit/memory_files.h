@@ -52,12 +52,12 @@ struct MemoryFiles final : HostFiles {
       if (result.error != HostFailure::NONE) return result;
     }
     result.device = files[path].device;
-    result.handle = static_cast<int>(open_handles.size());
+    result.handle = static_cast<HostHandle>(open_handles.size());
     open_handles.push_back(path);
     return result;
   }
 
-  HostFailure truncate(int handle) override {
+  HostFailure truncate(HostHandle handle) override {
     MemoryFile& file = at(handle);
     if (!file.device) file.content.clear();
     ++truncations;
@@ -65,7 +65,7 @@ struct MemoryFiles final : HostFiles {
   }
 
   // A full disk takes what fits, then reports 61.
-  HostFailure write(int handle, Text bytes) override {
+  HostFailure write(HostHandle handle, Text bytes) override {
     write_sizes.push_back(bytes.size());
     if (write_error != HostFailure::NONE) return write_error;
     MemoryFile& file = at(handle);
@@ -76,7 +76,7 @@ struct MemoryFiles final : HostFiles {
     return count < bytes.size() ? HostFailure::DISK_FULL : HostFailure::NONE;
   }
 
-  HostFailure close(int handle) override {
+  HostFailure close(HostHandle handle) override {
     at(handle);
     open_handles[static_cast<std::size_t>(handle)].clear();
     return HostFailure::NONE;
@@ -140,7 +140,7 @@ struct MemoryFiles final : HostFiles {
     }
   }
 
-  MemoryFile& at(int handle) {
+  MemoryFile& at(HostHandle handle) {
     const std::string& path = open_handles.at(static_cast<std::size_t>(handle));
     if (path.empty()) throw std::logic_error("handle used after close");
     return files.at(path);
