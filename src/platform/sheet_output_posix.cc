@@ -116,7 +116,14 @@ bool write_standard_output(std::string_view text) {
   if (standard_output_is_terminal()) {
     return write_marked(STDOUT_FILENO, text, SGR_REVERSE, SGR_NOT_REVERSE);
   }
-  return write_marked(STDOUT_FILENO, text, "", "");
+  // A reader that closed the pipe makes the write fail (EPIPE), not end
+  // the process: the status says the output could not be written.
+  struct sigaction ignore {}, earlier {};
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGPIPE, &ignore, &earlier);
+  bool written = write_marked(STDOUT_FILENO, text, "", "");
+  ::sigaction(SIGPIPE, &earlier, nullptr);
+  return written;
 }
 
 bool show_standard_output(std::string_view text) {

@@ -165,6 +165,14 @@ for entry in "${troubles[@]}"; do
 done
 check "the sheet not made in a missing directory" "" "$(ls -A nowhere 2>/dev/null)"
 
+# A reader that leaves early: status 2, never death by SIGPIPE.
+statuses=""
+for round in 1 2 3 4 5 6 7 8 9 10; do
+  "${DORVA_RUN[@]}" check --json --no-history ESAME copy12 2>/dev/null | true
+  statuses+="${PIPESTATUS[0]} "
+done
+check "a closed pipe: status 0 or 2 only" "" "$(tr ' ' '\n' <<<"$statuses" | grep -vxE '0|2|')"
+
 # ---- the history ----
 rm -f "$HISTORY"
 mark three copy
