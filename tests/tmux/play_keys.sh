@@ -3,7 +3,8 @@
 # null sink (played in real time): the status line and its updates, Space
 # to pause and go on, q and Esc to stop, Ctrl+C to stop at once, and a stop
 # of the job with its continuation. After each end the terminal has the
-# settings it had before.
+# settings it had before. Under wine, dorva.exe's waveOut reaches the same
+# sink through wine's ALSA driver: the status line and the keys.
 source "$(dirname "$0")/tmux_lib.bash" "$1"
 source "$TESTS_DIR/sound/pulse.bash"
 
@@ -86,8 +87,19 @@ restored_ms=$(milliseconds "$started")
 poll gone "$pid"
 gone_ms=$(milliseconds "$started")
 echo "Ctrl+C: key sent after $sent_ms ms, terminal settings back after $restored_ms ms, process gone after $gone_ms ms"
-check "Ctrl+C: status" "signal 2" "$(run_status)"
+# On Windows the break is a key and no signal: dorva.exe ends with 130.
+if [ -n "$ON_WINE" ]; then
+  check "Ctrl+C: status" "exit 130" "$(run_status)"
+else
+  check "Ctrl+C: status" "signal 2" "$(run_status)"
+fi
 check_restored Ctrl+C
+
+if [ -n "$ON_WINE" ]; then
+  skip "signals, job stops and the traced writes" "POSIX only"
+  finish
+  exit
+fi
 
 # SIGTERM from outside: the sound fades, the terminal gets its settings
 # back, and dorva play ends by the signal.

@@ -17,7 +17,7 @@ set_tests_properties(wine.stop PROPERTIES FIXTURES_CLEANUP wine LABELS wine)
 # escape sequences of each kind of POSIX terminal).
 file(GLOB DORVA_WINE_SCRIPTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/../cli/*.sh)
 foreach(name start_up editing_keys break_and_restore summaries last_column non_ascii redirected_output
-             argument_echo)
+             argument_echo play_keys)
   list(APPEND DORVA_WINE_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/../tmux/${name}.sh)
 endforeach()
 foreach(script ${DORVA_WINE_SCRIPTS})
