@@ -49,25 +49,25 @@ FixedText<64> frame_edge(Text left, Text right) {
 
 }  // namespace
 
-void show_banner(Run& run) {
-  print_line(run.console, "");
-  print_line(run.console, "");
-  print_line(run.console, frame_edge("\xC9", "\xBB").text());
-  print_line(run.console, BANNER_ROW_2);
-  print_line(run.console, BANNER_ROW_3);
-  print_line(run.console, BANNER_ROW_4);
-  print_line(run.console, BANNER_ROW_5);
-  print_line(run.console, BANNER_ROW_6);
-  print_line(run.console, frame_edge("\xC8", "\xBC\xBA").text());
-  print_line(run.console, BANNER_ROW_8);
-  print_line(run.console, frame_edge(" \xC8", "\xBC").text());
-  print_line(run.console, "");
-  print_line(run.console, TOTAL_GROUPS_LINE);
+void show_banner(Console& console) {
+  print_line(console, "");
+  print_line(console, "");
+  print_line(console, frame_edge("\xC9", "\xBB").text());
+  print_line(console, BANNER_ROW_2);
+  print_line(console, BANNER_ROW_3);
+  print_line(console, BANNER_ROW_4);
+  print_line(console, BANNER_ROW_5);
+  print_line(console, BANNER_ROW_6);
+  print_line(console, frame_edge("\xC8", "\xBC\xBA").text());
+  print_line(console, BANNER_ROW_8);
+  print_line(console, frame_edge(" \xC8", "\xBC").text());
+  print_line(console, "");
+  print_line(console, TOTAL_GROUPS_LINE);
 }
 
 void run_program(Run& run) {
   clear_screen(run.console);
-  show_banner(run);
+  show_banner(run.console);
   print_line(run.console, UNDERSCORE_RULE);
   print_line(run.console, "");
   print_line(run.console, MENU_HEADING);

@@ -3,9 +3,13 @@
 
 namespace dorva {
 
+struct Console;
 struct Run;
 
+// The whole dialogue, to its end: the run never returns from it.
 [[noreturn]] void run_program(Run& run);
-void show_banner(Run& run);
+
+// The banner's framed rows and the line of the groups' total.
+void show_banner(Console& console);
 
 }  // namespace dorva

@@ -309,7 +309,7 @@ TEST_F(HostFilesOnDisk, DirectoriesMatchThroughTheirCodePageForm) {
 }
 
 // The channel and the practice writer on a real directory.
-class ChannelOnDisk : public HostDirectory {
+class HostFilesChannelOnDisk : public HostDirectory {
  protected:
   // Runs open, one write and close; the status the program ended with, or 0.
   int write_file(const std::string& name, const std::string& bytes) {
@@ -326,7 +326,7 @@ class ChannelOnDisk : public HostDirectory {
   }
 };
 
-TEST_F(ChannelOnDisk, NamesLandOnTheirNormalisedFiles) {
+TEST_F(HostFilesChannelOnDisk, NamesLandOnTheirNormalisedFiles) {
   fs::create_directory(root / "sub");
   const std::pair<const char*, const char*> cases[] = {
       {"esame", "ESAME"},
@@ -345,7 +345,7 @@ TEST_F(ChannelOnDisk, NamesLandOnTheirNormalisedFiles) {
   EXPECT_EQ(snapshot().size(), 9u);  // sub and the eight files
 }
 
-TEST_F(ChannelOnDisk, EsameESAMEAndDotEsameAreOneFile) {
+TEST_F(HostFilesChannelOnDisk, EsameESAMEAndDotEsameAreOneFile) {
   EXPECT_EQ(write_file("esame", "first, longer"), 0);
   EXPECT_EQ(write_file("ESAME", "second"), 0);
   EXPECT_EQ(write_file(".\\ESAME", "third"), 0);
@@ -353,7 +353,7 @@ TEST_F(ChannelOnDisk, EsameESAMEAndDotEsameAreOneFile) {
   EXPECT_EQ(snapshot().size(), 1u);
 }
 
-TEST_F(ChannelOnDisk, BadNamesAndMissingPlacesLeaveTheDirectoryAlone) {
+TEST_F(HostFilesChannelOnDisk, BadNamesAndMissingPlacesLeaveTheDirectoryAlone) {
   put("ESAME", "keep");
   auto before = snapshot();
   const std::pair<const char*, int> cases[] = {
@@ -365,7 +365,7 @@ TEST_F(ChannelOnDisk, BadNamesAndMissingPlacesLeaveTheDirectoryAlone) {
   EXPECT_EQ(snapshot(), before);
 }
 
-TEST_F(ChannelOnDisk, APracticeFileReplacesALongerOldOne) {
+TEST_F(HostFilesChannelOnDisk, APracticeFileReplacesALongerOldOne) {
   put("esame", std::string(1000, 'o'));
   PosixHostFiles host(root.c_str());
   std::unique_ptr<dorva::TestRunWithChannels> run = make_test_run(host);
@@ -385,7 +385,7 @@ TEST_F(ChannelOnDisk, APracticeFileReplacesALongerOldOne) {
 [[noreturn]] void exit_with_status(Run&, int status) { _exit(status); }
 
 // In a child, so the size limit stays there: 1100 bytes against a limit of 600.
-TEST_F(ChannelOnDisk, AFileSizeLimitIsADiskFullThatKeepsTheBytesBeforeIt) {
+TEST_F(HostFilesChannelOnDisk, AFileSizeLimitIsADiskFullThatKeepsTheBytesBeforeIt) {
   std::string data;
   for (int i = 0; i < 1100; ++i) data += static_cast<char>('a' + i % 26);
   pid_t child = fork();

@@ -233,7 +233,7 @@ TEST_F(HostFilesOnWindows, AStartDirectoryThatIsGoneIsAMissingPath) {
   fs::create_directories(root);
 }
 
-TEST(HostFailureOfWindowsErrors, EachErrorAsTheErrnoOfTheSameFaultIsOnPosix) {
+TEST(HostFilesWin32Errors, EachErrorAsTheErrnoOfTheSameFaultIsOnPosix) {
   const struct {
     DWORD error;
     HostFailure opening, writing;
@@ -260,7 +260,7 @@ TEST(HostFailureOfWindowsErrors, EachErrorAsTheErrnoOfTheSameFaultIsOnPosix) {
 }
 
 // The channel and the file names on a real directory.
-class ChannelOnWindows : public HostDirectory {
+class HostFilesChannelOnWindows : public HostDirectory {
  protected:
   // Runs open, one write and close; the status the program ended with, or 0.
   int write_file(const std::string& name, const std::string& bytes) {
@@ -277,7 +277,7 @@ class ChannelOnWindows : public HostDirectory {
   }
 };
 
-TEST_F(ChannelOnWindows, NamesLandOnTheirNormalisedFilesAndDevicesNeverReachTheHost) {
+TEST_F(HostFilesChannelOnWindows, NamesLandOnTheirNormalisedFilesAndDevicesNeverReachTheHost) {
   fs::create_directory(root / "sub");
   const std::pair<const char*, const wchar_t*> cases[] = {
       {"esame", L"ESAME"},        {"prova.text", L"PROVA.TEX"}, {"esercizio1", L"ESERCIZI.O1"},

@@ -55,7 +55,7 @@ bool screen_holds(TestRun& t, const std::string& text) {
 // A console that closes with dorva keeps the summary until a key comes; one
 // that a shell holds, or a run that is not wholly at the console, ends at
 // once, as before.
-TEST(NormalEnd, WaitsForAKeyOnlyWhenTheConsoleClosesWithIt) {
+TEST(ProgramEndNormal, WaitsForAKeyOnlyWhenTheConsoleClosesWithIt) {
   struct Case {
     const char* name;
     bool input_is_console, output_is_console, closes_with_program;
@@ -84,7 +84,7 @@ TEST(NormalEnd, WaitsForAKeyOnlyWhenTheConsoleClosesWithIt) {
 // After the break or an error the closing key prompt comes when both streams
 // are the terminal, the full screen or a dumb terminal that shows the log
 // line by line; a script's run ends at once.
-TEST(AbnormalEnd, AsksForAKeyWhenBothStreamsAreTheTerminal) {
+TEST(ProgramEndAbnormal, AsksForAKeyWhenBothStreamsAreTheTerminal) {
   struct Case {
     const char* name;
     bool input_is_console, output_is_console, line_terminal;
