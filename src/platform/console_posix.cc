@@ -120,6 +120,7 @@ void PosixConsole::show_open_line_again() {
 }
 
 void PosixConsole::read_single_keys() {
+  single_keys_ = true;
   terminal_read_single_keys(terminal_);
   arm_crash_restore();
 }
@@ -154,10 +155,12 @@ void PosixConsole::update_size() {
 // After a stop: raw mode again (the settings found now are the ones to give
 // back, unless they are raw mode's), the size the terminal has now (it may
 // have changed while nobody told the program), and a repaint of everything
-// with the cursor shape. After a SIGSTOP, which has no handler, xterm's Alt
+// with the cursor shape; a dumb terminal at the closing prompt hands over
+// single keys again. After a SIGSTOP, which has no handler, xterm's Alt
 // setting is still the saved one's stand-in: it is not saved a second time.
 void PosixConsole::take_terminal_again() {
   terminal_enter_raw_again(terminal_);
+  if (single_keys_) terminal_read_single_keys(terminal_);
   update_size();
   view_invalidate(view_);
   view_.shape_sent = 0;

@@ -53,6 +53,7 @@ class PosixConsole final : public HostConsole {
   bool last_update_failed_ = false;  // the end's modes may still be on the terminal
   // A dumb terminal's line that is not ended yet (the pending question), as sent
   // to it: shown again after a stop, ended with a line break at the end.
+  bool single_keys_ = false;  // a dumb terminal hands over single keys (the closing prompt)
   char open_line_[1024];
   std::size_t open_line_length_ = 0;
 };

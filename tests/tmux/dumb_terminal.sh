@@ -67,6 +67,24 @@ check "break: the shell's prompt on a line of its own" 'SHELL$' "$(row_after "$C
 check "break: the key not echoed" 0 "$(screen | grep -c "${CLOSING_PROMPT}x")"
 no_escape_sent "break"
 
+# A stop at the closing prompt: after SIGCONT the prompt comes again and one
+# key still ends it.
+JOB=1 RUN_ENV="TERM=dumb" start_dorva
+wait_for "$MENU_PROMPT"
+keys C-c
+wait_for "$CLOSING_PROMPT"
+sleep 0.6
+keys C-z
+pid=$(dorva_pid)
+if poll state_is "$pid" T; then pass; else fail "stop at the closing prompt: not stopped"; fi
+kill -CONT "$pid"
+poll test "$(screen | grep -cxF "$CLOSING_PROMPT")" -eq 2
+check "stop at the closing prompt: shown again" 2 "$(screen | grep -cxF "$CLOSING_PROMPT")"
+sleep 0.2
+keys =x
+check "stop at the closing prompt: one key ends it" "exit 130" "$(run_status)"
+check_restored "stop at the closing prompt"
+
 # An error (a missing directory, 76): the report, the closing key prompt.
 RUN_ENV="TERM=dumb" start_dorva
 wait_for "$MENU_PROMPT"
