@@ -21,9 +21,9 @@ struct PosixHostFiles final : HostFiles {
   bool ready() const { return root_ >= 0; }
 
   HostOpened open_for_output(Text dos_path) override;
-  HostFailure truncate(HostHandle handle) override;
-  HostFailure write(HostHandle handle, Text bytes) override;
-  HostFailure close(HostHandle handle) override;
+  HostFailure truncate(HostHandle opened) override;
+  HostFailure write(HostHandle opened, Text bytes) override;
+  HostFailure close(HostHandle opened) override;
 
  private:
   int root_;        // the start directory, opened once (O_PATH)
