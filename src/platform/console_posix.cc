@@ -32,7 +32,7 @@ PosixConsole::PosixConsole(const TerminalSession& session) : terminal_(session) 
   read_locale_charset(charset_);
   view_.charset = &charset_;
   ConsoleAttachment attached = attachment();
-  keyboard_init(keyboard_, attached.input_is_console);
+  keyboard_init(keyboard_, attached.input_is_console ? KeySource::TERMINAL : KeySource::PIPED);
   // What a terminal types is in its locale's set; piped bytes keep their rules.
   if (terminal_.input_is_terminal) keyboard_.charset = &charset_;
   arm_crash_restore();

@@ -133,7 +133,7 @@ Win32Console::Win32Console()
     if (GetConsoleCursorInfo(screen_, &saved_cursor_)) cursor_ = saved_cursor_;
   }
   cell_view_init(view_, columns_, rows_);
-  keyboard_init(keyboard_, false);
+  keyboard_init(keyboard_, KeySource::PIPED);
   if (input_is_console_) {
     // Keys one at a time as key events: no line editing, no echo, Ctrl+C as
     // a key; resizes reported. Quick edit and the insert flag stay as found.

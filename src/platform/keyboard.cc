@@ -39,8 +39,8 @@ bool take_terminal_key(Keyboard& keyboard, Key& key) {
 
 }  // namespace
 
-void keyboard_init(Keyboard& keyboard, bool terminal) {
-  keyboard.terminal = terminal;
+void keyboard_init(Keyboard& keyboard, KeySource source) {
+  keyboard.terminal = source == KeySource::TERMINAL;
   keyboard.charset = &utf8_charset();
   keyboard.start = 0;
   keyboard.end = 0;

@@ -28,7 +28,13 @@ struct Keyboard {
   bool failed;            // ... because reading failed, not because the input was at its end
 };
 
-void keyboard_init(Keyboard& keyboard, bool terminal);
+// Where the keys come from, which decides how the bytes are decoded.
+enum class KeySource : std::uint8_t {
+  PIPED,     // redirected standard input: each byte the key that produces it
+  TERMINAL,  // a terminal's keyboard in raw mode: escape sequences and UTF-8
+};
+
+void keyboard_init(Keyboard& keyboard, KeySource source);
 
 // The next complete key already read, without waiting; false when there is none.
 bool keyboard_take_key(Keyboard& keyboard, Key& key);

@@ -92,7 +92,7 @@ PlayConsole play_console_start() {
   console = PosixPlayConsole{};
   terminal_start(console.terminal);
   console.keys = console.terminal.raw && console.terminal.screen_fd >= 0;
-  keyboard_init(console.keyboard, true);
+  keyboard_init(console.keyboard, KeySource::TERMINAL);
   terminal_arm_crash_restore(console.terminal, nullptr, 0);
   console.started = true;
   return PlayConsole{console.keys, console.terminal.columns};

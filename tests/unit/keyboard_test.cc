@@ -15,7 +15,7 @@ class KeyboardPiped : public ::testing::Test {
  protected:
   Keyboard keyboard{};
 
-  void SetUp() override { keyboard_init(keyboard, false); }
+  void SetUp() override { keyboard_init(keyboard, KeySource::PIPED); }
 
   void read(std::string_view bytes) {
     std::uint8_t* space = nullptr;
@@ -69,7 +69,7 @@ TEST_F(KeyboardPiped, InputEndingInsideACharacterLeavesEachByteItsOwnMeaning) {
 
 TEST(KeyboardTerminal, ALoneEscIsDecidedByASilence) {
   Keyboard keyboard{};
-  keyboard_init(keyboard, true);
+  keyboard_init(keyboard, KeySource::TERMINAL);
   std::uint8_t* space = nullptr;
   ASSERT_GT(keyboard_room(keyboard, space), 0);
   space[0] = 0x1B;

@@ -38,7 +38,7 @@ struct MemoryConsole final : HostConsole {
   MemoryConsole(std::string bytes, MemoryConsoleSetup setup)
       : attached{setup.keys_from_terminal, setup.screen_output, false, false, setup.columns, setup.rows, false, false},
         input(std::move(bytes)) {
-    keyboard_init(keyboard, setup.keys_from_terminal);
+    keyboard_init(keyboard, setup.keys_from_terminal ? KeySource::TERMINAL : KeySource::PIPED);
   }
 
   ConsoleAttachment attachment() const override { return attached; }
