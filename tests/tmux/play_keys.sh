@@ -52,7 +52,7 @@ if sink_plays; then pass; else fail "the sink plays nothing before the pause"; f
 keys Space
 wait_for "paused: Space goes on, q stops"
 held=$(elapsed)
-sleep 0.5  # what the device and the server had queued plays out
+sleep 1  # what the device and the server had queued plays out, even when the server lags
 check "pause: the sink is silent" 0 "$(sink_peak 1)"
 check "pause: the clock stands still" "$held" "$(elapsed)"
 keys Space
@@ -119,7 +119,7 @@ found=$(cat "$(out_file stty.before)")
 kill -TSTP "$pid"
 if poll state_is "$pid" T; then pass; else fail "stop: not stopped"; fi
 check "stop: the settings found, while stopped" "$found" "$(pane_stty)"
-sleep 0.5
+sleep 1
 check "stop: the sink is silent" 0 "$(sink_peak 1)"
 held=$(elapsed)
 kill -CONT "$pid"
