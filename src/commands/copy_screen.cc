@@ -80,7 +80,7 @@ void draw_header(Screen& screen, const CopyScreenStart& start) {
   put_text(screen, 2, 1, line);
   for (int column = 1; column <= screen.columns; ++column) screen_put_cell(screen, 3, column, RULE);
   put_text(screen, screen.rows, 1,
-           " Spazio/Invio: gruppo  Esc: cancella il gruppo  F10: fine  Ctrl+C: esci");
+           " Spazio/Invio: gruppo  Esc: cancella il gruppo  Ctrl+D/F10: fine  Ctrl+C: esci");
 }
 
 // The groups flow over the rows below the header; the view follows the
@@ -177,9 +177,9 @@ int take_typed_copy(CopyScreen& copy, const CopyScreenStart& start, Signs& copie
     if (event == ConsoleEvent::END_OF_INPUT) break;
     Key key;
     while (!ended && console.take_key(key)) {
-      // F10 ends the copy; the console's keys do not tell F10 from the
-      // other function keys, so each of them ends it.
-      if (key.kind == KeyKind::IGNORED) {
+      // F10 and Ctrl+D end the copy; the other function keys do nothing,
+      // as in the dialogue.
+      if (key.name == KeyName::F10 || key.name == KeyName::CTRL_D) {
         ended = true;
         break;
       }

@@ -36,7 +36,7 @@ bool input_is_typed_at_terminal();
 // by the tests of the layout).
 void draw_copy_screen(CopyScreen& copy, const CopyScreenStart& start);
 
-// Takes the copy on the screen into `copied`: 0 once it is ended (F10),
+// Takes the copy on the screen into `copied`: 0 once it is ended (F10, Ctrl+D),
 // 130 after Ctrl+C, 2 when the terminal cannot show the screen. A
 // termination from outside ends the process as it would have.
 int take_typed_copy(CopyScreen& copy, const CopyScreenStart& start, Signs& copied);

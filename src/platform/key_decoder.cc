@@ -38,8 +38,11 @@ constexpr KeyKind CONTROL_KEYS[32] = {
     KeyKind::RIGHT, KeyKind::LEFT, KeyKind::REFUSED, KeyKind::REFUSED,
 };
 
+constexpr std::uint8_t CTRL_D = 0x04;
+
 Key control_key(std::uint8_t byte) {
   KeyKind kind = CONTROL_KEYS[byte];
+  if (byte == CTRL_D) return {KeyKind::CHARACTER, byte, KeyName::CTRL_D};
   return kind == KeyKind::CHARACTER ? character(byte) : key(kind);
 }
 
@@ -237,7 +240,11 @@ DecodedKey decode_set_byte(std::uint8_t byte, const TerminalCharset& charset) {
 // Shift is dropped from them.
 Key key_of_pc_key(PcKey pc, unsigned modifiers) {
   if (modifiers & (ALT | META)) return REFUSED;
-  if (is_function_key(pc)) return modifiers == 0 ? key(KeyKind::IGNORED) : REFUSED;
+  if (is_function_key(pc)) {
+    if (modifiers != 0) return REFUSED;
+    int number = static_cast<int>(pc) - static_cast<int>(PcKey::F1);
+    return {KeyKind::IGNORED, 0, static_cast<KeyName>(static_cast<int>(KeyName::F1) + number)};
+  }
   bool ctrl = (modifiers & CTRL) != 0;
   switch (pc) {
     case PcKey::LEFT: return key(ctrl ? KeyKind::WORD_LEFT : KeyKind::LEFT);

@@ -18,6 +18,19 @@ enum class KeyKind : std::uint8_t {
   REFUSED,        // beep
 };
 
-struct Key { KeyKind kind; std::uint8_t byte; };  // byte only for CHARACTER
+// Which key was pressed, where the kind alone does not tell: F1 to F12 (each
+// IGNORED) and Ctrl+D (which types the same glyph as a typed U+2666). The
+// answer editor goes by kind and byte only; `dorva copy` ends on F10 and Ctrl+D.
+enum class KeyName : std::uint8_t {
+  NONE,
+  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+  CTRL_D,
+};
+
+struct Key {
+  KeyKind kind;
+  std::uint8_t byte;               // only for CHARACTER
+  KeyName name = KeyName::NONE;
+};
 
 }  // namespace dorva

@@ -1,5 +1,5 @@
 # dorva check, copy and stats in a real terminal: the sheet's errors shown in
-# reverse video, a copy typed on the full screen and marked at F10, Ctrl+C
+# reverse video, a copy typed on the full screen and marked at F10 or Ctrl+D, Ctrl+C
 # leaving no mark and no history line with the terminal put back, and the
 # picture of the progress at 80 x 25 and in a small window.
 source "$(dirname "$0")/tmux_lib.bash" "$1"
@@ -64,6 +64,19 @@ check "copy: status" "exit 1" "$(run_status)"
 check "copy: the sheet" 1 "$(screen | grep -c 'errori 1 (6,7 %): sbagliati 0, mancati 1')"
 check "copy: one history line with the speed" "18	15	1" "$(cut -f 3,4,5 "$HISTORY" 2>/dev/null)"
 check_restored "copy"
+
+# ---- copy: Ctrl+D ends it as F10 does; the other function keys do nothing ----
+run_command 80 25 copy --no-history "$SCRATCH/three"
+wait_for 'F10: fine'
+keys =abcde F1 F9 F11 F12 =x
+wait_for ' abcdex'
+check "copy: F1, F9, F11, F12 neither end the copy nor type" " abcdex" "$(row 4)"
+check "copy: F1, F9, F11, F12 do not end the copy" "" "$(status_written && echo ended)"
+keys BSpace Space =fgxij C-d
+wait_for 'SHELL$'
+check "copy, Ctrl+D: status" "exit 1" "$(run_status)"
+check "copy, Ctrl+D: marked as typed" 1 "$(screen | grep -c 'sbagliati 1, mancati 5')"
+check_restored "copy, Ctrl+D"
 
 # ---- copy: Ctrl+C leaves without a mark ----
 run_command 80 25 copy "$SCRATCH/three"

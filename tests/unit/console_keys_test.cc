@@ -160,6 +160,26 @@ TEST(ConsoleKeys, EachEventAsTheKeyItStandsFor) {
 
 // Every byte from 20h up is typed by the character of its own glyph, as the
 // console's Unicode keyboard delivers it.
+TEST(ConsoleKeys, F10AndCtrlDAreNamed) {
+  struct Named {
+    const char* name;
+    ConsoleKeyEvent event;
+    KeyName key;
+  };
+  const Named cases[] = {
+      {"F10", down(VK_F1 + 9, 0, 0), KeyName::F10},
+      {"F9", down(VK_F1 + 8, 0, 0), KeyName::F9},
+      {"Ctrl+F10", down(VK_F1 + 9, CTRL, 0), KeyName::NONE},
+      {"Ctrl+D", down('D', CTRL, 0x04), KeyName::CTRL_D},
+      {"typed U+2666", down(VK_PACKET, 0, 0x2666), KeyName::NONE},
+  };
+  for (const Named& c : cases) {
+    Key key{};
+    ASSERT_TRUE(key_of_console_event(c.event, key)) << c.name;
+    EXPECT_EQ(static_cast<int>(key.name), static_cast<int>(c.key)) << c.name;
+  }
+}
+
 TEST(ConsoleKeys, TheGlyphOfEveryByteTypesThatByte) {
   for (int byte = 0x20; byte <= 0xFE; ++byte) {
     Key key{};

@@ -227,6 +227,35 @@ TEST(KeyDecoder, EachKeyFromItsBytes) {
   }
 }
 
+// The function keys and Ctrl+D carry their name beside the kind the editor
+// goes by; a modified function key and a typed U+2666 carry none.
+TEST(KeyDecoder, FunctionKeysAndCtrlDAreNamed) {
+  struct Named {
+    const char* name;
+    std::string_view bytes;
+    KeyName key;
+  };
+  const Named cases[] = {
+      {"F1", "\x1bOP", KeyName::F1},
+      {"F5 (Linux console)", "\x1b[[E", KeyName::F5},
+      {"F9", "\x1b[20~", KeyName::F9},
+      {"F10", "\x1b[21~", KeyName::F10},
+      {"F11", "\x1b[23~", KeyName::F11},
+      {"F12", "\x1b[24~", KeyName::F12},
+      {"Shift+F10", "\x1b[21;2~", KeyName::NONE},
+      {"Ctrl+D", "\x04", KeyName::CTRL_D},
+      {"typed U+2666", "\xe2\x99\xa6", KeyName::NONE},
+      {"Ctrl+A", "\x01", KeyName::NONE},
+      {"Esc", "\x1b", KeyName::NONE},
+  };
+  for (const Named& c : cases) {
+    DecodedKey decoded = decode(c.bytes, false);
+    EXPECT_EQ(static_cast<int>(decoded.key.name), static_cast<int>(c.key)) << c.name;
+  }
+  EXPECT_EQ(describe(decode("\xe2\x99\xa6", false).key), describe(decode("\x04", false).key));
+  EXPECT_EQ(key_of_stream_byte(0x04).name, KeyName::CTRL_D);
+}
+
 TEST(KeyDecoder, AKeyTakesOnlyItsOwnBytes) {
   for (const Scenario& scenario : SCENARIOS) {
     for (std::string_view next : {"z"sv, "\x1b"sv, "\x1b[D"sv, "\xc3\xa8"sv, "\r"sv}) {
