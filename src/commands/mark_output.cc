@@ -4,6 +4,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "commands/error_line.h"
 #include "marking/copy_sheet.h"
 #include "marking/history_line.h"
 #include "marking/mark_json.h"
@@ -74,10 +75,7 @@ void keep_history(MarkingWork& work, const MarkOutputs& outputs) {
 
 }  // namespace
 
-void complain(const char* command, const char* text) {
-  std::fflush(stdout);
-  std::fprintf(stderr, "dorva %s: %s\n", command, text);
-}
+void complain(const char* command, const char* text) { error_line("dorva %s: %s", command, text); }
 
 int put_mark_outputs(MarkingWork& work, const MarkOutputs& outputs) {
   int status = work.mark.counts.passed ? STATUS_PASSED : STATUS_NOT_PASSED;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "commands/error_line.h"
 #include "commands/play_live.h"
 #include "commands/play_options.h"
 #include "morse/morse_stream.h"
@@ -101,43 +102,42 @@ const char* shown_name(const char* file) { return std::strcmp(file, "-") == 0 ? 
 int refuse_text(const PlayOptions& options, const TextCheck& check) {
   const char* name = shown_name(options.file);
   if (check.result == TextCheckResult::read_failed) {
-    std::fprintf(stderr, "dorva play: cannot read %s\n", name);
+    error_line("dorva play: cannot read %s", name);
     return PLAY_UNREADABLE;
   }
   if (check.result == TextCheckResult::nothing_to_send) {
-    std::fprintf(stderr, "dorva play: %s holds no character to send\n", name);
+    error_line("dorva play: %s holds no character to send", name);
     return PLAY_NOT_SENDABLE;
   }
   char character[64];
   name_character(check.no_code, check.encoding, character, sizeof character);
-  std::fprintf(stderr, "dorva play: %s, line %u, column %u: %s has no Morse code; nothing was sent\n",
-               name, static_cast<unsigned>(check.no_code.line),
-               static_cast<unsigned>(check.no_code.column), character);
+  error_line("dorva play: %s, line %u, column %u: %s has no Morse code; nothing was sent",
+             name, static_cast<unsigned>(check.no_code.line),
+             static_cast<unsigned>(check.no_code.column), character);
   return PLAY_NOT_SENDABLE;
 }
 
 void note_left_out(const PlayOptions& options, const TextCheck& check) {
   if (check.left_out == 0) return;
-  std::fprintf(stderr,
-               "dorva play: note: '#' has no Morse code in common use and is left out "
-               "(%llu in %s, the first at line %u, column %u)\n",
-               static_cast<unsigned long long>(check.left_out), shown_name(options.file),
-               static_cast<unsigned>(check.first_left_out.line),
-               static_cast<unsigned>(check.first_left_out.column));
+  error_line("dorva play: note: '#' has no Morse code in common use and is left out "
+             "(%llu in %s, the first at line %u, column %u)",
+             static_cast<unsigned long long>(check.left_out), shown_name(options.file),
+             static_cast<unsigned>(check.first_left_out.line),
+             static_cast<unsigned>(check.first_left_out.column));
 }
 
 // Writes the whole sound as a WAV file, or nothing under OUT's name.
 int write_wav(MorseStream& stream, const PlayOptions& options, std::uint64_t samples) {
   const char* shown = std::strcmp(options.wav, "-") == 0 ? "standard output" : options.wav;
   if (samples > WAV_MAX_SAMPLES) {
-    std::fprintf(stderr, "dorva play: the text is too long for one WAV file (4 GiB at most); split it\n");
+    error_line("dorva play: the text is too long for one WAV file (4 GiB at most); split it");
     return PLAY_NOT_SENDABLE;
   }
   stop_signals_start();
   static OutputFile out;
   char error[200];
   if (!output_file_open(out, options.wav, error, sizeof error)) {
-    std::fprintf(stderr, "dorva play: cannot write %s: %s\n", shown, error);
+    error_line("dorva play: cannot write %s: %s", shown, error);
     return PLAY_OUTPUT_FAILED;
   }
   std::uint8_t header[WAV_HEADER_BYTES];
@@ -166,11 +166,11 @@ int write_wav(MorseStream& stream, const PlayOptions& options, std::uint64_t sam
   if (!written) {
     std::snprintf(error, sizeof error, "%s", std::strerror(errno));
     output_file_discard(out);
-    std::fprintf(stderr, "dorva play: cannot write %s: %s\n", shown, error);
+    error_line("dorva play: cannot write %s: %s", shown, error);
     return PLAY_OUTPUT_FAILED;
   }
   if (!output_file_commit(out, error, sizeof error)) {
-    std::fprintf(stderr, "dorva play: cannot write %s: %s\n", shown, error);
+    error_line("dorva play: cannot write %s: %s", shown, error);
     return PLAY_OUTPUT_FAILED;
   }
   return PLAY_DONE;
@@ -200,7 +200,7 @@ int play_command(int argc, const char* const* argv) {
     return std::fflush(stdout) == 0 && !std::ferror(stdout) ? PLAY_DONE : PLAY_OUTPUT_FAILED;
   }
   if (arguments.parse == PlayParse::refused) {
-    std::fprintf(stderr, "dorva play: %s; see 'dorva play --help'\n", arguments.message);
+    error_line("dorva play: %s; see 'dorva play --help'", arguments.message);
     return PLAY_USAGE;
   }
   const PlayOptions& options = arguments.options;
@@ -209,11 +209,11 @@ int play_command(int argc, const char* const* argv) {
   switch (input_file_open(options.file, &file, error, sizeof error)) {
     case InputOpen::ok: break;
     case InputOpen::too_long:
-      std::fprintf(stderr, "dorva play: %s is longer than %llu MiB: save it to a file and play that\n",
-                   shown_name(options.file), static_cast<unsigned long long>(SPOOL_LIMIT >> 20));
+      error_line("dorva play: %s is longer than %llu MiB: save it to a file and play that",
+                 shown_name(options.file), static_cast<unsigned long long>(SPOOL_LIMIT >> 20));
       return PLAY_UNREADABLE;
     case InputOpen::unreadable:
-      std::fprintf(stderr, "dorva play: cannot read %s: %s\n", shown_name(options.file), error);
+      error_line("dorva play: cannot read %s: %s", shown_name(options.file), error);
       return PLAY_UNREADABLE;
   }
   ByteInput input{read_file, rewind_file, file};
@@ -222,7 +222,7 @@ int play_command(int argc, const char* const* argv) {
   TextCheck check = check_text(input, timing);
   if (check.result != TextCheckResult::ok) return refuse_text(options, check);
   if (!rewind_file(file)) {
-    std::fprintf(stderr, "dorva play: cannot read %s again\n", shown_name(options.file));
+    error_line("dorva play: cannot read %s again", shown_name(options.file));
     return PLAY_UNREADABLE;
   }
   note_left_out(options, check);

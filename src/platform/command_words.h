@@ -18,6 +18,12 @@ extern const char* const MANUAL_LINE;
 // read again from the wide command line. Elsewhere it is argv[index].
 const char* typed_argument(int index, const char* const* argv);
 
+// The whole argument vector in UTF-8, for the commands that take names of
+// files: on Windows read again from the wide command line (argv as it came
+// when that splits into another count of words), elsewhere argv itself.
+// The vector lives for the run.
+const char* const* command_arguments(int argc, const char* const* argv);
+
 // Writes UTF-8 text to standard error: on the Windows console as its
 // characters, with CR LF for LF when Windows reads it; elsewhere as it is.
 void write_error_text(const char* text);

@@ -12,6 +12,8 @@ const char* const MANUAL_LINE = "The whole dialogue, the file names and the erro
 // as they came.
 const char* typed_argument(int index, const char* const* argv) { return argv[index]; }
 
+const char* const* command_arguments(int, const char* const* argv) { return argv; }
+
 void write_error_text(const char* text) { std::fputs(text, stderr); }
 
 }  // namespace dorva

@@ -12,6 +12,12 @@ namespace {
 constexpr int ARGUMENT_BYTES = 3 * 32768 + 1;
 char typed[ARGUMENT_BYTES];
 
+// The whole command line in UTF-8, one word after the other, and where
+// each word starts; a word is at least one unit of the command line (its
+// blank after it), so there are never more words than units.
+char all_words[ARGUMENT_BYTES];
+const char* word_starts[32768 / 2 + 2];
+
 // A piece of standard error's text at a time, with room for CR before LF.
 constexpr int PIECE = 512;
 
@@ -40,6 +46,30 @@ const char* typed_argument(int index, const char* const* argv) {
   if (index < count &&
       WideCharToMultiByte(CP_UTF8, 0, words[index], -1, typed, ARGUMENT_BYTES, nullptr, nullptr) > 0) {
     result = typed;
+  }
+  LocalFree(words);
+  return result;
+}
+
+const char* const* command_arguments(int argc, const char* const* argv) {
+  int count = 0;
+  wchar_t** words = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (words == nullptr) return argv;
+  const char* const* result = argv;
+  if (count == argc && count < static_cast<int>(sizeof word_starts / sizeof word_starts[0])) {
+    int used = 0;
+    int index = 0;
+    for (; index < count; ++index) {
+      int size = WideCharToMultiByte(CP_UTF8, 0, words[index], -1, all_words + used,
+                                     ARGUMENT_BYTES - used, nullptr, nullptr);
+      if (size <= 0) break;
+      word_starts[index] = all_words + used;
+      used += size;
+    }
+    if (index == count) {
+      word_starts[count] = nullptr;
+      result = word_starts;
+    }
   }
   LocalFree(words);
   return result;

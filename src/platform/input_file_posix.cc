@@ -1,78 +1,39 @@
-#include "platform/input_file.h"
-
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstring>
+
+#include "platform/input_file_system.h"
 
 namespace dorva {
-namespace {
 
-void say(char* error, std::size_t error_size, int code) {
-  std::snprintf(error, error_size, "%s", std::strerror(code));
-}
-
-InputOpen spool(std::FILE* from, std::FILE** stream, char* error, std::size_t error_size) {
-  std::FILE* spool = std::tmpfile();
-  if (spool == nullptr) {
-    say(error, error_size, errno);
-    return InputOpen::unreadable;
-  }
-  char buffer[16384];
-  std::uint64_t total = 0;
-  for (;;) {
-    std::size_t got = std::fread(buffer, 1, sizeof buffer, from);
-    if (got == 0) break;
-    total += got;
-    if (total > SPOOL_LIMIT) {
-      std::fclose(spool);
-      return InputOpen::too_long;
-    }
-    if (std::fwrite(buffer, 1, got, spool) != got) {
-      say(error, error_size, errno);
-      std::fclose(spool);
-      return InputOpen::unreadable;
-    }
-  }
-  if (std::ferror(from) || std::fflush(spool) != 0) {
-    say(error, error_size, errno);
-    std::fclose(spool);
-    return InputOpen::unreadable;
-  }
-  std::rewind(spool);
-  *stream = spool;
-  return InputOpen::ok;
-}
-
-}  // namespace
-
-InputOpen input_file_open(const char* path, std::FILE** stream, char* error, std::size_t error_size) {
-  if (std::strcmp(path, "-") == 0) return spool(stdin, stream, error, error_size);
+std::FILE* system_open_input(const char* path, InputKind& kind, int& error) {
+  kind = InputKind::regular;
   std::FILE* file = std::fopen(path, "rb");
   if (file == nullptr) {
-    say(error, error_size, errno);
-    return InputOpen::unreadable;
+    error = errno;
+    return nullptr;
   }
   struct stat status {};
   if (fstat(fileno(file), &status) != 0) {
-    say(error, error_size, errno);
+    error = errno;
     std::fclose(file);
-    return InputOpen::unreadable;
+    return nullptr;
   }
   if (S_ISDIR(status.st_mode)) {
-    std::fclose(file);
-    say(error, error_size, EISDIR);
-    return InputOpen::unreadable;
+    kind = InputKind::directory;
+  } else if (!S_ISREG(status.st_mode)) {
+    kind = InputKind::other;
   }
-  // A pipe or a device (`dorva play <(...)`, /dev/stdin) cannot be read
-  // twice: it is copied as standard input is.
-  if (!S_ISREG(status.st_mode)) {
-    InputOpen result = spool(file, stream, error, error_size);
-    std::fclose(file);
-    return result;
-  }
-  *stream = file;
-  return InputOpen::ok;
+  return file;
 }
+
+std::FILE* system_spool_file(int& error) {
+  std::FILE* spool = std::tmpfile();
+  if (spool == nullptr) error = errno;
+  return spool;
+}
+
+// POSIX streams have no text mode.
+void system_binary_standard_input() {}
 
 }  // namespace dorva

@@ -1,8 +1,10 @@
 #include "platform/sheet_output.h"
 
 #include <cstdio>
+#include <cwchar>
 
 #include "platform/system_win32.h"
+#include "platform/wide_name_win32.h"
 
 namespace dorva {
 namespace {
@@ -101,9 +103,6 @@ bool write_standard_output(std::string_view text) {
 bool show_standard_output(std::string_view text) { return write_standard_output(text); }
 
 bool write_text_file(const char* path, std::string_view text, char* reason, int reason_size) {
-  char temporary[MAX_PATH + 32];
-  int length = std::snprintf(temporary, sizeof temporary, "%s.%lu.tmp", path,
-                             static_cast<unsigned long>(GetCurrentProcessId()));
   auto fail = [&](DWORD error) {
     char text_of[120] = "";
     FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
@@ -114,15 +113,21 @@ bool write_text_file(const char* path, std::string_view text, char* reason, int 
     std::snprintf(reason, static_cast<std::size_t>(reason_size), "%s", text_of);
     return false;
   };
-  if (length < 0 || length >= static_cast<int>(sizeof temporary)) return fail(ERROR_FILENAME_EXCED_RANGE);
-  HANDLE file = CreateFileA(temporary, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  // By the wide names, so that any character of the UTF-8 name reaches the
+  // file system.
+  wchar_t wide[WIDE_NAME];
+  wchar_t temporary[WIDE_NAME + 32];
+  if (!wide_name(path, wide, WIDE_NAME)) return fail(ERROR_FILENAME_EXCED_RANGE);
+  std::swprintf(temporary, WIDE_NAME + 32, L"%ls.%lu.tmp", wide,
+                static_cast<unsigned long>(GetCurrentProcessId()));
+  HANDLE file = CreateFileW(temporary, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return fail(GetLastError());
   bool written = write_redirected(file, text);
   DWORD error = written ? 0 : GetLastError();
   CloseHandle(file);
-  if (written && MoveFileExA(temporary, path, MOVEFILE_REPLACE_EXISTING)) return true;
+  if (written && MoveFileExW(temporary, wide, MOVEFILE_REPLACE_EXISTING)) return true;
   if (written) error = GetLastError();
-  DeleteFileA(temporary);
+  DeleteFileW(temporary);
   return fail(error != 0 ? error : ERROR_WRITE_FAULT);
 }
 

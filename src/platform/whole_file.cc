@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/input_file_system.h"
+
 namespace dorva {
 namespace {
 
@@ -19,9 +21,18 @@ WholeFileRead read_whole_file(const char* path, std::uint8_t* buffer, std::size_
                               std::size_t& length) {
   length = 0;
   bool standard_input = std::strcmp(path, "-") == 0;
+  std::FILE* file = stdin;
+  if (!standard_input) {
+    InputKind kind = InputKind::regular;
+    int code = 0;
+    file = system_open_input(path, kind, code);
+    if (kind == InputKind::directory) {
+      if (file != nullptr) std::fclose(file);
+      return failed(EISDIR);
+    }
+    if (file == nullptr) return failed(code);
+  }
   errno = 0;
-  std::FILE* file = standard_input ? stdin : std::fopen(path, "rb");
-  if (file == nullptr) return failed(errno);
   // One byte past the capacity tells a full buffer from a longer file.
   while (length <= capacity) {
     std::uint8_t extra;

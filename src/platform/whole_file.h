@@ -1,6 +1,7 @@
 // Reading a whole small file, or standard input, into a buffer the caller
-// owns: what `dorva check` marks. Plain C library calls, the same on every
-// system, so this file has no per-system twin.
+// owns: what `dorva check` marks. The file is opened through the system's
+// part of input_file (by its UTF-8 name, wide on Windows); the reading is
+// the C library's, the same everywhere.
 #pragma once
 
 #include <cstddef>

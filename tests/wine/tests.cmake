@@ -56,3 +56,7 @@ set_tests_properties(wine.resources PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 12
 add_test(NAME wine.same_wav
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/same_wav.sh $<TARGET_FILE:dorva> ${DORVA_LINUX_BINARY})
 set_tests_properties(wine.same_wav PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300 SKIP_RETURN_CODE 77 LABELS wine)
+
+# The commands' FILE, COPY, OUT and --sheet named outside the ANSI code page.
+add_test(NAME wine.command_names COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/command_names.sh $<TARGET_FILE:dorva>)
+set_tests_properties(wine.command_names PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300 LABELS wine)

@@ -1,0 +1,26 @@
+#include "commands/error_line.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "platform/command_words.h"
+
+namespace dorva {
+
+void error_line(const char* format, ...) {
+  // Long enough for two file names at their longest and the words around them.
+  static char text[10000];
+  std::va_list arguments;
+  va_start(arguments, format);
+  int length = std::vsnprintf(text, sizeof text - 1, format, arguments);
+  va_end(arguments);
+  if (length < 0) return;
+  std::size_t end = static_cast<std::size_t>(length) < sizeof text - 2 ? static_cast<std::size_t>(length)
+                                                                       : sizeof text - 2;
+  text[end] = '\n';
+  text[end + 1] = '\0';
+  std::fflush(stdout);
+  write_error_text(text);
+}
+
+}  // namespace dorva
