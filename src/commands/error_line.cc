@@ -15,8 +15,8 @@ void error_line(const char* format, ...) {
   int length = std::vsnprintf(text, sizeof text - 1, format, arguments);
   va_end(arguments);
   if (length < 0) return;
-  std::size_t end = static_cast<std::size_t>(length) < sizeof text - 2 ? static_cast<std::size_t>(length)
-                                                                       : sizeof text - 2;
+  std::size_t end =
+      static_cast<std::size_t>(length) < sizeof text - 2 ? static_cast<std::size_t>(length) : sizeof text - 2;
   text[end] = '\n';
   text[end + 1] = '\0';
   std::fflush(stdout);

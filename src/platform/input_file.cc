@@ -8,9 +8,7 @@
 namespace dorva {
 namespace {
 
-void say(char* error, std::size_t error_size, int code) {
-  std::snprintf(error, error_size, "%s", std::strerror(code));
-}
+void say(char* error, std::size_t error_size, int code) { std::snprintf(error, error_size, "%s", std::strerror(code)); }
 
 // Copies the rest of `from` into a temporary file and hands that out read
 // from its start.

@@ -8,9 +8,7 @@
 namespace dorva {
 namespace {
 
-void say(char* error, std::size_t error_size, int code) {
-  std::snprintf(error, error_size, "%s", std::strerror(code));
-}
+void say(char* error, std::size_t error_size, int code) { std::snprintf(error, error_size, "%s", std::strerror(code)); }
 
 }  // namespace
 

@@ -12,8 +12,7 @@ namespace dorva {
 
 void system_binary_standard_output() {}
 
-std::FILE* system_create_beside(const char* path, char* temporary, std::size_t temporary_size,
-                                int& error) {
+std::FILE* system_create_beside(const char* path, char* temporary, std::size_t temporary_size, int& error) {
   // The temporary name is in the same directory, so the rename stays on
   // one file system: ".NAME.XXXXXX" beside NAME.
   const char* slash = std::strrchr(path, '/');

@@ -14,8 +14,7 @@ void system_binary_standard_output();
 // Creates a new, empty file beside `path` and opens it for writing in
 // binary; its name goes into `temporary`. null with the error number (and
 // `temporary` empty) when it cannot be made.
-std::FILE* system_create_beside(const char* path, char* temporary, std::size_t temporary_size,
-                                int& error);
+std::FILE* system_create_beside(const char* path, char* temporary, std::size_t temporary_size, int& error);
 
 // Puts the stream's bytes on the disk; false with the error number.
 bool system_flush_to_disk(std::FILE* stream, int& error);

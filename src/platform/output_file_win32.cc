@@ -31,8 +31,7 @@ void system_binary_standard_output() { _setmode(_fileno(stdout), _O_BINARY); }
 
 // Every name goes to the system wide, so that any character of it reaches
 // the file system.
-std::FILE* system_create_beside(const char* path, char* temporary, std::size_t temporary_size,
-                                int& error) {
+std::FILE* system_create_beside(const char* path, char* temporary, std::size_t temporary_size, int& error) {
   wchar_t wide[WIDE_NAME];
   // "NAME.N.tmp" beside NAME, a new one each try.
   HANDLE handle = INVALID_HANDLE_VALUE;
@@ -52,7 +51,8 @@ std::FILE* system_create_beside(const char* path, char* temporary, std::size_t t
   int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY | _O_WRONLY);
   std::FILE* stream = fd < 0 ? nullptr : _fdopen(fd, "wb");
   if (stream == nullptr) {
-    if (fd < 0) CloseHandle(handle); else _close(fd);
+    if (fd < 0) CloseHandle(handle);
+    else _close(fd);
     DeleteFileW(wide);
     temporary[0] = '\0';
     error = EIO;
