@@ -1,5 +1,6 @@
 #include "commands/copy_screen.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "commands/mark_output.h"
@@ -130,6 +131,23 @@ void draw_copy(Screen& screen, const CopyTyping& typing) {
   screen.insert_cursor = typing.group.insert;
 }
 
+// Below this the header and the key line would cover the copy: a smaller
+// window shows the part of the screen around the cursor, as in the dialogue.
+constexpr int MIN_COLUMNS = 20;
+constexpr int MIN_ROWS = 6;
+
+// The screen takes the window's size, at the start and after a resize: the
+// header, the rule and the key line span the window and the groups flow
+// over its width.
+void fit_screen_to_window(Screen& screen, const HostConsole& console, bool first) {
+  int columns = 0;
+  int rows = 0;
+  console.window_size(columns, rows);
+  columns = std::clamp(columns, MIN_COLUMNS, MAX_SCREEN_COLUMNS);
+  rows = std::clamp(rows, MIN_ROWS, MAX_SCREEN_ROWS);
+  if (first || columns != screen.columns || rows != screen.rows) screen_init(screen, columns, rows);
+}
+
 void finish_screen(HostConsole& console, CopyScreen& copy, const CopyScreenStart& start) {
   copy_sound_stop(*start.sound);
   blank_screen(copy.screen);
@@ -159,7 +177,7 @@ int take_typed_copy(CopyScreen& copy, const CopyScreenStart& start, Signs& copie
     complain("copy", "this terminal cannot show the copy screen; pipe the copy in instead");
     return STATUS_TROUBLE;
   }
-  screen_init(copy.screen, attached.columns, attached.rows);
+  fit_screen_to_window(copy.screen, console, true);
   typing_start(copy.typing);
   bool ended = false;
   while (!ended) {
@@ -175,6 +193,7 @@ int take_typed_copy(CopyScreen& copy, const CopyScreenStart& start, Signs& copie
       process_end_from_outside();
     }
     if (event == ConsoleEvent::END_OF_INPUT) break;
+    if (event == ConsoleEvent::REDRAW) fit_screen_to_window(copy.screen, console, false);
     Key key;
     while (!ended && console.take_key(key)) {
       // F10 and Ctrl+D end the copy; the other function keys do nothing,

@@ -50,6 +50,11 @@ ConsoleAttachment PosixConsole::attachment() const {
                            terminal_.rows, false, line_terminal};
 }
 
+void PosixConsole::window_size(int& columns, int& rows) const {
+  columns = view_.columns;
+  rows = view_.rows;
+}
+
 // A dumb terminal shows the dialogue line by line on terminal_.line_fd.
 bool PosixConsole::line_mode() const { return !full_screen(terminal_) && terminal_.line_fd >= 0; }
 

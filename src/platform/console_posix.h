@@ -22,6 +22,7 @@ class PosixConsole final : public HostConsole {
   PosixConsole& operator=(const PosixConsole&) = delete;
 
   ConsoleAttachment attachment() const override;
+  void window_size(int& columns, int& rows) const override;
   bool present(Screen& screen, bool last) override;
   bool write_output(Text bytes) override;
   bool write_echoed_answer(Text bytes) override;

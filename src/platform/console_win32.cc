@@ -44,6 +44,10 @@ class Win32Console final : public HostConsole {
   Win32Console& operator=(const Win32Console&) = delete;
 
   ConsoleAttachment attachment() const override;
+  void window_size(int& columns, int& rows) const override {
+    columns = view_.columns;
+    rows = view_.rows;
+  }
   bool present(Screen& screen, bool last) override;
   bool write_output(Text bytes) override;
   bool take_key(Key& key) override;

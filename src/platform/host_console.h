@@ -42,6 +42,13 @@ struct HostConsole {
 
   virtual ConsoleAttachment attachment() const = 0;
 
+  // The window's size now: the size at start until a resize (REDRAW) changes it.
+  virtual void window_size(int& columns, int& rows) const {
+    ConsoleAttachment attached = attachment();
+    columns = attached.columns;
+    rows = attached.rows;
+  }
+
   // Shows what changed on the screen since the last call, as one update; the
   // last update also gives back what the console had at start (the cursor
   // shape). False when the screen could not be written.

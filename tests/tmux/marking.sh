@@ -1,7 +1,7 @@
 # dorva check, copy and stats in a real terminal: the sheet's errors shown in
 # reverse video, a copy typed on the full screen and marked at F10 or Ctrl+D, Ctrl+C
-# leaving no mark and no history line with the terminal put back, and the
-# picture of the progress at 80 x 25 and in a small window.
+# leaving no mark and no history line with the terminal put back, a resize
+# followed, and the picture of the progress at 80 x 25 and in a small window.
 source "$(dirname "$0")/tmux_lib.bash" "$1"
 source "$TESTS_DIR/sound/pulse.bash"
 
@@ -22,6 +22,7 @@ run_command() {
   RUN_ENV="XDG_DATA_HOME=$DATA ALSA_CONFIG_PATH=$SCRATCH/alsa-null.conf" start_dorva "$columns" "$rows"
   RUN_WORDS=$BASE_WORDS
 }
+row_has() { row "$1" | grep -q "$2"; }
 attributes() { t capture-pane -p -e -t "$PANE"; }
 # The rows of the screen wider than N characters (not bytes).
 wider_than() {
@@ -100,6 +101,26 @@ check "copy, small window: lines within 40 columns" "" "$(wider_than 40)"
 keys C-c
 wait_for 'SHELL$'
 check_restored "copy, small window"
+
+# ---- copy: the screen takes the window's new size after a resize ----
+run_command 80 25 copy --no-history "$SCRATCH/three"
+wait_for 'F10: fine'
+keys =aaaaa Space =bbbbb Space =ccccc Space =ddddd Space =eeeee Space =fffff Space =ggggg Space =zz
+wait_for 'zz'
+t resize-window -t "$PANE" -x 30 -y 10
+poll row_has 10 '^ Spazio/Invio'
+check "copy at 30 x 10: the key line on the last row" 1 "$(row 10 | grep -c '^ Spazio/Invio')"
+check "copy at 30 x 10: the rule spans the window" "$(printf '─%.0s' $(seq 30))" "$(row 3)"
+check "copy at 30 x 10: the groups flow over 30 columns" " aaaaa bbbbb ccccc ddddd" "$(row 4)"
+check "copy at 30 x 10: the next row, with the group being typed" " eeeee fffff ggggg zz" "$(row 5)"
+check "copy at 30 x 10: the cursor after it" "22 5" "$(cursor)"
+t resize-window -t "$PANE" -x 100 -y 30
+poll row_has 30 '^ Spazio/Invio'
+check "copy at 100 x 30: the groups on one row" " aaaaa bbbbb ccccc ddddd eeeee fffff ggggg zz" "$(row 4)"
+keys =z F10
+wait_for 'SHELL$'
+check "copy after the resizes: marked with what was typed" 1 "$(screen | grep -c 'Caratteri trasmessi')"
+check_restored "copy after the resizes"
 
 # ---- copy while the sound plays, to a PulseAudio null sink ----
 if [ -n "$ON_WINE" ]; then
