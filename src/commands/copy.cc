@@ -12,6 +12,7 @@
 #include "morse/morse_stream.h"
 #include "morse/morse_timing.h"
 #include "morse/text_check.h"
+#include "platform/closing_key.h"
 #include "platform/input_file.h"
 #include "platform/sheet_output.h"
 #include "platform/whole_file.h"
@@ -21,6 +22,7 @@ namespace {
 
 constexpr unsigned SAMPLE_RATE = 48000;
 constexpr int STATUS_BREAK = 130;
+constexpr char CLOSING_PROMPT[] = "Premere un tasto per tornare al sistema";
 
 constexpr char USAGE[] =
     "Usage: dorva copy [--wpm N] [--farnsworth N] [--tone HZ] [--max-errors N]\n"
@@ -239,7 +241,10 @@ int run_copy(int argc, const char* const* argv) {
   mark_signs(work, arguments.max_errors);
   MarkOutputs outputs{"copy", arguments.file, nullptr, arguments.sheet, false, arguments.history,
                       static_cast<int>(arguments.effective_wpm)};
-  return put_mark_outputs(work, outputs);
+  int status = put_mark_outputs(work, outputs);
+  // The sheet stays on the terminal until a key says it has been read.
+  if (input_is_typed_at_terminal()) wait_for_closing_key(CLOSING_PROMPT);
+  return status;
 }
 
 }  // namespace dorva

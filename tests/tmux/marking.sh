@@ -60,9 +60,14 @@ wait_for ' abcde fghij klmn'
 check "copy: the groups as typed" " abcde fghij klmn" "$(row 4)"
 check "copy: the cursor after the group being typed" "18 4" "$(cursor)"
 keys F10
+wait_for 'Premere un tasto per tornare al sistema'
+check "copy: the sheet" 1 "$(screen | grep -c 'errori 1 (6,7 %): sbagliati 0, mancati 1')"
+check "copy: the prompt waits for a key" "" "$(status_written && echo ended)"
+check "copy: the terminal is back before the prompt's key" "" "$(screen | grep 'F10: fine')"
+keys =x
 wait_for 'SHELL$'
 check "copy: status" "exit 1" "$(run_status)"
-check "copy: the sheet" 1 "$(screen | grep -c 'errori 1 (6,7 %): sbagliati 0, mancati 1')"
+check "copy: the key is not echoed" 0 "$(screen | grep -c 'sistemax')"
 check "copy: one history line with the speed" "18	15	1" "$(cut -f 3,4,5 "$HISTORY" 2>/dev/null)"
 check_restored "copy"
 
@@ -74,10 +79,23 @@ wait_for ' abcdex'
 check "copy: F1, F9, F11, F12 neither end the copy nor type" " abcdex" "$(row 4)"
 check "copy: F1, F9, F11, F12 do not end the copy" "" "$(status_written && echo ended)"
 keys BSpace Space =fgxij C-d
+wait_for 'Premere un tasto'
+keys F9
 wait_for 'SHELL$'
+check "copy, Ctrl+D: a function key leaves the prompt, none of its bytes typed" "" "$(screen | grep '\[20~')"
 check "copy, Ctrl+D: status" "exit 1" "$(run_status)"
 check "copy, Ctrl+D: marked as typed" 1 "$(screen | grep -c 'sbagliati 1, mancati 5')"
 check_restored "copy, Ctrl+D"
+
+# A termination at the closing prompt ends dorva by it, the terminal put back.
+run_command 80 25 copy --no-history "$SCRATCH/three"
+wait_for 'F10: fine'
+keys =abcde F10
+wait_for 'Premere un tasto'
+kill -TERM "$(cat "$(out_file pid)")"
+wait_for 'SHELL$'
+check "copy, SIGTERM at the prompt: status" "signal 15" "$(run_status)"
+check_restored "copy, SIGTERM at the prompt"
 
 # ---- copy: Ctrl+C leaves without a mark ----
 run_command 80 25 copy "$SCRATCH/three"
@@ -118,6 +136,8 @@ t resize-window -t "$PANE" -x 100 -y 30
 poll row_has 30 '^ Spazio/Invio'
 check "copy at 100 x 30: the groups on one row" " aaaaa bbbbb ccccc ddddd eeeee fffff ggggg zz" "$(row 4)"
 keys =z F10
+wait_for 'Premere un tasto'
+keys Enter
 wait_for 'SHELL$'
 check "copy after the resizes: marked with what was typed" 1 "$(screen | grep -c 'Caratteri trasmessi')"
 check_restored "copy after the resizes"
@@ -135,8 +155,10 @@ elif pulse_start; then
   keys =eee
   wait_for 'Trasmissione finita'
   keys Space =tt F10
+  wait_for 'Premere un tasto'
+  keys C-c
   wait_for 'SHELL$'
-  check "copy with sound: status" "exit 0" "$(run_status)"
+  check "copy with sound: status, Ctrl+C at the prompt a key like any other" "exit 0" "$(run_status)"
   check "copy with sound: marked" 1 "$(screen | grep -c 'errori 0 (0,0 %)')"
   check_restored "copy with sound"
   # Ctrl+C while it plays: the process ends at once, the terminal put back.

@@ -1,0 +1,82 @@
+#include "platform/closing_key.h"
+
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/outside_events_posix.h"
+#include "platform/terminal_posix.h"
+
+namespace dorva {
+namespace {
+
+// How long the rest of a key's sequence may take to follow its ESC.
+constexpr int REST_OF_KEY_MS = 50;
+
+termios single_keys(const termios& saved) {
+  termios keys = saved;
+  keys.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ISIG | IEXTEN));
+  keys.c_iflag &= static_cast<tcflag_t>(~(IXON | ICRNL));
+  keys.c_cc[VMIN] = 1;
+  keys.c_cc[VTIME] = 0;
+  return keys;
+}
+
+// Reads what the key sent, the rest of an escape sequence included, so
+// that none of it reaches the shell.
+void take_key_bytes() {
+  char bytes[64];
+  while (::read(STDIN_FILENO, bytes, sizeof bytes) < 0 && errno == EINTR) {
+  }
+  pollfd more{STDIN_FILENO, POLLIN, 0};
+  while (::poll(&more, 1, REST_OF_KEY_MS) > 0 && (more.revents & POLLIN) != 0) {
+    if (::read(STDIN_FILENO, bytes, sizeof bytes) <= 0) break;
+  }
+}
+
+}  // namespace
+
+void wait_for_closing_key(const char* prompt) {
+  if (::isatty(STDIN_FILENO) == 0 || ::isatty(STDOUT_FILENO) == 0) return;
+  termios saved;
+  if (::tcgetattr(STDIN_FILENO, &saved) != 0) return;
+  std::fflush(stdout);
+  (void)write_all(STDOUT_FILENO, "\n", 1);
+  (void)write_all(STDOUT_FILENO, prompt, std::strlen(prompt));
+  termios keys = single_keys(saved);
+  (void)::tcsetattr(STDIN_FILENO, TCSAFLUSH, &keys);
+  for (;;) {
+    pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {signal_wake_fd(), POLLIN, 0}};
+    int ready = ::poll(watched, 2, -1);
+    if (ready < 0 && errno != EINTR) break;
+    if (ready > 0 && (watched[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+      take_key_bytes();
+      break;
+    }
+    if (ready <= 0 || (watched[1].revents & POLLIN) == 0) continue;
+    drain_signal_wake();
+    int ending = take_ending_signal();
+    if (ending != 0) {
+      (void)::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+      (void)write_all(STDOUT_FILENO, "\n", 1);
+      die_by_signal(ending);
+    }
+    if (take_stop()) {
+      (void)::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+      stop_process();
+      // The settings found after the stop are the ones to give back.
+      if (::tcgetattr(STDIN_FILENO, &saved) == 0) keys = single_keys(saved);
+      (void)::tcsetattr(STDIN_FILENO, TCSAFLUSH, &keys);
+    }
+    (void)take_continue();
+    (void)take_resize();
+  }
+  (void)::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+  (void)write_all(STDOUT_FILENO, "\n", 1);
+}
+
+}  // namespace dorva
