@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cwchar>
 
+#include "platform/system_message_win32.h"
 #include "platform/system_win32.h"
 
 namespace dorva {
@@ -11,13 +12,7 @@ namespace {
 constexpr int WIDE_PATH = 4096;
 
 void describe(DWORD error, char* reason, int reason_size) {
-  char text[120] = "";
-  FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
-                 text, sizeof text, nullptr);
-  for (char* c = text; *c != '\0'; ++c) {
-    if (*c == '\r' || *c == '\n') *c = '\0';
-  }
-  std::snprintf(reason, static_cast<std::size_t>(reason_size), "%s", text);
+  system_message(error, reason, static_cast<std::size_t>(reason_size));
 }
 
 bool wide_path(const HistoryPath& where, wchar_t* wide) {

@@ -13,6 +13,7 @@
 
 #include "platform/keyboard.h"
 #include "platform/outside_events_posix.h"
+#include "platform/play_keys.h"
 #include "platform/terminal_posix.h"
 
 namespace dorva {
@@ -32,16 +33,11 @@ struct PosixPlayConsole {
 
 PosixPlayConsole console;
 
+// A Ctrl+C typed at the keyboard is the break with no signal behind it.
 PlayEvent event_of_key(const Key& key) {
-  if (key.kind == KeyKind::BREAK) {
-    console.last_signal = 0;  // typed, not sent
-    return PlayEvent::BREAK;
-  }
-  if (key.kind == KeyKind::ERASE) return PlayEvent::QUIT;  // Esc
-  if (key.kind != KeyKind::CHARACTER) return PlayEvent::NONE;
-  if (key.byte == ' ') return PlayEvent::PAUSE;
-  if (key.byte == 'q' || key.byte == 'Q') return PlayEvent::QUIT;
-  return PlayEvent::NONE;
+  PlayEvent event = play_event_of_key(key);
+  if (event == PlayEvent::BREAK) console.last_signal = 0;
+  return event;
 }
 
 PlayEvent next_key() {

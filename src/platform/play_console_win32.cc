@@ -6,6 +6,7 @@
 
 #include "platform/console_keys.h"
 #include "platform/outside_events_win32.h"
+#include "platform/play_keys.h"
 #include "platform/system_win32.h"
 
 namespace dorva {
@@ -30,16 +31,11 @@ bool is_console(HANDLE handle, DWORD& mode) {
   return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode);
 }
 
+// A Ctrl+C typed at the keyboard is the break with no signal behind it.
 PlayEvent event_of_key(const Key& key) {
-  if (key.kind == KeyKind::BREAK) {
-    console.last_signal = 0;  // typed, not sent
-    return PlayEvent::BREAK;
-  }
-  if (key.kind == KeyKind::ERASE) return PlayEvent::QUIT;  // Esc
-  if (key.kind != KeyKind::CHARACTER) return PlayEvent::NONE;
-  if (key.byte == ' ') return PlayEvent::PAUSE;
-  if (key.byte == 'q' || key.byte == 'Q') return PlayEvent::QUIT;
-  return PlayEvent::NONE;
+  PlayEvent event = play_event_of_key(key);
+  if (event == PlayEvent::BREAK) console.last_signal = 0;
+  return event;
 }
 
 PlayEvent read_keys() {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cwchar>
 
+#include "platform/system_message_win32.h"
 #include "platform/system_win32.h"
 #include "platform/wide_name_win32.h"
 
@@ -104,13 +105,7 @@ bool show_standard_output(std::string_view text) { return write_standard_output(
 
 bool write_text_file(const char* path, std::string_view text, char* reason, int reason_size) {
   auto fail = [&](DWORD error) {
-    char text_of[120] = "";
-    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
-                   text_of, sizeof text_of, nullptr);
-    for (char* c = text_of; *c != '\0'; ++c) {
-      if (*c == '\r' || *c == '\n') *c = '\0';
-    }
-    std::snprintf(reason, static_cast<std::size_t>(reason_size), "%s", text_of);
+    system_message(error, reason, static_cast<std::size_t>(reason_size));
     return false;
   };
   // By the wide names, so that any character of the UTF-8 name reaches the

@@ -9,12 +9,13 @@
 
 #include <dlfcn.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+
+#include "platform/sound_chunk.h"
 
 namespace dorva {
 namespace {
@@ -134,7 +135,7 @@ SoundDevice* sound_open(unsigned sample_rate, SoundReport& report) {
     dlclose(alsa.library);
     return nullptr;
   }
-  device.chunk = std::clamp<std::size_t>(sample_rate * CHUNK_MS / 1000, 1, MAX_CHUNK);
+  device.chunk = sound_chunk_samples(sample_rate, CHUNK_MS, MAX_CHUNK);
   return &device;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/sound_chunk.h"
 #include "platform/system_win32.h"
 // After the system header it needs.
 #include <mmsystem.h>
@@ -78,7 +79,7 @@ SoundDevice* sound_open(unsigned sample_rate, SoundReport& report) {
     CloseHandle(device.done);
     return nullptr;
   }
-  device.chunk = std::clamp<std::size_t>(sample_rate * CHUNK_MS / 1000, 1, MAX_CHUNK);
+  device.chunk = sound_chunk_samples(sample_rate, CHUNK_MS, MAX_CHUNK);
   return &device;
 }
 

@@ -77,4 +77,8 @@ check_same "check --json: the same mark as for ASCII names" ascii.json "$SCRATCH
 run check --no-history "$FILE" "$MISSING"
 check_status "check: a missing COPY" 2 "$(status)"
 check "check: the error line names it in UTF-8" 1 "$(grep -c -F "dorva check: '$MISSING' cannot be read: " "$SCRATCH/err")"
+run check --no-history --sheet "$CYRILLIC/$SHEET" "$FILE" "$COPY"
+check_status "check: --sheet in a missing folder" 2 "$(status)"
+check "check: that error line names it and says why" 1 \
+  "$(grep -c -E "^dorva check: cannot write the sheet to '$CYRILLIC/$SHEET': .*[a-z]" "$SCRATCH/err")"
 finish
