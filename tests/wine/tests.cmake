@@ -62,4 +62,6 @@ set_tests_properties(wine.same_wav PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300
 
 # The commands' FILE, COPY, OUT and --sheet named outside the ANSI code page.
 add_test(NAME wine.command_names COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/command_names.sh $<TARGET_FILE:dorva>)
-set_tests_properties(wine.command_names PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300 LABELS wine)
+# It removes and reads the prefix's history too, as cli.check and cli.copy do.
+set_tests_properties(wine.command_names PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300 LABELS wine
+                     RESOURCE_LOCK history)
