@@ -1,5 +1,3 @@
-#include "platform/closing_key.h"
-
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
@@ -8,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/closing_key.h"
 #include "platform/outside_events_posix.h"
 #include "platform/terminal_posix.h"
 

@@ -1,7 +1,6 @@
-#include "platform/closing_key.h"
-
 #include <cstdio>
 
+#include "platform/closing_key.h"
 #include "platform/system_win32.h"
 
 namespace dorva {
@@ -23,11 +22,15 @@ void write_console(HANDLE output, const char* text) {
 bool is_closing_key(const INPUT_RECORD& record) {
   if (record.EventType != KEY_EVENT || !record.Event.KeyEvent.bKeyDown) return false;
   switch (record.Event.KeyEvent.wVirtualKeyCode) {
-    case VK_SHIFT: case VK_CONTROL: case VK_MENU: case VK_CAPITAL: case VK_NUMLOCK: case VK_SCROLL:
-    case VK_LWIN: case VK_RWIN:
-      return false;
-    default:
-      return true;
+    case VK_SHIFT:
+    case VK_CONTROL:
+    case VK_MENU:
+    case VK_CAPITAL:
+    case VK_NUMLOCK:
+    case VK_SCROLL:
+    case VK_LWIN:
+    case VK_RWIN: return false;
+    default: return true;
   }
 }
 

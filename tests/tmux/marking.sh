@@ -9,6 +9,9 @@ printf ' VVVVV \r\nABCDE FGHIJ KLMNO \r\n' >"$SCRATCH/three"
 printf 'ABCDE FGXIJ\n' >"$SCRATCH/copy"
 DATA="$SCRATCH/data"
 HISTORY="$DATA/dorva/history.tsv"
+if [ -n "$ON_WINE" ]; then
+  HISTORY="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/dorva/history.tsv"
+fi
 BASE_WORDS=$RUN_WORDS
 # Away from the PulseAudio runs the sound goes to ALSA's null device, which
 # takes it at once: the sound has ended by the first key.
@@ -35,19 +38,26 @@ wider_than() {
 run_command 80 25 check "$SCRATCH/three" "$SCRATCH/copy"
 wait_for 'SHELL$'
 check "check: status" "exit 1" "$(run_status)"
-check "check: the wrong character in reverse video" 1 "$(attributes | grep -c $'\e\\[7mX')"
+# wine's console shows the console's reversed colours as black on white.
+reversed=$'\e\\[7mX'
+[ -n "$ON_WINE" ] && reversed=$'\e\\[30m\e\\[47mX'
+check "check: the wrong character in reverse video" 1 "$(attributes | grep -c "$reversed")"
 check "check: no marker line on a terminal" 0 "$(screen | grep -c '\^')"
 check "check: the verdict shows" 1 "$(screen | grep -c 'prova NON superata')"
 check_restored "check"
 
 # A sheet longer than the window goes through the pager, and q leaves it.
-run_command 80 10 check --no-history "$SCRATCH/three" "$SCRATCH/copy"
-wait_for 'Correzione'
-check "check in 10 rows: the pager holds the sheet" "" "$(status_written && echo ended)"
-keys =q
-wait_for 'SHELL$'
-check "check in 10 rows: status after the pager" "exit 1" "$(run_status)"
-check_restored "check through the pager"
+if [ -n "$ON_WINE" ]; then
+  skip "check through the pager" "the Windows console has no pager"
+else
+  run_command 80 10 check --no-history "$SCRATCH/three" "$SCRATCH/copy"
+  wait_for 'Correzione'
+  check "check in 10 rows: the pager holds the sheet" "" "$(status_written && echo ended)"
+  keys =q
+  wait_for 'SHELL$'
+  check "check in 10 rows: status after the pager" "exit 1" "$(run_status)"
+  check_restored "check through the pager"
+fi
 
 # ---- copy: typed and marked ----
 rm -f "$HISTORY"
@@ -121,26 +131,30 @@ wait_for 'SHELL$'
 check_restored "copy, small window"
 
 # ---- copy: the screen takes the window's new size after a resize ----
-run_command 80 25 copy --no-history "$SCRATCH/three"
-wait_for 'F10: fine'
-keys =aaaaa Space =bbbbb Space =ccccc Space =ddddd Space =eeeee Space =fffff Space =ggggg Space =zz
-wait_for 'zz'
-t resize-window -t "$PANE" -x 30 -y 10
-poll row_has 10 '^ Spazio/Invio'
-check "copy at 30 x 10: the key line on the last row" 1 "$(row 10 | grep -c '^ Spazio/Invio')"
-check "copy at 30 x 10: the rule spans the window" "$(printf '─%.0s' $(seq 30))" "$(row 3)"
-check "copy at 30 x 10: the groups flow over 30 columns" " aaaaa bbbbb ccccc ddddd" "$(row 4)"
-check "copy at 30 x 10: the next row, with the group being typed" " eeeee fffff ggggg zz" "$(row 5)"
-check "copy at 30 x 10: the cursor after it" "22 5" "$(cursor)"
-t resize-window -t "$PANE" -x 100 -y 30
-poll row_has 30 '^ Spazio/Invio'
-check "copy at 100 x 30: the groups on one row" " aaaaa bbbbb ccccc ddddd eeeee fffff ggggg zz" "$(row 4)"
-keys =z F10
-wait_for 'Premere un tasto'
-keys Enter
-wait_for 'SHELL$'
-check "copy after the resizes: marked with what was typed" 1 "$(screen | grep -c 'Caratteri trasmessi')"
-check_restored "copy after the resizes"
+if [ -n "$ON_WINE" ]; then
+  skip "copy after a resize" "wine's console gets no resize events"
+else
+  run_command 80 25 copy --no-history "$SCRATCH/three"
+  wait_for 'F10: fine'
+  keys =aaaaa Space =bbbbb Space =ccccc Space =ddddd Space =eeeee Space =fffff Space =ggggg Space =zz
+  wait_for 'zz'
+  t resize-window -t "$PANE" -x 30 -y 10
+  poll row_has 10 '^ Spazio/Invio'
+  check "copy at 30 x 10: the key line on the last row" 1 "$(row 10 | grep -c '^ Spazio/Invio')"
+  check "copy at 30 x 10: the rule spans the window" "$(printf '─%.0s' $(seq 30))" "$(row 3)"
+  check "copy at 30 x 10: the groups flow over 30 columns" " aaaaa bbbbb ccccc ddddd" "$(row 4)"
+  check "copy at 30 x 10: the next row, with the group being typed" " eeeee fffff ggggg zz" "$(row 5)"
+  check "copy at 30 x 10: the cursor after it" "22 5" "$(cursor)"
+  t resize-window -t "$PANE" -x 100 -y 30
+  poll row_has 30 '^ Spazio/Invio'
+  check "copy at 100 x 30: the groups on one row" " aaaaa bbbbb ccccc ddddd eeeee fffff ggggg zz" "$(row 4)"
+  keys =z F10
+  wait_for 'Premere un tasto'
+  keys Enter
+  wait_for 'SHELL$'
+  check "copy after the resizes: marked with what was typed" 1 "$(screen | grep -c 'Caratteri trasmessi')"
+  check_restored "copy after the resizes"
+fi
 
 # ---- copy while the sound plays, to a PulseAudio null sink ----
 if [ -n "$ON_WINE" ]; then
