@@ -53,7 +53,7 @@ void draw_progress(Screen&, const CopyScreenStart& start, char* line, std::size_
     return;
   }
   if (sound.ended.load()) {
-    std::snprintf(line, size, " Trasmissione finita: completa la copia, poi F10.");
+    std::snprintf(line, size, " Trasmissione finita: completa la copia, poi F10 o Ctrl+D.");
     return;
   }
   char done[16];
