@@ -81,4 +81,16 @@ run check --no-history --sheet "$CYRILLIC/$SHEET" "$FILE" "$COPY"
 check_status "check: --sheet in a missing folder" 2 "$(status)"
 check "check: that error line names it and says why" 1 \
   "$(grep -c -E "^dorva check: cannot write the sheet to '$CYRILLIC/$SHEET': .*[a-z]" "$SCRATCH/err")"
+
+# ---- dorva copy, the copy piped in after the sound ----
+# The sound goes to ALSA's file plugin, which takes it as fast as it comes.
+printf 'pcm.null { type null }\npcm.!default { type file slave.pcm "null" file "%s" format "raw" }\n' \
+  "$SCRATCH/captured.raw" >"$SCRATCH/alsa.conf"
+rm -f "$HISTORY"
+printf 'ABCDE FGHIJ KLMNO\n' | ALSA_CONFIG_PATH="$SCRATCH/alsa.conf" "${DORVA_RUN[@]}" copy "$FILE" \
+  >"$SCRATCH/out.crlf" 2>"$SCRATCH/err"
+check_status "copy: a Greek FILE" 0 "$?"
+check "copy: the sheet's heading names it in UTF-8" 1 \
+  "$(tr -d '\r' <"$SCRATCH/out.crlf" | grep -c -F "Correzione della copia di «$FILE»")"
+check "copy: the history line names it in UTF-8" "$FILE" "$(cut -f 2 "$HISTORY")"
 finish
