@@ -16,6 +16,7 @@
 #include <ctime>
 
 #include "platform/sound_chunk.h"
+#include "platform/sound_write.h"
 
 namespace dorva {
 namespace {
@@ -141,36 +142,41 @@ SoundDevice* sound_open(unsigned sample_rate, SoundReport& report) {
 
 std::size_t sound_chunk(const SoundDevice& device) { return device.chunk; }
 
+namespace {
+
+void report_broken(SoundDevice& device, int error, SoundReport& report) {
+  report.fault = SoundFault::WRITE_FAILED;
+  std::snprintf(report.detail, sizeof report.detail, "ALSA device '%s': %s", DEVICE, device.alsa.strerror(error));
+}
+
+// An underrun (-EPIPE) or a suspend (-ESTRPIPE) after a pause or a stop of
+// the process: the stream is prepared again and the write retried.
+bool recovered(SoundDevice& device, int error, SoundReport& report) {
+  if (error == -EINTR || device.alsa.pcm_recover(device.pcm, error, 1) >= 0) return true;
+  report_broken(device, error, report);
+  return false;
+}
+
+long take_samples(SoundDevice& device, const std::int16_t* samples, std::size_t count, SoundReport& report) {
+  for (;;) {
+    long written = device.alsa.pcm_writei(device.pcm, samples, count);
+    if (written > 0) return written;
+    if (written == -EAGAIN) return 0;
+    if (written != 0 && !recovered(device, static_cast<int>(written), report)) return -1;
+  }
+}
+
+int wait_for_room(SoundDevice& device, int wait_ms, SoundReport& report) {
+  int ready = device.alsa.pcm_wait(device.pcm, wait_ms);
+  if (ready >= 0) return ready > 0 ? 1 : 0;
+  return recovered(device, ready, report) ? 1 : -1;
+}
+
+}  // namespace
+
 std::size_t sound_write(SoundDevice& device, const std::int16_t* samples, std::size_t count, int wait_ms,
                         SoundReport& report) {
-  Alsa& alsa = device.alsa;
-  std::size_t done = 0;
-  bool waited = false;
-  while (done < count) {
-    long written = alsa.pcm_writei(device.pcm, samples + done, count - done);
-    if (written > 0) {
-      done += static_cast<std::size_t>(written);
-      continue;
-    }
-    if (written == -EAGAIN) {
-      // The queue is full: one wait for room, then what was taken so far.
-      if (waited) break;
-      waited = true;
-      int ready = alsa.pcm_wait(device.pcm, wait_ms);
-      if (ready == 0) break;
-      if (ready > 0) continue;
-      written = ready;
-    }
-    if (written == 0 || written == -EINTR) continue;
-    // An underrun (-EPIPE) or a suspend (-ESTRPIPE) after a pause or a stop
-    // of the process: the stream is prepared again and the write retried.
-    int error = static_cast<int>(written);
-    if (alsa.pcm_recover(device.pcm, error, 1) >= 0) continue;
-    report.fault = SoundFault::WRITE_FAILED;
-    std::snprintf(report.detail, sizeof report.detail, "ALSA device '%s': %s", DEVICE, alsa.strerror(error));
-    return 0;
-  }
-  return done;
+  return sound_write_waiting_once(device, samples, count, wait_ms, report, take_samples, wait_for_room);
 }
 
 // The queue plays out and the stream underruns, which the next write

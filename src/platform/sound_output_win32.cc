@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/sound_chunk.h"
+#include "platform/sound_write.h"
 #include "platform/system_win32.h"
 // After the system header it needs.
 #include <mmsystem.h>
@@ -85,35 +86,40 @@ SoundDevice* sound_open(unsigned sample_rate, SoundReport& report) {
 
 std::size_t sound_chunk(const SoundDevice& device) { return device.chunk; }
 
+namespace {
+
+// The next buffer in turn, filled and queued; 0 while it is still queued.
+long take_samples(SoundDevice& device, const std::int16_t* samples, std::size_t count, SoundReport& report) {
+  WAVEHDR& header = device.headers[device.next];
+  if (queued(header)) return 0;
+  if (header.dwFlags & WHDR_PREPARED) waveOutUnprepareHeader(device.wave, &header, sizeof header);
+  std::size_t part = std::min(count, device.chunk);
+  std::memcpy(device.samples[device.next], samples, part * sizeof samples[0]);
+  header = WAVEHDR{};
+  header.lpData = reinterpret_cast<LPSTR>(device.samples[device.next]);
+  header.dwBufferLength = static_cast<DWORD>(part * sizeof samples[0]);
+  MMRESULT result = waveOutPrepareHeader(device.wave, &header, sizeof header);
+  if (result == MMSYSERR_NOERROR) result = waveOutWrite(device.wave, &header, sizeof header);
+  if (result != MMSYSERR_NOERROR) {
+    fill_report(report, SoundFault::WRITE_FAILED, "waveOut", result);
+    return -1;
+  }
+  device.next = (device.next + 1) % BUFFERS;
+  return static_cast<long>(part);
+}
+
+// Until waveOut says a buffer has been played, or the time is up; the next
+// take finds out which.
+int wait_for_room(SoundDevice& device, int wait_ms, SoundReport&) {
+  WaitForSingleObject(device.done, static_cast<DWORD>(wait_ms));
+  return 1;
+}
+
+}  // namespace
+
 std::size_t sound_write(SoundDevice& device, const std::int16_t* samples, std::size_t count, int wait_ms,
                         SoundReport& report) {
-  std::size_t done = 0;
-  bool waited = false;
-  while (done < count) {
-    WAVEHDR& header = device.headers[device.next];
-    if (queued(header)) {
-      // Every buffer is queued: one wait for the oldest, then what was taken.
-      if (waited) break;
-      waited = true;
-      WaitForSingleObject(device.done, static_cast<DWORD>(wait_ms));
-      continue;
-    }
-    if (header.dwFlags & WHDR_PREPARED) waveOutUnprepareHeader(device.wave, &header, sizeof header);
-    std::size_t part = std::min(count - done, device.chunk);
-    std::memcpy(device.samples[device.next], samples + done, part * sizeof samples[0]);
-    header = WAVEHDR{};
-    header.lpData = reinterpret_cast<LPSTR>(device.samples[device.next]);
-    header.dwBufferLength = static_cast<DWORD>(part * sizeof samples[0]);
-    MMRESULT result = waveOutPrepareHeader(device.wave, &header, sizeof header);
-    if (result == MMSYSERR_NOERROR) result = waveOutWrite(device.wave, &header, sizeof header);
-    if (result != MMSYSERR_NOERROR) {
-      fill_report(report, SoundFault::WRITE_FAILED, "waveOut", result);
-      return 0;
-    }
-    device.next = (device.next + 1) % BUFFERS;
-    done += part;
-  }
-  return done;
+  return sound_write_waiting_once(device, samples, count, wait_ms, report, take_samples, wait_for_room);
 }
 
 // waveOut simply goes quiet when its queue runs dry, and plays again when

@@ -1,0 +1,25 @@
+#include "platform/sound_write.h"
+
+namespace dorva {
+
+std::size_t sound_write_waiting_once(SoundDevice& device, const std::int16_t* samples, std::size_t count, int wait_ms,
+                                     SoundReport& report, SoundTake take, SoundWaitForRoom wait_for_room) {
+  std::size_t done = 0;
+  bool waited = false;
+  while (done < count) {
+    long taken = take(device, samples + done, count - done, report);
+    if (taken < 0) return 0;
+    if (taken > 0) {
+      done += static_cast<std::size_t>(taken);
+      continue;
+    }
+    if (waited) break;
+    waited = true;
+    int room = wait_for_room(device, wait_ms, report);
+    if (room < 0) return 0;
+    if (room == 0) break;
+  }
+  return done;
+}
+
+}  // namespace dorva
