@@ -82,6 +82,13 @@ check_status "check: --sheet in a missing folder" 2 "$(status)"
 check "check: that error line names it and says why" 1 \
   "$(grep -c -E "^dorva check: cannot write the sheet to '$CYRILLIC/$SHEET': .*[a-z]" "$SCRATCH/err")"
 
+# ---- a refused word is echoed as typed ----
+run play --wav x.wav "$FILE" "$MISSING"
+check "play: an unexpected argument echoed in UTF-8" 1 \
+  "$(grep -c -F "dorva play: unexpected argument '$MISSING'; see 'dorva play --help'" "$SCRATCH/err")"
+run check --no-history "$FILE" "$COPY" "$MISSING"
+check "check: an unexpected argument echoed in UTF-8" 1 "$(grep -c -F "'$MISSING'" "$SCRATCH/err")"
+
 # ---- dorva copy, the copy piped in after the sound ----
 # The sound goes to ALSA's file plugin, which takes it as fast as it comes.
 printf 'pcm.null { type null }\npcm.!default { type file slave.pcm "null" file "%s" format "raw" }\n' \
