@@ -167,7 +167,12 @@ elif pulse_start; then
   wait_for 'In trasmissione'
   check "copy with sound: the text is not shown while it plays" 0 "$(screen | grep -c 'EEE')"
   keys =eee
-  wait_for 'Trasmissione finita'
+  # The end shows once the sound has played out: the wait covers its length
+  # (from the WAV of the same text, 16-bit mono at 48000 Hz, rounded up) and
+  # then the usual limit.
+  wav_bytes=$("${DORVA_RUN[@]}" play --wpm 30 --wav - "$SCRATCH/short" | wc -c)
+  sound_seconds=$(((wav_bytes - 44 + 95999) / 96000))
+  WAIT_LIMIT=$((WAIT_LIMIT + sound_seconds)) wait_for 'Trasmissione finita'
   keys Space =tt F10
   wait_for 'Premere un tasto'
   keys C-c

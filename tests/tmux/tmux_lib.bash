@@ -82,11 +82,16 @@ row() { screen | sed -n "${1}p"; }
 # The cursor as "column row", both counted from 1.
 cursor() { t display -p -t "$PANE" '#{cursor_x} #{cursor_y}' | awk '{print $1 + 1, $2 + 1}'; }
 
-# poll COMMAND...: repeats the command until it succeeds or the wait limit ends.
+# The clock in microseconds. $SECONDS counts whole seconds, so that a wait
+# measured with it ends anywhere up to a second early.
+now_us() { printf '%s' "${EPOCHREALTIME/[.,]/}"; }
+
+# poll COMMAND...: repeats the command until it succeeds or WAIT_LIMIT whole
+# seconds have passed.
 poll() {
-  local deadline=$((SECONDS + WAIT_LIMIT))
+  local deadline=$(($(now_us) + WAIT_LIMIT * 1000000))
   until "$@"; do
-    [ "$SECONDS" -ge "$deadline" ] && return 1
+    [ "$(now_us)" -ge "$deadline" ] && return 1
     sleep 0.01
   done
 }
