@@ -17,11 +17,13 @@ XVFB_PID=
 XTERM_PID=
 trap '[ -n "$XTERM_PID" ] && kill "$XTERM_PID" 2>/dev/null; [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null; rm -rf "$SCRATCH"' EXIT
 
-# poll COMMAND...: runs it until it succeeds, for WAIT_LIMIT seconds at most.
+# poll COMMAND...: runs it until it succeeds, for WAIT_LIMIT seconds at most,
+# timed in microseconds ($SECONDS counts whole seconds, and a wait measured
+# with it may end up to a second early).
 poll() {
-  local deadline=$((SECONDS + WAIT_LIMIT))
+  local deadline=$((${EPOCHREALTIME/[.,]/} + WAIT_LIMIT * 1000000))
   until "$@"; do
-    [ "$SECONDS" -ge "$deadline" ] && return 1
+    [ "${EPOCHREALTIME/[.,]/}" -ge "$deadline" ] && return 1
     sleep 0.02
   done
 }
