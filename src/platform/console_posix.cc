@@ -173,8 +173,8 @@ void PosixConsole::take_terminal_again() {
 }
 
 // What the signals that came ask for: the end or the break first; else a
-// stop, a continuation or a resize, each of which comes back as a repaint.
-// NONE when they asked for nothing.
+// stop, a continuation or a resize, each of which comes back as a repaint;
+// else a wake from another thread. NONE when they asked for nothing.
 ConsoleEvent PosixConsole::signal_event() {
   drain_signal_wake();
   ConsoleEvent ending = outside_event(take_ending_signal());
@@ -195,7 +195,10 @@ ConsoleEvent PosixConsole::signal_event() {
     update_size();
     view_invalidate(view_);
   }
-  return stopped || continued || resized ? ConsoleEvent::REDRAW : ConsoleEvent::NONE;
+  // A wake alone asks for the ordinary update: only what changed is sent.
+  bool woke = take_wake();
+  if (stopped || continued || resized) return ConsoleEvent::REDRAW;
+  return woke ? ConsoleEvent::WAKE : ConsoleEvent::NONE;
 }
 
 bool PosixConsole::read_more() {

@@ -2,11 +2,12 @@
 
 #include <pthread.h>
 #include <signal.h>
-#include <unistd.h>
+
+#include "platform/outside_events_posix.h"
 
 namespace dorva {
 
-void wake_console() { ::kill(::getpid(), SIGWINCH); }
+void wake_console() { wake_key_wait(); }
 
 void leave_signals_to_other_threads() {
   sigset_t all;

@@ -255,6 +255,7 @@ ConsoleEvent Win32Console::wait_for_console() {
   for (;;) {
     ConsoleEvent outside = take_control_event();
     if (outside != ConsoleEvent::NONE) return outside;
+    if (take_console_wake()) return ConsoleEvent::WAKE;
     DWORD ready = WaitForMultipleObjects(2, watched, FALSE, INFINITE);
     if (ready == WAIT_OBJECT_0) {
       control_event_woke();

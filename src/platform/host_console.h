@@ -33,6 +33,7 @@ enum class ConsoleEvent : std::uint8_t {
   END_OF_INPUT,  // redirected standard input has ended
   INPUT_FAILED,  // reading standard input failed (a directory, an I/O error): no end of input
   REDRAW,        // the screen was resized, or the program continued after a stop
+  WAKE,          // another thread asked for a look at the screen (wake_console): nothing changed
   BREAK,         // the break came from outside the editor (Ctrl+C as a signal or console event)
   END,           // the host ends the program (terminate, hang-up, the window closed)
 };

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <initializer_list>
@@ -36,9 +37,19 @@ volatile sig_atomic_t pending_resize = 0;    // SIGWINCH
 volatile sig_atomic_t pending_stop = 0;      // SIGTSTP
 volatile sig_atomic_t pending_continue = 0;  // SIGCONT
 int wake_pipe[2] = {-1, -1};
+// Set by another thread (the copy's sound), never by a handler.
+std::atomic<bool> pending_wake{false};
 int taken_ending = 0;  // the last ending signal handed to the program, SIGINT aside
 void (*crash_cleanup_call)() = nullptr;
 struct sigaction crash_previous[CRASH_SIGNAL_COUNT];  // the actions found at start
+
+void write_wake_byte() {
+  if (wake_pipe[1] >= 0) {
+    char byte = 0;
+    ssize_t ignored = write(wake_pipe[1], &byte, 1);
+    (void)ignored;
+  }
+}
 
 void on_signal(int signal_number) {
   int saved_errno = errno;
@@ -51,11 +62,7 @@ void on_signal(int signal_number) {
   } else if (pending_end == 0 || (signal_number != SIGINT && pending_end == SIGINT)) {
     pending_end = signal_number;
   }
-  if (wake_pipe[1] >= 0) {
-    char byte = 0;
-    ssize_t ignored = write(wake_pipe[1], &byte, 1);
-    (void)ignored;
-  }
+  write_wake_byte();
   errno = saved_errno;
 }
 
@@ -126,6 +133,13 @@ int take_ending_signal() {
   if (signal_number != 0 && signal_number != SIGINT) taken_ending = signal_number;
   return signal_number;
 }
+
+void wake_key_wait() {
+  pending_wake.store(true);
+  write_wake_byte();
+}
+
+bool take_wake() { return pending_wake.exchange(false); }
 
 bool take_resize() {
   bool resized = pending_resize != 0;

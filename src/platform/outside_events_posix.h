@@ -27,6 +27,13 @@ int signal_wake_fd();
 // other than SIGINT is kept for die_by_taken_signal.
 int take_ending_signal();
 
+// From any thread: marks a wake and makes the self-pipe readable, so the key
+// wait comes back without a signal and without any change of window.
+void wake_key_wait();
+
+// True once per wake_key_wait since the last call.
+bool take_wake();
+
 // True once per resize since the last call.
 bool take_resize();
 

@@ -10,6 +10,7 @@ namespace {
 // The handler runs on a thread the system starts for it, so what it records
 // is atomic; these are the only state outside the run's own struct.
 std::atomic<ConsoleEvent> pending{ConsoleEvent::NONE};
+std::atomic<bool> pending_wake{false};  // set by the copy's sound thread
 HANDLE wake = nullptr;         // manual-reset event: set when an event has been recorded
 HANDLE main_thread = nullptr;  // whose blocking read of a pipe the event cancels
 
@@ -59,5 +60,12 @@ void control_event_woke() {
 }
 
 ConsoleEvent take_control_event() { return pending.exchange(ConsoleEvent::NONE); }
+
+void wake_console_wait() {
+  pending_wake.store(true);
+  if (wake != nullptr) SetEvent(wake);
+}
+
+bool take_console_wake() { return pending_wake.exchange(false); }
 
 }  // namespace dorva

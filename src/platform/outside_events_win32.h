@@ -23,4 +23,11 @@ void control_event_woke();
 // shut-down) before BREAK (Ctrl+C, Ctrl+Break), or NONE.
 ConsoleEvent take_control_event();
 
+// From any thread: marks a wake and sets the event object, so the console's
+// wait comes back with no input record and no change of window.
+void wake_console_wait();
+
+// True once per wake_console_wait since the last call.
+bool take_console_wake();
+
 }  // namespace dorva

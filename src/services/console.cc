@@ -172,6 +172,7 @@ AnswerEnd edit_answer(Console& console, Text prompt) {
       case ConsoleEvent::INPUT_FAILED: return AnswerEnd::INPUT_FAILED;
       case ConsoleEvent::INPUT:
       case ConsoleEvent::REDRAW:
+      case ConsoleEvent::WAKE:
       case ConsoleEvent::NONE: break;
     }
   }
@@ -290,6 +291,7 @@ AnswerEnd wait_for_key_press(Console& console) {
     switch (host.wait()) {
       case ConsoleEvent::REDRAW: console_flush(console); break;
       case ConsoleEvent::END: return AnswerEnd::ENDED_FROM_OUTSIDE;
+      case ConsoleEvent::WAKE:
       case ConsoleEvent::NONE: break;
       case ConsoleEvent::INPUT:
       case ConsoleEvent::END_OF_INPUT:

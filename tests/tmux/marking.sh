@@ -26,6 +26,7 @@ run_command() {
   RUN_WORDS=$BASE_WORDS
 }
 row_has() { row "$1" | grep -q "$2"; }
+row_differs() { [ "$(row "$1")" != "$2" ]; }
 attributes() { t capture-pane -p -e -t "$PANE"; }
 # The rows of the screen wider than N characters (not bytes).
 wider_than() {
@@ -186,6 +187,21 @@ elif pulse_start; then
   RUN_ENV="XDG_DATA_HOME=$DATA ${PULSE_ENV[*]}" start_dorva 80 25
   RUN_WORDS=$BASE_WORDS
   wait_for 'In trasmissione'
+  # While it plays with no key, each update of the time is the header's
+  # changed cells alone: a repaint of the 80 x 25 screen is over 300 bytes.
+  raw_size() { wc -c <"$(out_file raw)"; }
+  header_before=$(row 2)
+  bytes_before=$(raw_size)
+  header_changes=0
+  while [ "$header_changes" -lt 3 ]; do
+    poll row_differs 2 "$header_before"
+    header_before=$(row 2)
+    header_changes=$((header_changes + 1))
+  done
+  sleep 0.2  # the pane's copy of the bytes lags behind the screen
+  header_bytes=$(($(raw_size) - bytes_before))
+  echo "copy with sound: $header_bytes bytes for 3 changes of the header" >&2
+  check "copy with sound: the header's updates send only its changed cells" 1 "$((header_bytes < 3 * 80))"
   lines_before=$(wc -l <"$HISTORY")
   keys =par C-c
   wait_for 'SHELL$'

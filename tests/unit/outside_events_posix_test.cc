@@ -1,10 +1,12 @@
 #include "platform/outside_events_posix.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <thread>
 
 namespace dorva {
 namespace {
@@ -65,6 +67,35 @@ TEST(OutsideEventsPosixDeathTest, AFaultSignalSentWithKillDiesOfTheSignal) {
         pause();
       },
       testing::KilledBySignal(SIGBUS), "terminal put back");
+}
+
+bool pipe_readable() {
+  pollfd watched{signal_wake_fd(), POLLIN, 0};
+  return poll(&watched, 1, 0) == 1;
+}
+
+// The exit status is a bit for each expectation that failed, so the child
+// of the test reports what went wrong.
+int wake_and_resize_faults() {
+  signals_start(nullptr);
+  int faults = 0;
+  std::thread([] { wake_key_wait(); }).join();
+  if (!pipe_readable()) faults |= 1;
+  drain_signal_wake();
+  if (take_resize()) faults |= 2;  // a wake is no change of window
+  if (!take_wake() || take_wake()) faults |= 4;
+  kill(getpid(), SIGWINCH);
+  if (!pipe_readable()) faults |= 8;
+  drain_signal_wake();
+  if (take_wake()) faults |= 16;  // a change of window is no wake
+  if (!take_resize()) faults |= 32;
+  return faults;
+}
+
+// A wake from another thread reaches the key wait through the self-pipe and
+// is told apart from a resize, which still repaints the whole screen.
+TEST(OutsideEventsPosixDeathTest, AWakeFromAnotherThreadIsNoResize) {
+  EXPECT_EXIT(_exit(wake_and_resize_faults()), testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
