@@ -10,7 +10,8 @@ namespace {
 // The handler runs on a thread the system starts for it, so what it records
 // is atomic; these are the only state outside the run's own struct.
 std::atomic<ConsoleEvent> pending{ConsoleEvent::NONE};
-std::atomic<bool> pending_wake{false};  // set by the copy's sound thread
+// Set by the copy's sound thread.
+std::atomic<bool> pending_wake{false};
 HANDLE wake = nullptr;         // manual-reset event: set when an event has been recorded
 HANDLE main_thread = nullptr;  // whose blocking read of a pipe the event cancels
 
