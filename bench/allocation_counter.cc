@@ -65,4 +65,3 @@ int posix_memalign(void** result, std::size_t alignment, std::size_t size) noexc
 }
 // NOLINTEND(readability-inconsistent-declaration-parameter-name)
 #endif
-

@@ -33,7 +33,7 @@ struct Capture {
   int startup_writes = 0;          // write(2) calls up to the menu prompt
   std::uint64_t writes_total = 0;  // the view's own count at the end
   std::uint64_t messages_total = 0;
-  std::uint64_t allocations_startup = 0;     // before the first update
+  std::uint64_t allocations_startup = 0;  // before the first update
   std::uint64_t allocations_after_startup = 0;
   int exit_status = -1;
   bool ok = false;

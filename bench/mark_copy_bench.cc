@@ -31,7 +31,7 @@ std::string copy_with_twelve_errors(const std::string& file) {
   const int wrong[] = {3, 40, 77, 100, 130, 180, 225};
   for (int at : wrong) copy[static_cast<std::size_t>(at)] = copy[static_cast<std::size_t>(at)] == 'E' ? 'T' : 'E';
   std::string out = copy.substr(0, 60) + copy.substr(63, 90);  // three missed
-  out += " EE ";                                              // two extra
+  out += " EE ";                                               // two extra
   out += copy.substr(153, 2) + " " + copy.substr(155, 50);     // a split group
   out += copy.substr(207);                                     // two missed
   return out;

@@ -30,7 +30,7 @@ bool is_blank(std::uint8_t byte) { return byte == ' ' || byte == 0x00 || byte ==
 
 int digits(int value) { return value >= 100 ? 3 : value >= 10 ? 2 : 1; }
 int cup_bytes(int row, int column) { return 4 + digits(row) + digits(column); }  // ESC [ r ; c H
-int cuf_bytes(int count) { return 3 + digits(count); }                            // ESC [ n C
+int cuf_bytes(int count) { return 3 + digits(count); }                           // ESC [ n C
 
 // The fewest bytes that take the cursor from (row, column) to (to_row,
 // to_column) over blank cells: blanks or ESC [ n C along a row, CR and LFs

@@ -2,12 +2,13 @@
 // (its kind, and its byte for a character). The answer never grows past 255
 // bytes, the edit position stays within it, and each key does what its row of
 // the editing table says to the length, the position and the insert mode.
+#include "services/answer_editor.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
 #include "check.h"
-#include "services/answer_editor.h"
 
 using namespace dorva;
 

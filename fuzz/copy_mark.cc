@@ -56,7 +56,8 @@ void mark_and_check(MarkingWork& w) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const void* zero = std::memchr(data, 0, size);
-  std::size_t file_size = zero != nullptr ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(zero) - data) : size;
+  std::size_t file_size =
+      zero != nullptr ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(zero) - data) : size;
   const std::uint8_t* copy = data + file_size + (zero != nullptr ? 1 : 0);
   std::size_t copy_size = size - file_size - (zero != nullptr ? 1 : 0);
   if (read_signs(data, file_size, MAX_SENT_SIGNS, work.sent).trouble != ReadTrouble::none) return 0;

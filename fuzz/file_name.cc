@@ -2,13 +2,14 @@
 // bytes, starts with "C:\", is upper case, holds no forbidden byte and is made
 // of 8.3 components; and the whole result (error, target, path) equals that of
 // a plain left-to-right reading of the name done here with strings.
+#include "services/file_name.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "check.h"
-#include "services/file_name.h"
 
 using namespace dorva;
 

@@ -1,18 +1,18 @@
 // The key decoder over any terminal bytes, read key by key as the keyboard
 // reads them, both with more bytes possibly on the way and without.
+#include "platform/key_decoder.h"
+
 #include <cstddef>
 #include <cstdint>
 
 #include "check.h"
-#include "platform/key_decoder.h"
 
 using namespace dorva;
 
 namespace {
 
 bool same(DecodedKey a, DecodedKey b) {
-  return a.need_more == b.need_more && a.used == b.used && a.key.kind == b.key.kind &&
-         a.key.byte == b.key.byte;
+  return a.need_more == b.need_more && a.used == b.used && a.key.kind == b.key.kind && a.key.byte == b.key.byte;
 }
 
 void check_key(Key key) {

@@ -2,6 +2,8 @@
 // rule's errors; blanks anywhere change nothing; and for the plain forms
 // (sign, digits, point, exponent, type mark; &H and &O patterns) the result
 // equals an exact decimal reading done here digit by digit.
+#include "services/number_rule.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -9,7 +11,6 @@
 
 #include "check.h"
 #include "services/answer_blank.h"
-#include "services/number_rule.h"
 
 using namespace dorva;
 

@@ -41,6 +41,8 @@
 //
 // With FUZZ_RUN_SHOW set in the environment, each run prints its status, the
 // redirected output and the screen to standard error.
+#include "services/run.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -63,14 +65,12 @@
 #include "services/console.h"
 #include "services/file_channel.h"
 #include "services/program_end.h"
-#include "services/run.h"
 
 // The sanitizers' hooks on every malloc and free, where a sanitizer runtime
 // is linked (the libFuzzer and the sanitizer builds); elsewhere null, and the
 // program's allocations go uncounted.
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*on_malloc)(const volatile void*, std::size_t),
-                                                         void (*on_free)(const volatile void*))
-    __attribute__((weak));
+                                                         void (*on_free)(const volatile void*)) __attribute__((weak));
 
 using namespace dorva;
 using namespace dorva::fuzz_run;
@@ -87,9 +87,8 @@ ModelTerminal terminal;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool allocations_counted =
-      __sanitizer_install_malloc_and_free_hooks != nullptr &&
-      __sanitizer_install_malloc_and_free_hooks(on_malloc, on_free) != 0;
+  static const bool allocations_counted = __sanitizer_install_malloc_and_free_hooks != nullptr &&
+                                          __sanitizer_install_malloc_and_free_hooks(on_malloc, on_free) != 0;
   std::uint8_t header[HEADER_SIZE] = {};
   std::memcpy(header, data, std::min(size, HEADER_SIZE));
   const Setup setup = read_setup(header);

@@ -30,7 +30,9 @@ constexpr Text REPORT_MIDDLE = " nel modulo DORVA    all'indirizzo ";
 constexpr Text INTERRUPTED = "*Interruzione*";
 constexpr Text CLOSING_PROMPT = "Premere un tasto per tornare al sistema";
 
-bool ends_with(Text text, Text end) { return text.size() >= end.size() && text.substr(text.size() - end.size()) == end; }
+bool ends_with(Text text, Text end) {
+  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
 
 // ---- the summary as the log shows it ----
 
@@ -178,9 +180,7 @@ constexpr int SLOTS = 48;
 
 bool is_letter(std::uint8_t byte) { return byte >= 'A' && byte <= 'Z'; }
 bool is_digit(std::uint8_t byte) { return byte >= '0' && byte <= '9'; }
-bool random_sign(std::uint8_t byte) {
-  return byte >= '!' && byte <= 'Z' && std::strchr("\"%&'*+;<>", byte) == nullptr;
-}
+bool random_sign(std::uint8_t byte) { return byte >= '!' && byte <= 'Z' && std::strchr("\"%&'*+;<>", byte) == nullptr; }
 
 // A group of the exam: five letters or five digits, or none.
 bool exam_group_so_far(Text group) {
@@ -271,9 +271,9 @@ Layout layout_of(Text content, const Reading& reading, bool device) {
     }
     Text separator = separator_after(slot);
     Text rest = content.substr(space, separator.size());
-    if (rest != separator) return separator.substr(0, rest.size()) == rest && space + rest.size() == content.size()
-                                      ? Layout::PREFIX
-                                      : Layout::INVALID;
+    if (rest != separator)
+      return separator.substr(0, rest.size()) == rest && space + rest.size() == content.size() ? Layout::PREFIX
+                                                                                               : Layout::INVALID;
     at = space + separator.size();
   }
   if (at != content.size()) return Layout::INVALID;
@@ -355,9 +355,8 @@ std::vector<std::string> report_rows(int status) {
   std::vector<std::string> rows;
   rows.reserve(static_cast<std::size_t>(ErrorSite::COUNT));
   for (int site = 0; site < static_cast<int>(ErrorSite::COUNT); ++site) {
-    rows.push_back(std::string(error_message(status))
-                       .append(REPORT_MIDDLE)
-                       .append(error_location(static_cast<ErrorSite>(site))));
+    rows.push_back(
+        std::string(error_message(status)).append(REPORT_MIDDLE).append(error_location(static_cast<ErrorSite>(site))));
   }
   return rows;
 }
@@ -553,7 +552,8 @@ void show_run(int status, const MemoryConsole& memory, const Screen& screen, con
   show_text("output", memory.output);
   std::fprintf(stderr, "screen %d x %d, cursor at %d,%d:\n", screen.columns, screen.rows, screen.row, screen.column);
   for (int row = 1; row <= screen.rows; ++row) {
-    show_text("row", Text(reinterpret_cast<const char*>(screen.cells[row - 1]), static_cast<std::size_t>(screen.columns)));
+    show_text("row",
+              Text(reinterpret_cast<const char*>(screen.cells[row - 1]), static_cast<std::size_t>(screen.columns)));
   }
   for (const auto& [path, file] : files.files) show_text(path.c_str(), file.content);
 }

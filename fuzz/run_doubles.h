@@ -53,9 +53,9 @@ struct FuzzConsole final : HostConsole {
   TerminalView& view;
   ModelTerminal& terminal;
   int waits = 0;
-  bool event_taken = false;     // the event came (through a wait or at the end)
-  bool event_at_end = false;    // it came through take_outside_event
-  bool closing_wait = false;    // the closing key prompt waits
+  bool event_taken = false;   // the event came (through a wait or at the end)
+  bool event_at_end = false;  // it came through take_outside_event
+  bool closing_wait = false;  // the closing key prompt waits
   bool end_in_closing_wait = false;
   bool last_presented = false;
   bool released = false;

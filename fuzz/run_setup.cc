@@ -25,8 +25,7 @@ Setup read_setup(const std::uint8_t* header) {
   setup.fault = static_cast<Fault>(header[7] >> 2 & 7);
   setup.fault_kind = header[7] >> 5;
   setup.old_file = (header[6] & 0x80) != 0 && setup.fault != Fault::DEVICE;
-  constexpr ConsoleEvent EVENTS[4] = {ConsoleEvent::NONE, ConsoleEvent::REDRAW, ConsoleEvent::BREAK,
-                                      ConsoleEvent::END};
+  constexpr ConsoleEvent EVENTS[4] = {ConsoleEvent::NONE, ConsoleEvent::REDRAW, ConsoleEvent::BREAK, ConsoleEvent::END};
   setup.event = EVENTS[header[8] & 3];
   setup.event_columns = SIZE_COLUMNS[header[8] >> 2 & 7];
   setup.event_rows = SIZE_ROWS[header[8] >> 5 & 7];

@@ -11,25 +11,25 @@
 //
 // Input: two bytes of columns (1 to 300), one of rows (2 to 100), one of the
 // terminal's own size and set (bit 0: the same size as the screen, else from
-// two more bytes; bit 1: a Latin-1 terminal, else UTF-8); then chunks, each an action byte, a length byte and that many bytes
-// to write. Action bits: 01h present after the chunk, 02h toggle the key line,
-// 04h toggle insert mode, 08h the terminal's content unknown, 10h a beep, 20h
-// the terminal resized to the size in the chunk's first two bytes.
+// two more bytes; bit 1: a Latin-1 terminal, else UTF-8); then chunks, each an action byte, a length byte and that many
+// bytes to write. Action bits: 01h present after the chunk, 02h toggle the key line, 04h toggle insert mode, 08h the
+// terminal's content unknown, 10h a beep, 20h the terminal resized to the size in the chunk's first two bytes.
 //
 // The Windows console's presenter (screen_cells) gets the same screens on a
 // window of the terminal's size: each update's rectangle lies in the window,
 // the window its updates have built up equals a whole repaint of the screen,
 // and the cursor stays in the window.
+#include "platform/screen.h"
+
 #include <algorithm>
 #include <cstddef>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #include "check.h"
 #include "latin1_charset.h"
 #include "model_terminal.h"
-#include "platform/screen.h"
 #include "platform/screen_ansi.h"
 #include "platform/screen_cells.h"
 #include "screen_checks.h"

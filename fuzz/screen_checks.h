@@ -79,8 +79,7 @@ inline int screen_row_shown(const TerminalView& view, const Screen& screen, int 
 // the view shows those rows. Otherwise, after a clear it starts from the
 // screen's first row again, moved only as far as the cursor needs, and at
 // other times it stays put while the cursor's cell is on it.
-inline void check_view_place(const TerminalView& view, const Screen& screen, int old_top, int old_left,
-                             bool cleared) {
+inline void check_view_place(const TerminalView& view, const Screen& screen, int old_top, int old_left, bool cleared) {
   int cell_column = std::min(screen.column, screen.columns);
   FUZZ_CHECK(view.top >= 1 && screen.row >= view.top);
   FUZZ_CHECK(screen.row < view.top + text_rows_on_view(view, screen, view.top));

@@ -1,11 +1,12 @@
 // The text rule over any answer: the value is a piece of the answer itself,
 // and what the rule says about quotes, commas and blanks holds for it.
+#include "services/text_rule.h"
+
 #include <cstddef>
 #include <cstdint>
 
 #include "check.h"
 #include "services/answer_blank.h"
-#include "services/text_rule.h"
 
 using namespace dorva;
 

@@ -44,9 +44,9 @@ constexpr char USAGE[] =
     "\n"
     "Exit status: 0 file written, 2 bad argument, 130 break key, else an error code.\n";
 
-constexpr char VERSION[] =
-    "dorva " DORVA_VERSION "\n"
-    "Copyright (C) 2026 the dorva developers. MIT licence.\n";
+constexpr char VERSION[] = "dorva " DORVA_VERSION
+                           "\n"
+                           "Copyright (C) 2026 the dorva developers. MIT licence.\n";
 
 int print(const char* text, const char* more = "") {
   return print_to_standard_output(text) && print_to_standard_output(more) ? 0 : STATUS_OUTPUT_FAILED;

@@ -91,8 +91,7 @@ int read_arguments(int argc, const char* const* argv, CheckArguments& out) {
 }
 
 // Reads one text into signs; false after its line on standard error.
-bool read_text(const char* path, std::uint8_t* bytes, std::size_t& length, int limit,
-               Signs& signs) {
+bool read_text(const char* path, std::uint8_t* bytes, std::size_t& length, int limit, Signs& signs) {
   char text[600];
   TextOut line{text, sizeof text - 1};
   put_char(line, '\'');
@@ -140,8 +139,7 @@ int run_check(int argc, const char* const* argv) {
     return STATUS_TROUBLE;
   }
   mark_signs(work, arguments.max_errors);
-  MarkOutputs outputs{"check", arguments.file, arguments.copy, arguments.sheet,
-                      arguments.json, arguments.history, 0};
+  MarkOutputs outputs{"check", arguments.file, arguments.copy, arguments.sheet, arguments.json, arguments.history, 0};
   return put_mark_outputs(work, outputs);
 }
 

@@ -218,10 +218,11 @@ int run_copy(int argc, const char* const* argv) {
   if (refused != 0) return refused;
   MarkingWork& work = state.work;
   WholeFileRead read = read_whole_file(arguments.file, work.file_bytes, MAX_TEXT_BYTES, work.file_length);
-  ReadTrouble trouble = read.ok ? read_signs(work.file_bytes, work.file_length, MAX_SENT_SIGNS, work.sent).trouble
-                                : ReadTrouble::none;
+  ReadTrouble trouble =
+      read.ok ? read_signs(work.file_bytes, work.file_length, MAX_SENT_SIGNS, work.sent).trouble : ReadTrouble::none;
   if (!read.ok || trouble != ReadTrouble::none || work.sent.count == 0) {
-    complain("copy", !read.ok ? "FILE cannot be read" : "FILE is not a practice file dorva can mark (see 'dorva check')");
+    complain("copy",
+             !read.ok ? "FILE cannot be read" : "FILE is not a practice file dorva can mark (see 'dorva check')");
     return STATUS_TROUBLE;
   }
   std::FILE* file = nullptr;
@@ -230,7 +231,7 @@ int run_copy(int argc, const char* const* argv) {
   int taken = 0;
   if (input_is_typed_at_terminal()) {
     CopyScreenStart start{arguments.file, arguments.wpm, arguments.effective_wpm,
-                          check.groups, &state.sound, check.samples};
+                          check.groups,   &state.sound,  check.samples};
     copy_sound_start(state.sound, morse_sample_source(state.stream));
     taken = take_typed_copy(state.screen, start, work.copied);
   } else {
@@ -239,7 +240,12 @@ int run_copy(int argc, const char* const* argv) {
   std::fclose(file);
   if (taken != STATUS_PASSED) return taken;
   mark_signs(work, arguments.max_errors);
-  MarkOutputs outputs{"copy", arguments.file, nullptr, arguments.sheet, false, arguments.history,
+  MarkOutputs outputs{"copy",
+                      arguments.file,
+                      nullptr,
+                      arguments.sheet,
+                      false,
+                      arguments.history,
                       static_cast<int>(arguments.effective_wpm)};
   int status = put_mark_outputs(work, outputs);
   // The sheet stays on the terminal until a key says it has been read.

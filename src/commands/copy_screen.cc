@@ -49,7 +49,8 @@ void put_time(char* out, std::size_t size, std::uint64_t samples, unsigned rate)
 void draw_progress(Screen&, const CopyScreenStart& start, char* line, std::size_t size) {
   const CopySound& sound = *start.sound;
   if (sound.device == nullptr && sound.samples_done.load() == 0) {
-    std::snprintf(line, size, " Suono non disponibile: %s", sound.report.detail[0] != '\0' ? sound.report.detail : "nessun dispositivo");
+    std::snprintf(line, size, " Suono non disponibile: %s",
+                  sound.report.detail[0] != '\0' ? sound.report.detail : "nessun dispositivo");
     return;
   }
   if (sound.ended.load()) {
@@ -80,8 +81,7 @@ void draw_header(Screen& screen, const CopyScreenStart& start) {
   draw_progress(screen, start, line, sizeof line);
   put_text(screen, 2, 1, line);
   for (int column = 1; column <= screen.columns; ++column) screen_put_cell(screen, 3, column, RULE);
-  put_text(screen, screen.rows, 1,
-           " Spazio/Invio: gruppo  Esc: cancella il gruppo  Ctrl+D/F10: fine  Ctrl+C: esci");
+  put_text(screen, screen.rows, 1, " Spazio/Invio: gruppo  Esc: cancella il gruppo  Ctrl+D/F10: fine  Ctrl+C: esci");
 }
 
 // The groups flow over the rows below the header; the view follows the

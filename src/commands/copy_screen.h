@@ -18,9 +18,9 @@ struct CopyScreenStart {
   const char* file;  // as given
   unsigned wpm;
   unsigned effective_wpm;
-  std::uint32_t groups;  // groups to be sent
-  CopySound* sound;      // playing while the copy is typed; stopped at the end
-  std::uint64_t samples; // of the whole sound
+  std::uint32_t groups;   // groups to be sent
+  CopySound* sound;       // playing while the copy is typed; stopped at the end
+  std::uint64_t samples;  // of the whole sound
 };
 
 struct CopyScreen {

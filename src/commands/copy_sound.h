@@ -14,14 +14,14 @@ namespace dorva {
 
 struct CopySound {
   SampleSource source;
-  SoundDevice* device;            // null when there is no sound
+  SoundDevice* device;  // null when there is no sound
   std::thread player;
-  std::atomic<bool> stop;         // asked to fade out and end
-  std::atomic<bool> ended;        // the last sample is played, or the sound failed
+  std::atomic<bool> stop;   // asked to fade out and end
+  std::atomic<bool> ended;  // the last sample is played, or the sound failed
   std::atomic<std::uint32_t> groups_done;
   std::atomic<std::uint64_t> samples_done;
   std::int16_t buffer[2048];
-  SoundReport report;             // why there is no sound, when device is null
+  SoundReport report;  // why there is no sound, when device is null
 };
 
 // Opens the device and starts playing; false with the report when there is

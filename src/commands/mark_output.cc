@@ -50,8 +50,8 @@ void keep_history(MarkingWork& work, const MarkOutputs& outputs) {
       std::strftime(when, sizeof when, "%Y-%m-%dT%H:%M:%S", local);
     }
     const MarkCounts& counts = work.mark.counts;
-    HistoryMark entry{when, outputs.file_name, outputs.wpm, counts.characters, counts.errors,
-                      counts.wrong, counts.missed, counts.extra, {}};
+    HistoryMark entry{when,          outputs.file_name, outputs.wpm, counts.characters, counts.errors, counts.wrong,
+                      counts.missed, counts.extra,      {}};
     char line_bytes[MAX_SENT_SIGNS * 16 + 4096 + 256];
     TextOut line{line_bytes, sizeof line_bytes};
     write_history_line(entry, work.mark, line);

@@ -13,13 +13,13 @@ inline constexpr int STATUS_NOT_PASSED = 1;
 inline constexpr int STATUS_TROUBLE = 2;
 
 struct MarkOutputs {
-  const char* command;      // "check" or "copy", for the lines on standard error
-  const char* file_name;    // as given
-  const char* copy_name;    // as given; nullptr for a copy typed at dorva
-  const char* sheet_path;   // --sheet OUT, or nullptr
-  bool json;                // --json: the mark as JSON on standard output
-  bool history;             // false with --no-history
-  int wpm;                  // 0: not known
+  const char* command;     // "check" or "copy", for the lines on standard error
+  const char* file_name;   // as given
+  const char* copy_name;   // as given; nullptr for a copy typed at dorva
+  const char* sheet_path;  // --sheet OUT, or nullptr
+  bool json;               // --json: the mark as JSON on standard output
+  bool history;            // false with --no-history
+  int wpm;                 // 0: not known
 };
 
 // Writes what `outputs` asks for the mark in `work`; the status: passed or

@@ -111,19 +111,18 @@ int refuse_text(const PlayOptions& options, const TextCheck& check) {
   }
   char character[64];
   name_character(check.no_code, check.encoding, character, sizeof character);
-  error_line("dorva play: %s, line %u, column %u: %s has no Morse code; nothing was sent",
-             name, static_cast<unsigned>(check.no_code.line),
-             static_cast<unsigned>(check.no_code.column), character);
+  error_line("dorva play: %s, line %u, column %u: %s has no Morse code; nothing was sent", name,
+             static_cast<unsigned>(check.no_code.line), static_cast<unsigned>(check.no_code.column), character);
   return PLAY_NOT_SENDABLE;
 }
 
 void note_left_out(const PlayOptions& options, const TextCheck& check) {
   if (check.left_out == 0) return;
-  error_line("dorva play: note: '#' has no Morse code in common use and is left out "
-             "(%llu in %s, the first at line %u, column %u)",
-             static_cast<unsigned long long>(check.left_out), shown_name(options.file),
-             static_cast<unsigned>(check.first_left_out.line),
-             static_cast<unsigned>(check.first_left_out.column));
+  error_line(
+      "dorva play: note: '#' has no Morse code in common use and is left out "
+      "(%llu in %s, the first at line %u, column %u)",
+      static_cast<unsigned long long>(check.left_out), shown_name(options.file),
+      static_cast<unsigned>(check.first_left_out.line), static_cast<unsigned>(check.first_left_out.column));
 }
 
 // Writes the whole sound as a WAV file, or nothing under OUT's name.
@@ -209,8 +208,8 @@ int play_command(int argc, const char* const* argv) {
   switch (input_file_open(options.file, &file, error, sizeof error)) {
     case InputOpen::ok: break;
     case InputOpen::too_long:
-      error_line("dorva play: %s is longer than %llu MiB: save it to a file and play that",
-                 shown_name(options.file), static_cast<unsigned long long>(SPOOL_LIMIT >> 20));
+      error_line("dorva play: %s is longer than %llu MiB: save it to a file and play that", shown_name(options.file),
+                 static_cast<unsigned long long>(SPOOL_LIMIT >> 20));
       return PLAY_UNREADABLE;
     case InputOpen::unreadable:
       error_line("dorva play: cannot read %s: %s", shown_name(options.file), error);

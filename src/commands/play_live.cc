@@ -38,14 +38,14 @@ struct Player {
   SampleSource* source;
   SoundDevice* device;
   PlayConsole console;
-  std::size_t chunk;               // samples per write
+  std::size_t chunk;  // samples per write
   std::int16_t buffer[BUFFER_SAMPLES];
   std::size_t held_begin, held_end;  // made by the source, not yet written
-  bool silent;                     // a pause or stop faded the sound out
-  bool paused;                     // Space pressed: nothing is written
-  std::uint64_t since_status;      // samples written since the status line was shown
-  std::size_t shown_width;         // the status line's text on the terminal
-  bool status_on_screen;           // a status line is shown and no line end after it
+  bool silent;                       // a pause or stop faded the sound out
+  bool paused;                       // Space pressed: nothing is written
+  std::uint64_t since_status;        // samples written since the status line was shown
+  std::size_t shown_width;           // the status line's text on the terminal
+  bool status_on_screen;             // a status line is shown and no line end after it
   char line[512];
   SoundReport report;
 };
@@ -100,8 +100,12 @@ bool write_samples(const std::int16_t* samples, std::size_t count) {
 void show_status() {
   if (!player.console.keys) return;
   SampleSource& source = *player.source;
-  PlayStatus status{source.progress(source.context), source.sample_rate, source.words_per_minute,
-                    source.effective_wpm, player.paused, true};
+  PlayStatus status{source.progress(source.context),
+                    source.sample_rate,
+                    source.words_per_minute,
+                    source.effective_wpm,
+                    player.paused,
+                    true};
   std::size_t length =
       format_play_status(status, player.console.columns, player.shown_width, player.line, sizeof player.line);
   player.since_status = 0;

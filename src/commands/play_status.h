@@ -14,7 +14,7 @@ struct PlayStatus {
   double words_per_minute;  // character speed
   double effective_wpm;     // Farnsworth speed; the same without it
   bool paused;
-  bool keys;                // the keys are named on the line
+  bool keys;  // the keys are named on the line
 };
 
 // Writes the line into `out` and returns its length in bytes: CR, the text,

@@ -5,8 +5,8 @@
 
 #include "commands/mark_output.h"
 #include "marking/progress.h"
-#include "platform/history_store.h"
 #include "marking/text_out.h"
+#include "platform/history_store.h"
 #include "platform/sheet_output.h"
 
 namespace dorva {
@@ -46,8 +46,7 @@ void note_damaged(const Progress& progress, bool cut) {
   }
   if (progress.damaged > NOTED_DAMAGED_LINES) {
     char text[120];
-    std::snprintf(text, sizeof text, "%d more damaged lines are skipped",
-                  progress.damaged - NOTED_DAMAGED_LINES);
+    std::snprintf(text, sizeof text, "%d more damaged lines are skipped", progress.damaged - NOTED_DAMAGED_LINES);
     complain("stats", text);
   }
 }
@@ -63,9 +62,10 @@ void put_no_history(const HistoryPath& where, bool json, TextOut& out) {
     put_shown_name(out, where.path, 60);
     put(out, ")");
   }
-  put(out, ".\nPer cominciare: scrivi un file con dorva, ascoltalo e copialo su carta,\n"
-           "poi correggi la copia con  dorva check ESAME copia.txt\n"
-           "oppure copia alla tastiera con  dorva copy ESAME\n");
+  put(out,
+      ".\nPer cominciare: scrivi un file con dorva, ascoltalo e copialo su carta,\n"
+      "poi correggi la copia con  dorva check ESAME copia.txt\n"
+      "oppure copia alla tastiera con  dorva copy ESAME\n");
 }
 
 }  // namespace

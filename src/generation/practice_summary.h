@@ -12,9 +12,9 @@ enum class SummaryKind { EXAM, LEARNING, RANDOM };
 
 struct PracticeSummary {
   SummaryKind kind;
-  Answer file_name;          // the name as the operator gave it (or the default)
+  Answer file_name;           // the name as the operator gave it (or the default)
   std::int16_t digit_groups;  // EXAM: the number asked for (after the default)
-  Answer working_set;        // LEARNING: the characters drawn from, upper-cased
+  Answer working_set;         // LEARNING: the characters drawn from, upper-cased
 };
 
 }  // namespace dorva

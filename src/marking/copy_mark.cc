@@ -18,8 +18,7 @@ void count_steps(const Alignment& alignment, MarkCounts& counts) {
 
 // The sent group of the copied sign `c`, or of its nearest neighbour in its
 // copied group that was read as a sent sign; -1 when there is none.
-int neighbour_group(const Signs& sent, const Signs& copied, const std::int16_t* paired_with,
-                    int c) {
+int neighbour_group(const Signs& sent, const Signs& copied, const std::int16_t* paired_with, int c) {
   int group = copied.group[c];
   for (int d = c - 1; d >= 0 && copied.group[d] == group; --d) {
     if (paired_with[d] >= 0) return sent.group[paired_with[d]];
@@ -30,8 +29,7 @@ int neighbour_group(const Signs& sent, const Signs& copied, const std::int16_t* 
   return -1;
 }
 
-void place_steps(const Signs& sent, const Signs& copied, const Alignment& alignment,
-                 CopyMark& out) {
+void place_steps(const Signs& sent, const Signs& copied, const Alignment& alignment, CopyMark& out) {
   std::int16_t* paired_with = out.paired_with;
   for (int c = 0; c < copied.count; ++c) paired_with[c] = -1;
   for (int k = 0; k < alignment.count; ++k) {
@@ -83,8 +81,7 @@ void add_confusion(CopyMark& out, char32_t sent, char32_t taken_for) {
   out.confusions[out.confusion_count++] = Confusion{sent, taken_for, 1};
 }
 
-void count_characters(const Signs& sent, const Signs& copied, const Alignment& alignment,
-                      CopyMark& out) {
+void count_characters(const Signs& sent, const Signs& copied, const Alignment& alignment, CopyMark& out) {
   out.character_count = 0;
   out.confusion_count = 0;
   for (int k = 0; k < alignment.count; ++k) {
@@ -105,8 +102,7 @@ void count_characters(const Signs& sent, const Signs& copied, const Alignment& a
 
 int default_max_errors(int characters) { return characters * 5 / 100; }
 
-void mark_copy(const Signs& sent, const Signs& copied, const Alignment& alignment,
-               int max_errors, CopyMark& out) {
+void mark_copy(const Signs& sent, const Signs& copied, const Alignment& alignment, int max_errors, CopyMark& out) {
   MarkCounts& counts = out.counts;
   counts = MarkCounts{};
   counts.characters = sent.count;

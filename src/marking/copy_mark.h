@@ -17,7 +17,7 @@ namespace dorva {
 struct MarkCounts {
   int characters;  // signs sent
   int wrong;
-  int missed;      // not_received included
+  int missed;  // not_received included
   int extra;
   int errors;      // wrong + missed + extra
   int max_errors;  // the allowance
@@ -61,7 +61,6 @@ struct CopyMark {
 };
 
 // A negative max_errors takes the default.
-void mark_copy(const Signs& sent, const Signs& copied, const Alignment& alignment,
-               int max_errors, CopyMark& out);
+void mark_copy(const Signs& sent, const Signs& copied, const Alignment& alignment, int max_errors, CopyMark& out);
 
 }  // namespace dorva

@@ -19,10 +19,10 @@ inline constexpr std::size_t MAX_TEXT_BYTES = 65536;
 inline constexpr char32_t NOT_RECEIVED = U'*';
 
 struct Signs {
-  char32_t sign[MAX_COPIED_SIGNS];       // upper-cased code points
-  std::uint16_t group[MAX_COPIED_SIGNS]; // index of the group each is in
-  int count;                             // signs held
-  int groups;                            // groups held
+  char32_t sign[MAX_COPIED_SIGNS];        // upper-cased code points
+  std::uint16_t group[MAX_COPIED_SIGNS];  // index of the group each is in
+  int count;                              // signs held
+  int groups;                             // groups held
 };
 
 enum class ReadTrouble { none, too_long, not_text };

@@ -49,8 +49,8 @@ void start_line(Rows& rows, int first_group) {
 }
 
 struct Place {
-  int owner;        // as CopyMark::owner
-  int group_number; // 1-based number of a sent group; 0 for an extra group
+  int owner;         // as CopyMark::owner
+  int group_number;  // 1-based number of a sent group; 0 for an extra group
 };
 
 int place_width(const CopyMark& mark, const Alignment& alignment, int owner) {

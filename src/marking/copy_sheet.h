@@ -22,7 +22,6 @@ namespace dorva {
 
 inline constexpr int SHEET_COLUMNS = 80;
 
-
 inline constexpr char32_t MISSED_MARK = 0xB7;
 
 struct SheetInput {

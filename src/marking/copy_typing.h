@@ -19,8 +19,8 @@ inline constexpr int MAX_TYPED_GROUP = 32;
 struct CopyTyping {
   char finished[MAX_TYPED_BYTES];  // the finished groups, each followed by a blank
   int finished_length;
-  int groups;                      // finished groups
-  AnswerEditor group;              // the group being typed
+  int groups;          // finished groups
+  AnswerEditor group;  // the group being typed
 };
 
 enum class TypingResult { typed, refused, break_key };

@@ -25,8 +25,8 @@ bool plain_name(std::string_view name) {
   std::size_t at = 0;
   while (at < name.size()) {
     std::size_t left = name.size() - at;
-    Utf8Read read = utf8_read(reinterpret_cast<const std::uint8_t*>(name.data() + at),
-                              left > 4 ? 4 : static_cast<int>(left));
+    Utf8Read read =
+        utf8_read(reinterpret_cast<const std::uint8_t*>(name.data() + at), left > 4 ? 4 : static_cast<int>(left));
     if (read.length == 0 || read.code_point < 0x20 || read.code_point == 0x7F) return false;
     at += static_cast<std::size_t>(read.length);
   }
@@ -121,8 +121,8 @@ bool next_sign_entry(std::string_view& signs, SignEntry& out) {
   numbers.remove_prefix(1);
   std::size_t colon = numbers.find(':');
   if (colon == std::string_view::npos) return false;
-  if (!read_count(numbers.substr(0, colon), out.sent) ||
-      !read_count(numbers.substr(colon + 1), out.errors) || out.errors > out.sent) {
+  if (!read_count(numbers.substr(0, colon), out.sent) || !read_count(numbers.substr(colon + 1), out.errors) ||
+      out.errors > out.sent) {
     return false;
   }
   out.sign = sign.code_point;

@@ -18,8 +18,7 @@ void put_field(TextOut& out, const char* name, long long value) {
 }
 
 // The copied signs shown with `owner`, as a JSON string, or null if none.
-void put_copied(const Signs& copied, const Alignment& alignment, const CopyMark& mark,
-                int owner, TextOut& out) {
+void put_copied(const Signs& copied, const Alignment& alignment, const CopyMark& mark, int owner, TextOut& out) {
   bool any = false;
   for (int k = 0; k < alignment.count; ++k) {
     if (mark.owner[k] != owner || alignment.copied[k] < 0) continue;
@@ -30,8 +29,8 @@ void put_copied(const Signs& copied, const Alignment& alignment, const CopyMark&
   put(out, any ? "\"" : "null");
 }
 
-void put_groups(const Signs& sent, const Signs& copied, const Alignment& alignment,
-                const CopyMark& mark, TextOut& out) {
+void put_groups(const Signs& sent, const Signs& copied, const Alignment& alignment, const CopyMark& mark,
+                TextOut& out) {
   put(out, "\"groups\":[");
   int first = 0;
   for (int group = 0; group < sent.groups; ++group) {
@@ -92,8 +91,8 @@ void put_characters(const CopyMark& mark, TextOut& out) {
 
 }  // namespace
 
-void write_mark_json(const Signs& sent, const Signs& copied, const Alignment& alignment,
-                     const CopyMark& mark, TextOut& out) {
+void write_mark_json(const Signs& sent, const Signs& copied, const Alignment& alignment, const CopyMark& mark,
+                     TextOut& out) {
   const MarkCounts& counts = mark.counts;
   put_char(out, '{');
   put_field(out, "characters", counts.characters);

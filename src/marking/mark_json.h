@@ -12,7 +12,7 @@
 
 namespace dorva {
 
-void write_mark_json(const Signs& sent, const Signs& copied, const Alignment& alignment,
-                     const CopyMark& mark, TextOut& out);
+void write_mark_json(const Signs& sent, const Signs& copied, const Alignment& alignment, const CopyMark& mark,
+                     TextOut& out);
 
 }  // namespace dorva

@@ -25,8 +25,8 @@ struct MarkingWork {
   AlignWork align;
   Alignment alignment;
   CopyMark mark;
-  char output[MARK_OUTPUT_BYTES];       // the sheet or JSON for standard output
-  char sheet_file[MARK_OUTPUT_BYTES];   // the sheet for --sheet
+  char output[MARK_OUTPUT_BYTES];      // the sheet or JSON for standard output
+  char sheet_file[MARK_OUTPUT_BYTES];  // the sheet for --sheet
 };
 
 // Aligns and marks the copy against the file, both already read as signs.

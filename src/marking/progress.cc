@@ -60,9 +60,7 @@ void put_bar(TextOut& out, long long part, long long whole, bool blocks) {
 }
 
 // A rate as a fraction in thousandths, so bars compare across marks.
-long long per_mille(long long part, long long whole) {
-  return whole > 0 ? part * 1000 / whole : 0;
-}
+long long per_mille(long long part, long long whole) { return whole > 0 ? part * 1000 / whole : 0; }
 
 void put_padded(TextOut& out, std::string_view text, int width) {
   put(out, text);

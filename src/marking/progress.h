@@ -22,15 +22,15 @@ struct SignTotals {
 };
 
 struct Progress {
-  int marks;                           // lines read
-  int damaged;                         // lines skipped
+  int marks;                              // lines read
+  int damaged;                            // lines skipped
   int damaged_line[NOTED_DAMAGED_LINES];  // the first ones' numbers, from 1
-  HistoryMark recent[RECENT_MARKS];    // the last marks, oldest first
+  HistoryMark recent[RECENT_MARKS];       // the last marks, oldest first
   int recent_count;
-  std::string_view first_when;         // the oldest mark read
+  std::string_view first_when;           // the oldest mark read
   SignTotals signs[MAX_PROGRESS_SIGNS];  // weakest first once ranked
   int sign_count;
-  int ranked;                          // signs sent at least MIN_SENT_TO_JUDGE times
+  int ranked;  // signs sent at least MIN_SENT_TO_JUDGE times
 };
 
 // Reads the history's text. With `cut`, its first line is a piece of a

@@ -48,8 +48,8 @@ void put_shown_name(TextOut& out, std::string_view name, int columns) {
       return;
     }
     std::size_t left = name.size() - at;
-    Utf8Read read = utf8_read(reinterpret_cast<const std::uint8_t*>(name.data() + at),
-                              left > 4 ? 4 : static_cast<int>(left));
+    Utf8Read read =
+        utf8_read(reinterpret_cast<const std::uint8_t*>(name.data() + at), left > 4 ? 4 : static_cast<int>(left));
     bool control = read.length == 0 || read.code_point < 0x20 || read.code_point == 0x7F ||
                    (read.code_point >= 0x80 && read.code_point < 0xA0);
     if (control) {

@@ -78,19 +78,16 @@ std::size_t fill_context(void* context, std::int16_t* out, std::size_t capacity)
 
 void fade_context(void* context) { morse_stream_fade_out(*static_cast<MorseStream*>(context)); }
 
-PlayProgress progress_context(const void* context) {
-  return static_cast<const MorseStream*>(context)->progress;
-}
+PlayProgress progress_context(const void* context) { return static_cast<const MorseStream*>(context)->progress; }
 
 }  // namespace
 
-void morse_stream_start(MorseStream& stream, ByteInput input, TextEncoding encoding,
-                        const MorseSound& sound, std::uint64_t samples, std::uint32_t groups) {
+void morse_stream_start(MorseStream& stream, ByteInput input, TextEncoding encoding, const MorseSound& sound,
+                        std::uint64_t samples, std::uint32_t groups) {
   sign_reader_start(stream.signs, input, encoding);
   stream.sound = sound;
   stream.timing = morse_timing(sound.sample_rate, sound.wpm, sound.effective_wpm);
-  make_tone_shape(stream.shape, sound.sample_rate, sound.tone_hz, stream.timing.edge,
-                  sound.volume_db);
+  make_tone_shape(stream.shape, sound.sample_rate, sound.tone_hz, stream.timing.edge, sound.volume_db);
   stream.elements = nullptr;
   stream.word_ends = false;
   // The lead-in: a segment of silence.
@@ -118,8 +115,8 @@ std::size_t morse_stream_fill(MorseStream& stream, std::int16_t* out, std::size_
       out[done++] = fading_sample(stream);
       continue;
     }
-    std::uint32_t room = static_cast<std::uint32_t>(
-        std::min<std::size_t>(capacity - done, stream.length - stream.position));
+    std::uint32_t room =
+        static_cast<std::uint32_t>(std::min<std::size_t>(capacity - done, stream.length - stream.position));
     std::uint32_t end = stream.position + room;
     std::uint32_t tone_end = stream.tone ? stream.on + stream.shape.edge_length : 0;
     if (stream.position < tone_end) {

@@ -20,7 +20,7 @@ struct MorseSound {
   unsigned wpm;
   unsigned effective_wpm;  // equal to wpm without Farnsworth spacing
   unsigned tone_hz;
-  unsigned volume_db;      // the peak below full scale
+  unsigned volume_db;  // the peak below full scale
 };
 
 struct MorseStream {
@@ -28,25 +28,25 @@ struct MorseStream {
   ToneShape shape;
   MorseTiming timing;
   MorseSound sound;
-  const char* elements;    // the elements of the sign being sent that are still to come
-  bool word_ends;          // the sign being sent ends its word
-  bool tone;               // the segment is an element (false for the lead-in)
-  bool ends_group;         // the segment is the last element of a word
+  const char* elements;  // the elements of the sign being sent that are still to come
+  bool word_ends;        // the sign being sent ends its word
+  bool tone;             // the segment is an element (false for the lead-in)
+  bool ends_group;       // the segment is the last element of a word
   bool group_counted;
   std::uint32_t on;        // tone samples of the segment (before its fall)
   std::uint32_t length;    // samples of the segment, its gap included
   std::uint32_t position;  // samples of the segment handed out
   std::uint32_t phase;     // the tone's place in its table
   bool fading;
-  std::uint32_t fade_left; // samples of the fade still to come
+  std::uint32_t fade_left;  // samples of the fade still to come
   bool ended;
   PlayProgress progress;
 };
 
 // Starts the sound of a text that check_text found `samples` and `groups`
 // in, with `input` at its first byte.
-void morse_stream_start(MorseStream& stream, ByteInput input, TextEncoding encoding,
-                        const MorseSound& sound, std::uint64_t samples, std::uint32_t groups);
+void morse_stream_start(MorseStream& stream, ByteInput input, TextEncoding encoding, const MorseSound& sound,
+                        std::uint64_t samples, std::uint32_t groups);
 
 // Up to `capacity` samples; 0 once the text is sent (or faded out).
 std::size_t morse_stream_fill(MorseStream& stream, std::int16_t* out, std::size_t capacity);

@@ -13,12 +13,12 @@
 namespace dorva {
 
 struct MorseTiming {
-  std::uint32_t dot;          // a dot, and the gap between the elements of a sign
-  std::uint32_t dash;         // three dots
-  std::uint32_t sign_gap;     // between the signs of a word
-  std::uint32_t word_gap;     // after the last sign of a word
-  std::uint32_t edge;         // the rise and the fall of each element
-  std::uint32_t lead_in;      // silence before the first sign
+  std::uint32_t dot;       // a dot, and the gap between the elements of a sign
+  std::uint32_t dash;      // three dots
+  std::uint32_t sign_gap;  // between the signs of a word
+  std::uint32_t word_gap;  // after the last sign of a word
+  std::uint32_t edge;      // the rise and the fall of each element
+  std::uint32_t lead_in;   // silence before the first sign
 };
 
 // The edges take 5 ms and the lead-in a second.

@@ -20,6 +20,6 @@ struct SampleSource {
   PlayProgress (*progress)(const void* context);
   void* context;
   unsigned sample_rate;
-  double words_per_minute;       // character speed, for the status line
-  double effective_wpm;          // Farnsworth speed (equal to words_per_minute without it)
+  double words_per_minute;  // character speed, for the status line
+  double effective_wpm;     // Farnsworth speed (equal to words_per_minute without it)
 };

@@ -18,9 +18,7 @@ TextItem next_item(SignReader& reader) {
   }
 }
 
-bool is_blank(const TextItem& item) {
-  return item.kind == TextItemKind::character && morse_blank(item.code_point);
-}
+bool is_blank(const TextItem& item) { return item.kind == TextItemKind::character && morse_blank(item.code_point); }
 
 SignKind kind_of(TextItemKind kind) {
   switch (kind) {

@@ -9,10 +9,10 @@ namespace dorva {
 
 struct SignReader {
   TextReader text;
-  TextItem ahead;   // an item read past the last sign, taken next
+  TextItem ahead;  // an item read past the last sign, taken next
   bool has_ahead;
-  std::uint64_t left_out;  // characters left out so far
-  TextItem first_left_out; // the first of them
+  std::uint64_t left_out;   // characters left out so far
+  TextItem first_left_out;  // the first of them
 };
 
 enum class SignKind { sign, end, no_code, not_utf8, read_failed };

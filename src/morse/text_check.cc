@@ -16,8 +16,7 @@ bool rest_is_utf8(TextReader& text) {
 }
 
 // The check in one encoding; not_utf8 comes back as its own answer.
-SignKind check_as(TextCheck& check, ByteInput input, TextEncoding encoding,
-                  const MorseTiming& timing) {
+SignKind check_as(TextCheck& check, ByteInput input, TextEncoding encoding, const MorseTiming& timing) {
   SignReader reader;
   sign_reader_start(reader, input, encoding);
   check.encoding = encoding;
@@ -26,8 +25,7 @@ SignKind check_as(TextCheck& check, ByteInput input, TextEncoding encoding,
   check.signs = 0;
   for (;;) {
     SignRead sign = read_sign(reader);
-    if (sign.kind == SignKind::no_code && encoding == TextEncoding::utf8 &&
-        !rest_is_utf8(reader.text)) {
+    if (sign.kind == SignKind::no_code && encoding == TextEncoding::utf8 && !rest_is_utf8(reader.text)) {
       return SignKind::not_utf8;
     }
     if (sign.kind != SignKind::sign) {
@@ -48,14 +46,12 @@ TextCheck check_text(ByteInput input, const MorseTiming& timing) {
   TextCheck check{};
   SignKind kind = check_as(check, input, TextEncoding::utf8, timing);
   if (kind == SignKind::not_utf8) {
-    kind = input.rewind(input.context) ? check_as(check, input, TextEncoding::cp437, timing)
-                                       : SignKind::read_failed;
+    kind = input.rewind(input.context) ? check_as(check, input, TextEncoding::cp437, timing) : SignKind::read_failed;
   }
   switch (kind) {
     case SignKind::no_code: check.result = TextCheckResult::no_code; break;
     case SignKind::read_failed: check.result = TextCheckResult::read_failed; break;
-    default:
-      check.result = check.signs == 0 ? TextCheckResult::nothing_to_send : TextCheckResult::ok;
+    default: check.result = check.signs == 0 ? TextCheckResult::nothing_to_send : TextCheckResult::ok;
   }
   return check;
 }

@@ -15,12 +15,12 @@ enum class TextCheckResult { ok, no_code, nothing_to_send, read_failed };
 
 struct TextCheck {
   TextCheckResult result;
-  TextEncoding encoding;       // how the text is read
-  std::uint64_t samples;       // of the whole text, the lead-in included
-  std::uint32_t groups;        // words with at least one sign
+  TextEncoding encoding;  // how the text is read
+  std::uint64_t samples;  // of the whole text, the lead-in included
+  std::uint32_t groups;   // words with at least one sign
   std::uint64_t signs;
-  TextItem no_code;            // the first character without a code
-  std::uint64_t left_out;      // characters left out of the sound ('#')
+  TextItem no_code;        // the first character without a code
+  std::uint64_t left_out;  // characters left out of the sound ('#')
   TextItem first_left_out;
 };
 

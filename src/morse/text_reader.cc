@@ -18,8 +18,8 @@ void refill(TextReader& reader) {
   reader.end = kept;
   while (reader.end < sizeof reader.buffer && !reader.input_ended) {
     bool failed = false;
-    std::size_t got = reader.input.read(reader.input.context, reader.buffer + reader.end,
-                                        sizeof reader.buffer - reader.end, &failed);
+    std::size_t got =
+        reader.input.read(reader.input.context, reader.buffer + reader.end, sizeof reader.buffer - reader.end, &failed);
     if (failed) reader.input_failed = true;
     if (got == 0 || failed) {
       reader.input_ended = true;

@@ -27,9 +27,9 @@ struct TextReader {
   std::uint8_t buffer[4096];  // bytes read and not yet taken: [begin, end)
   std::size_t begin;
   std::size_t end;
-  bool input_ended;           // the source has no more bytes
-  bool input_failed;          // the source could not be read
-  std::uint32_t line;         // where the next character is, from 1
+  bool input_ended;    // the source has no more bytes
+  bool input_failed;   // the source could not be read
+  std::uint32_t line;  // where the next character is, from 1
   std::uint32_t column;
 };
 

@@ -53,8 +53,8 @@ double sine_of_fraction(std::uint64_t numerator, std::uint64_t denominator) {
   }
 }
 
-void make_tone_shape(ToneShape& shape, unsigned sample_rate, unsigned tone_hz,
-                     unsigned edge_length, unsigned volume_db) {
+void make_tone_shape(ToneShape& shape, unsigned sample_rate, unsigned tone_hz, unsigned edge_length,
+                     unsigned volume_db) {
   std::uint32_t divisor = common_divisor(sample_rate, tone_hz);
   shape.period = sample_rate / divisor;
   shape.step = tone_hz / divisor;

@@ -32,15 +32,14 @@ double sine_of_fraction(std::uint64_t numerator, std::uint64_t denominator);
 // (tone_hz < sample_rate / 2, sample_rate <= MAX_SAMPLE_RATE), edges of
 // `edge_length` samples (<= MAX_EDGE) and a peak `volume_db` dB below full
 // scale.
-void make_tone_shape(ToneShape& shape, unsigned sample_rate, unsigned tone_hz,
-                     unsigned edge_length, unsigned volume_db);
+void make_tone_shape(ToneShape& shape, unsigned sample_rate, unsigned tone_hz, unsigned edge_length,
+                     unsigned volume_db);
 
 // The sample at table position `phase` with the envelope `level`
 // (0 to SHAPE_ONE).
 inline std::int16_t tone_sample(const ToneShape& shape, std::uint32_t phase, std::int64_t level) {
   std::int64_t product = std::int64_t{shape.amplitude} * shape.sine[phase] * level;
-  return static_cast<std::int16_t>((product + (std::int64_t{1} << (2 * SHAPE_BITS - 1))) >>
-                                   (2 * SHAPE_BITS));
+  return static_cast<std::int16_t>((product + (std::int64_t{1} << (2 * SHAPE_BITS - 1))) >> (2 * SHAPE_BITS));
 }
 
 }  // namespace dorva

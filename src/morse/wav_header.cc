@@ -17,15 +17,14 @@ void put32(std::uint8_t* at, std::uint32_t value) {
 
 }  // namespace
 
-void wav_header(std::uint8_t (&out)[WAV_HEADER_BYTES], unsigned sample_rate,
-                std::uint64_t samples) {
+void wav_header(std::uint8_t (&out)[WAV_HEADER_BYTES], unsigned sample_rate, std::uint64_t samples) {
   std::uint32_t data_bytes = static_cast<std::uint32_t>(samples * 2);
   std::memcpy(out, "RIFF", 4);
   put32(out + 4, data_bytes + WAV_HEADER_BYTES - 8);
   std::memcpy(out + 8, "WAVEfmt ", 8);
-  put32(out + 16, 16);               // the format chunk's size
-  put16(out + 20, 1);                // PCM
-  put16(out + 22, 1);                // one channel
+  put32(out + 16, 16);  // the format chunk's size
+  put16(out + 20, 1);   // PCM
+  put16(out + 22, 1);   // one channel
   put32(out + 24, sample_rate);
   put32(out + 28, sample_rate * 2);  // bytes a second
   put16(out + 32, 2);                // bytes a sample

@@ -12,7 +12,6 @@ constexpr unsigned WAV_HEADER_BYTES = 44;
 constexpr std::uint64_t WAV_MAX_SAMPLES = (0xFFFFFFFFull - (WAV_HEADER_BYTES - 8)) / 2;
 
 // Requires samples <= WAV_MAX_SAMPLES.
-void wav_header(std::uint8_t (&out)[WAV_HEADER_BYTES], unsigned sample_rate,
-                std::uint64_t samples);
+void wav_header(std::uint8_t (&out)[WAV_HEADER_BYTES], unsigned sample_rate, std::uint64_t samples);
 
 }  // namespace dorva

@@ -1,5 +1,4 @@
 #include "platform/clock.h"
-
 #include "platform/system_win32.h"
 
 namespace dorva {

@@ -1,5 +1,4 @@
 #include "platform/command_words.h"
-
 #include "platform/system_win32.h"
 // After <windows.h>, which it needs.
 #include <shellapi.h>
@@ -43,8 +42,7 @@ const char* typed_argument(int index, const char* const* argv) {
   wchar_t** words = CommandLineToArgvW(GetCommandLineW(), &count);
   if (words == nullptr) return argv[index];
   const char* result = argv[index];
-  if (index < count &&
-      WideCharToMultiByte(CP_UTF8, 0, words[index], -1, typed, ARGUMENT_BYTES, nullptr, nullptr) > 0) {
+  if (index < count && WideCharToMultiByte(CP_UTF8, 0, words[index], -1, typed, ARGUMENT_BYTES, nullptr, nullptr) > 0) {
     result = typed;
   }
   LocalFree(words);
@@ -60,8 +58,8 @@ const char* const* command_arguments(int argc, const char* const* argv) {
     int used = 0;
     int index = 0;
     for (; index < count; ++index) {
-      int size = WideCharToMultiByte(CP_UTF8, 0, words[index], -1, all_words + used,
-                                     ARGUMENT_BYTES - used, nullptr, nullptr);
+      int size =
+          WideCharToMultiByte(CP_UTF8, 0, words[index], -1, all_words + used, ARGUMENT_BYTES - used, nullptr, nullptr);
       if (size <= 0) break;
       word_starts[index] = all_words + used;
       used += size;

@@ -22,8 +22,7 @@ constexpr Key REFUSED{KeyKind::REFUSED, 0};
 
 // Page Up to Down arrow are 21h-28h in this order.
 constexpr PcKey NAVIGATION_KEYS[] = {
-    PcKey::PAGE_UP, PcKey::PAGE_DOWN, PcKey::END, PcKey::HOME,
-    PcKey::LEFT, PcKey::UP, PcKey::RIGHT, PcKey::DOWN,
+    PcKey::PAGE_UP, PcKey::PAGE_DOWN, PcKey::END, PcKey::HOME, PcKey::LEFT, PcKey::UP, PcKey::RIGHT, PcKey::DOWN,
 };
 
 bool pc_key_of(std::uint16_t virtual_key, PcKey& pc) {

@@ -32,10 +32,10 @@ inline constexpr std::uint32_t CONSOLE_CAPS_LOCK = 0x0080;
 inline constexpr std::uint32_t CONSOLE_ENHANCED_KEY = 0x0100;  // the grey keys, not the keypad's
 
 struct ConsoleKeyEvent {
-  bool key_down;               // pressed (or repeated); false when released
-  std::uint16_t virtual_key;   // 0 when the console made up the event from a character
+  bool key_down;              // pressed (or repeated); false when released
+  std::uint16_t virtual_key;  // 0 when the console made up the event from a character
   std::uint32_t control_state;
-  std::uint16_t character;     // UTF-16 code unit; 0 when the key types none
+  std::uint16_t character;  // UTF-16 code unit; 0 when the key types none
 };
 
 // The key an event stands for; false when it is none (a key released, Shift

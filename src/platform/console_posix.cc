@@ -46,8 +46,8 @@ ConsoleAttachment PosixConsole::attachment() const {
   // A dumb terminal reads the answers in its line mode and echoes them.
   bool answers_echoed = line_mode() && terminal_.input_is_terminal;
   bool line_terminal = answers_echoed && terminal_.output_is_terminal;
-  return ConsoleAttachment{input_is_console, output_is_console, screen_shown, answers_echoed, terminal_.columns,
-                           terminal_.rows, false, line_terminal};
+  return ConsoleAttachment{input_is_console,  output_is_console, screen_shown, answers_echoed,
+                           terminal_.columns, terminal_.rows,    false,        line_terminal};
 }
 
 void PosixConsole::window_size(int& columns, int& rows) const {
@@ -268,7 +268,8 @@ void PosixConsole::restore() {
   }
   bool unknown = last_update_failed_;
   if (unknown || view_.shape_sent != 0 || view_.alt_escape_sent) {
-    std::size_t length = build_release(view_, unknown ? ReleaseModes::ALL : ReleaseModes::CHANGED, ReleaseCursor::IN_PLACE);
+    std::size_t length =
+        build_release(view_, unknown ? ReleaseModes::ALL : ReleaseModes::CHANGED, ReleaseCursor::IN_PLACE);
     if (view_.fd >= 0 && length > 0) (void)write_all(view_.fd, view_.out, length);
     last_update_failed_ = false;
   }

@@ -47,10 +47,10 @@ class PosixConsole final : public HostConsole {
   bool show_lines(Text bytes);
   void show_open_line_again();
 
-  TerminalSession terminal_;  // the streams, raw mode and what to restore
-  TerminalCharset charset_;   // the character set of the locale, for the terminal
-  TerminalView view_;         // what the terminal shows of the screen
-  Keyboard keyboard_;         // bytes read from standard input
+  TerminalSession terminal_;         // the streams, raw mode and what to restore
+  TerminalCharset charset_;          // the character set of the locale, for the terminal
+  TerminalView view_;                // what the terminal shows of the screen
+  Keyboard keyboard_;                // bytes read from standard input
   bool last_update_failed_ = false;  // the end's modes may still be on the terminal
   // A dumb terminal's line that is not ended yet (the pending question), as sent
   // to it: shown again after a stop, ended with a line break at the end.

@@ -1,8 +1,7 @@
-#include "platform/console_wake.h"
-
 #include <pthread.h>
 #include <signal.h>
 
+#include "platform/console_wake.h"
 #include "platform/outside_events_posix.h"
 
 namespace dorva {

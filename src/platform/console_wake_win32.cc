@@ -1,5 +1,4 @@
 #include "platform/console_wake.h"
-
 #include "platform/outside_events_win32.h"
 
 namespace dorva {

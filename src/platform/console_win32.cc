@@ -2,11 +2,10 @@
 // redirected standard input, a byte a key), the screen written into the
 // console window's cells, and redirected standard output as bytes.
 
-#include "platform/host_console.h"
-
 #include <algorithm>
 
 #include "platform/console_keys.h"
+#include "platform/host_console.h"
 #include "platform/keyboard.h"
 #include "platform/outside_events_win32.h"
 #include "platform/screen_cells.h"
@@ -63,26 +62,26 @@ class Win32Console final : public HostConsole {
   bool read_window(int& columns, int& rows);
   bool set_cursor_shape(const CONSOLE_CURSOR_INFO& shape);
 
-  HANDLE input_, output_;           // the standard handles
+  HANDLE input_, output_;  // the standard handles
   bool input_is_console_, output_is_console_;
-  bool closes_with_program_;        // no other process holds the console
-  HANDLE screen_;                   // where the screen is shown: standard output, CONOUT$ or none
-  bool screen_opened_;              // CONOUT$ was opened here and is closed at the end
-  bool beep_by_bel_;                // the screen's output mode acts on BEL
-  COORD origin_;                    // the window's top-left cell at start
-  int columns_, rows_;              // the window's size at start (80 x 25 without one)
-  DWORD saved_input_mode_;          // the keyboard's mode at start
-  bool input_mode_set_;             // ours is set: the saved one is to go back
+  bool closes_with_program_;          // no other process holds the console
+  HANDLE screen_;                     // where the screen is shown: standard output, CONOUT$ or none
+  bool screen_opened_;                // CONOUT$ was opened here and is closed at the end
+  bool beep_by_bel_;                  // the screen's output mode acts on BEL
+  COORD origin_;                      // the window's top-left cell at start
+  int columns_, rows_;                // the window's size at start (80 x 25 without one)
+  DWORD saved_input_mode_;            // the keyboard's mode at start
+  bool input_mode_set_;               // ours is set: the saved one is to go back
   CONSOLE_CURSOR_INFO saved_cursor_;  // the cursor's shape at start
-  CONSOLE_CURSOR_INFO cursor_;      // the shape the console has now
-  COORD cursor_at_;                 // where the cursor was put last; X = -1 when unknown
-  CellView view_;                   // what the window shows of the screen
+  CONSOLE_CURSOR_INFO cursor_;        // the shape the console has now
+  COORD cursor_at_;                   // where the cursor was put last; X = -1 when unknown
+  CellView view_;                     // what the window shows of the screen
 
   INPUT_RECORD records_[INPUT_RECORDS];  // read, not yet taken
   int record_count_, record_next_;
-  Key repeated_;                    // the key of records_[record_next_] ...
-  int repeats_left_;                // ... still to be taken this many times
-  Keyboard keyboard_;               // redirected standard input
+  Key repeated_;       // the key of records_[record_next_] ...
+  int repeats_left_;   // ... still to be taken this many times
+  Keyboard keyboard_;  // redirected standard input
 };
 
 Win32Console::Win32Console()
@@ -166,8 +165,8 @@ ConsoleAttachment Win32Console::attachment() const {
   // shown on the console beside the log. The console reads keys as events,
   // never in a line mode of its own, so nothing is echoed.
   bool screen_shown = !output_is_console_ && input_is_console_ && screen_ != INVALID_HANDLE_VALUE;
-  return ConsoleAttachment{input_is_console_, output_is_console_, screen_shown, false, columns_, rows_,
-                           closes_with_program_, false};
+  return ConsoleAttachment{
+      input_is_console_, output_is_console_, screen_shown, false, columns_, rows_, closes_with_program_, false};
 }
 
 bool Win32Console::set_cursor_shape(const CONSOLE_CURSOR_INFO& shape) {

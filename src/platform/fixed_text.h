@@ -43,8 +43,6 @@ inline int write_decimal(char* out, unsigned value) {
   return count;
 }
 
-inline std::uint8_t byte_at(Text text, std::size_t index) {
-  return static_cast<std::uint8_t>(text[index]);
-}
+inline std::uint8_t byte_at(Text text, std::size_t index) { return static_cast<std::uint8_t>(text[index]); }
 
 }  // namespace dorva

@@ -11,8 +11,8 @@ namespace dorva {
 
 struct HistoryPath {
   bool ok;
-  char path[4096];  // UTF-8
-  char reason[160]; // why there is none, when !ok
+  char path[4096];   // UTF-8
+  char reason[160];  // why there is none, when !ok
 };
 
 // Where the history is. With `make_directory`, the directories are made
@@ -20,14 +20,12 @@ struct HistoryPath {
 HistoryPath find_history(bool make_directory);
 
 // Appends one whole line ('\n' ended) in one write; false with the reason.
-bool append_history_line(const HistoryPath& where, std::string_view line, char* reason,
-                         int reason_size);
+bool append_history_line(const HistoryPath& where, std::string_view line, char* reason, int reason_size);
 
 // Reads the history's last `capacity` bytes at most into `buffer` (the
 // first line cut there is left out by the reader). false when there is no
 // history file; `length` is what was read, `cut` whether it begins past
 // the file's start.
-bool read_history(const HistoryPath& where, char* buffer, std::size_t capacity,
-                  std::size_t& length, bool& cut);
+bool read_history(const HistoryPath& where, char* buffer, std::size_t capacity, std::size_t& length, bool& cut);
 
 }  // namespace dorva

@@ -1,5 +1,3 @@
-#include "platform/history_store.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/history_store.h"
 
 namespace dorva {
 namespace {
@@ -54,8 +54,7 @@ HistoryPath find_history(bool make_directory) {
   return where;
 }
 
-bool append_history_line(const HistoryPath& where, std::string_view line, char* reason,
-                         int reason_size) {
+bool append_history_line(const HistoryPath& where, std::string_view line, char* reason, int reason_size) {
   int fd = ::open(where.path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
   ssize_t written = -1;
   if (fd >= 0) {
@@ -74,15 +73,13 @@ bool append_history_line(const HistoryPath& where, std::string_view line, char* 
   return false;
 }
 
-bool read_history(const HistoryPath& where, char* buffer, std::size_t capacity,
-                  std::size_t& length, bool& cut) {
+bool read_history(const HistoryPath& where, char* buffer, std::size_t capacity, std::size_t& length, bool& cut) {
   length = 0;
   cut = false;
   int fd = ::open(where.path, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat about {};
-  if (::fstat(fd, &about) == 0 && S_ISREG(about.st_mode) &&
-      static_cast<std::size_t>(about.st_size) > capacity) {
+  if (::fstat(fd, &about) == 0 && S_ISREG(about.st_mode) && static_cast<std::size_t>(about.st_size) > capacity) {
     cut = ::lseek(fd, about.st_size - static_cast<off_t>(capacity), SEEK_SET) > 0;
   }
   while (length < capacity) {

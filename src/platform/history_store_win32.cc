@@ -1,8 +1,7 @@
-#include "platform/history_store.h"
-
 #include <cstdio>
 #include <cwchar>
 
+#include "platform/history_store.h"
 #include "platform/system_message_win32.h"
 #include "platform/system_win32.h"
 
@@ -31,8 +30,7 @@ HistoryPath find_history(bool make_directory) {
   }
   wchar_t directory[WIDE_PATH];
   std::swprintf(directory, WIDE_PATH, L"%ls\\dorva", data);
-  if (make_directory && !CreateDirectoryW(directory, nullptr) &&
-      GetLastError() != ERROR_ALREADY_EXISTS) {
+  if (make_directory && !CreateDirectoryW(directory, nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
     describe(GetLastError(), where.reason, sizeof where.reason);
     return where;
   }
@@ -46,36 +44,33 @@ HistoryPath find_history(bool make_directory) {
   return where;
 }
 
-bool append_history_line(const HistoryPath& where, std::string_view line, char* reason,
-                         int reason_size) {
+bool append_history_line(const HistoryPath& where, std::string_view line, char* reason, int reason_size) {
   wchar_t path[WIDE_PATH];
   if (!wide_path(where, path)) {
     std::snprintf(reason, static_cast<std::size_t>(reason_size), "the path is not valid");
     return false;
   }
   // Append-only access: every write goes to the file's end, as one piece.
-  HANDLE file = CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file = CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     describe(GetLastError(), reason, reason_size);
     return false;
   }
   DWORD written = 0;
-  bool ok = WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr) &&
-            written == line.size();
+  bool ok = WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr) && written == line.size();
   if (!ok) describe(GetLastError(), reason, reason_size);
   CloseHandle(file);
   return ok;
 }
 
-bool read_history(const HistoryPath& where, char* buffer, std::size_t capacity,
-                  std::size_t& length, bool& cut) {
+bool read_history(const HistoryPath& where, char* buffer, std::size_t capacity, std::size_t& length, bool& cut) {
   length = 0;
   cut = false;
   wchar_t path[WIDE_PATH];
   if (!wide_path(where, path)) return false;
-  HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   LARGE_INTEGER size{};
   if (GetFileSizeEx(file, &size) && static_cast<unsigned long long>(size.QuadPart) > capacity) {

@@ -15,16 +15,16 @@ namespace dorva {
 
 // What the standard streams were found to be at start.
 struct ConsoleAttachment {
-  bool input_is_console;   // keys come from the keyboard; else a byte stream, a byte a key
-  bool output_is_console;  // standard output is the screen; else a byte stream (the log)
-  bool screen_shown;       // standard output is a byte stream, yet the screen is shown
-                           // too: the keys come from a terminal that shows it
-  bool answers_echoed;     // the keys come from a terminal in line mode, which shows each
-                           // answer as it is typed: the answers go by write_echoed_answer
-  int columns, rows;       // the screen's size at start (80 x 25 when there is none)
+  bool input_is_console;     // keys come from the keyboard; else a byte stream, a byte a key
+  bool output_is_console;    // standard output is the screen; else a byte stream (the log)
+  bool screen_shown;         // standard output is a byte stream, yet the screen is shown
+                             // too: the keys come from a terminal that shows it
+  bool answers_echoed;       // the keys come from a terminal in line mode, which shows each
+                             // answer as it is typed: the answers go by write_echoed_answer
+  int columns, rows;         // the screen's size at start (80 x 25 when there is none)
   bool closes_with_program;  // both streams are a console that dorva alone holds (started
                              // from a shortcut or Explorer): its window closes as dorva ends
-  bool line_terminal;      // both streams are one dumb terminal, written and read line by line
+  bool line_terminal;        // both streams are one dumb terminal, written and read line by line
 };
 
 enum class ConsoleEvent : std::uint8_t {

@@ -33,7 +33,7 @@ enum class HostHandle : std::intptr_t { NONE = -1 };
 struct HostOpened {
   HostFailure error = HostFailure::NONE;
   HostHandle handle = HostHandle::NONE;  // the open file when error is 0
-  bool device = false;  // the host entry is a character device: write unbuffered
+  bool device = false;                   // the host entry is a character device: write unbuffered
 };
 
 struct HostFiles {

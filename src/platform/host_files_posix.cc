@@ -35,10 +35,17 @@ constexpr int LOCK_POLL_MS = 10;
 
 HostFailure open_failure(int error) {
   switch (error) {
-    case ENOENT: case ENOTDIR: return HostFailure::PATH_NOT_FOUND;
-    case EACCES: case EPERM: case EISDIR: return HostFailure::ACCESS_DENIED;
-    case EROFS: case ETXTBSY: return HostFailure::READ_ONLY_MEDIUM;
-    case EMFILE: case ENFILE: case ENOSPC: case EDQUOT: return HostFailure::TOO_MANY_FILES;
+    case ENOENT:
+    case ENOTDIR: return HostFailure::PATH_NOT_FOUND;
+    case EACCES:
+    case EPERM:
+    case EISDIR: return HostFailure::ACCESS_DENIED;
+    case EROFS:
+    case ETXTBSY: return HostFailure::READ_ONLY_MEDIUM;
+    case EMFILE:
+    case ENFILE:
+    case ENOSPC:
+    case EDQUOT: return HostFailure::TOO_MANY_FILES;
     case ENAMETOOLONG: return HostFailure::BAD_NAME;
     case EIO: return HostFailure::DEVICE_FAILED;
     default: return HostFailure::ACCESS_DENIED;
@@ -52,7 +59,9 @@ bool is_character_device(int fd) {
 
 HostFailure write_failure(int fd, int error) {
   switch (error) {
-    case ENOSPC: case EDQUOT: case EFBIG: return HostFailure::DISK_FULL;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return HostFailure::DISK_FULL;
     case EIO: return HostFailure::DEVICE_FAILED;
     default: return is_character_device(fd) ? HostFailure::DEVICE_FAILED : HostFailure::ACCESS_DENIED;
   }
@@ -152,7 +161,8 @@ HostFailure check_own_name(int directory, Text upper_case, int fd) {
     return fstatat(directory, name, &entry, 0) == 0 && entry.st_dev == opened.st_dev && entry.st_ino == opened.st_ino;
   });
   switch (lookup) {
-    case Lookup::FOUND: case Lookup::UNREADABLE: return HostFailure::NONE;
+    case Lookup::FOUND:
+    case Lookup::UNREADABLE: return HostFailure::NONE;
     case Lookup::NO_HANDLE: return HostFailure::TOO_MANY_FILES;
     case Lookup::MISSING: break;
   }
@@ -349,7 +359,9 @@ HostFailure PosixHostFiles::close(HostHandle opened) {
   const int handle = static_cast<int>(opened);
   if (::close(handle) == 0 || errno == EINTR) return HostFailure::NONE;
   switch (errno) {
-    case ENOSPC: case EDQUOT: case EFBIG: return HostFailure::DISK_FULL;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return HostFailure::DISK_FULL;
     default: return HostFailure::DEVICE_FAILED;
   }
 }

@@ -16,7 +16,6 @@ HostOpened failed(HostFailure failure) {
   return result;
 }
 
-
 // The dot entries and empty names would lead out of the named place. A name
 // that ends in a blank or a point is one that Windows programs cannot open
 // or remove (their paths lose the end), although the \\?\ path makes it.
@@ -63,27 +62,34 @@ wchar_t folded(wchar_t unit) { return unit >= L'a' && unit <= L'z' ? static_cast
 
 HostFailure host_failure_of(std::uint32_t error, bool writing) {
   switch (error) {
-    case ERROR_FILE_NOT_FOUND: case ERROR_PATH_NOT_FOUND: case ERROR_INVALID_DRIVE: case ERROR_DIRECTORY:
-    case ERROR_BAD_NETPATH: case ERROR_BAD_NET_NAME:
-      return HostFailure::PATH_NOT_FOUND;
-    case ERROR_ACCESS_DENIED:
-      return HostFailure::ACCESS_DENIED;
-    case ERROR_SHARING_VIOLATION: case ERROR_LOCK_VIOLATION:
-      return HostFailure::LOCKED;
-    case ERROR_WRITE_PROTECT:
-      return HostFailure::READ_ONLY_MEDIUM;
-    case ERROR_TOO_MANY_OPEN_FILES: case ERROR_CANNOT_MAKE:
-      return HostFailure::TOO_MANY_FILES;
-    case ERROR_DISK_FULL: case ERROR_HANDLE_DISK_FULL: case ERROR_FILE_TOO_LARGE:
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_DIRECTORY:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME: return HostFailure::PATH_NOT_FOUND;
+    case ERROR_ACCESS_DENIED: return HostFailure::ACCESS_DENIED;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION: return HostFailure::LOCKED;
+    case ERROR_WRITE_PROTECT: return HostFailure::READ_ONLY_MEDIUM;
+    case ERROR_TOO_MANY_OPEN_FILES:
+    case ERROR_CANNOT_MAKE: return HostFailure::TOO_MANY_FILES;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+    case ERROR_FILE_TOO_LARGE:
       // No room to create a directory entry is no room for more files.
       return writing ? HostFailure::DISK_FULL : HostFailure::TOO_MANY_FILES;
-    case ERROR_FILENAME_EXCED_RANGE: case ERROR_INVALID_NAME: case ERROR_BUFFER_OVERFLOW:
-      return HostFailure::BAD_NAME;
-    case ERROR_NOT_READY: case ERROR_CRC: case ERROR_GEN_FAILURE: case ERROR_IO_DEVICE: case ERROR_SEEK:
-    case ERROR_SECTOR_NOT_FOUND: case ERROR_WRITE_FAULT:
-      return HostFailure::DEVICE_FAILED;
-    default:
-      return HostFailure::ACCESS_DENIED;
+    case ERROR_FILENAME_EXCED_RANGE:
+    case ERROR_INVALID_NAME:
+    case ERROR_BUFFER_OVERFLOW: return HostFailure::BAD_NAME;
+    case ERROR_NOT_READY:
+    case ERROR_CRC:
+    case ERROR_GEN_FAILURE:
+    case ERROR_IO_DEVICE:
+    case ERROR_SEEK:
+    case ERROR_SECTOR_NOT_FOUND:
+    case ERROR_WRITE_FAULT: return HostFailure::DEVICE_FAILED;
+    default: return HostFailure::ACCESS_DENIED;
   }
 }
 

@@ -25,17 +25,41 @@ constexpr DecodedKey decoded(Key key, int used) { return {false, key, used}; }
 // 1Bh (Esc) erases when it stands alone.
 constexpr KeyKind CONTROL_KEYS[32] = {
     // 00h-07h
-    KeyKind::REFUSED, KeyKind::CHARACTER, KeyKind::WORD_LEFT, KeyKind::BREAK,
-    KeyKind::CHARACTER, KeyKind::DELETE_TO_END, KeyKind::WORD_RIGHT, KeyKind::REFUSED,
+    KeyKind::REFUSED,
+    KeyKind::CHARACTER,
+    KeyKind::WORD_LEFT,
+    KeyKind::BREAK,
+    KeyKind::CHARACTER,
+    KeyKind::DELETE_TO_END,
+    KeyKind::WORD_RIGHT,
+    KeyKind::REFUSED,
     // 08h-0Fh
-    KeyKind::BACKSPACE, KeyKind::TAB, KeyKind::IGNORED_INSERT_OFF, KeyKind::HOME,
-    KeyKind::REFUSED, KeyKind::ENTER, KeyKind::END, KeyKind::CHARACTER,
+    KeyKind::BACKSPACE,
+    KeyKind::TAB,
+    KeyKind::IGNORED_INSERT_OFF,
+    KeyKind::HOME,
+    KeyKind::REFUSED,
+    KeyKind::ENTER,
+    KeyKind::END,
+    KeyKind::CHARACTER,
     // 10h-17h
-    KeyKind::CHARACTER, KeyKind::CHARACTER, KeyKind::INSERT, KeyKind::CHARACTER,
-    KeyKind::KEY_LINE, KeyKind::ERASE, KeyKind::CHARACTER, KeyKind::CHARACTER,
+    KeyKind::CHARACTER,
+    KeyKind::CHARACTER,
+    KeyKind::INSERT,
+    KeyKind::CHARACTER,
+    KeyKind::KEY_LINE,
+    KeyKind::ERASE,
+    KeyKind::CHARACTER,
+    KeyKind::CHARACTER,
     // 18h-1Fh
-    KeyKind::CHARACTER, KeyKind::CHARACTER, KeyKind::CHARACTER, KeyKind::ERASE,
-    KeyKind::RIGHT, KeyKind::LEFT, KeyKind::REFUSED, KeyKind::REFUSED,
+    KeyKind::CHARACTER,
+    KeyKind::CHARACTER,
+    KeyKind::CHARACTER,
+    KeyKind::ERASE,
+    KeyKind::RIGHT,
+    KeyKind::LEFT,
+    KeyKind::REFUSED,
+    KeyKind::REFUSED,
 };
 
 constexpr std::uint8_t CTRL_D = 0x04;
@@ -52,42 +76,68 @@ enum class Form : std::uint8_t { CSI, SS3, CONSOLE };  // ESC [, ESC O, ESC [ [
 
 struct Sequence {
   Form form;
-  int number;           // n of ESC [ n ~; 1 for the forms ending in a letter
-  std::uint8_t final;   // the last byte; rxvt's ^ $ @ are looked up as ~
+  int number;          // n of ESC [ n ~; 1 for the forms ending in a letter
+  std::uint8_t final;  // the last byte; rxvt's ^ $ @ are looked up as ~
   PcKey key;
-  unsigned modifiers;   // those the sequence itself stands for
+  unsigned modifiers;  // those the sequence itself stands for
 };
 
 constexpr Sequence SEQUENCES[] = {
-    {Form::CSI, 1, 'A', PcKey::UP, 0},        {Form::SS3, 1, 'A', PcKey::UP, 0},
-    {Form::CSI, 1, 'B', PcKey::DOWN, 0},      {Form::SS3, 1, 'B', PcKey::DOWN, 0},
-    {Form::CSI, 1, 'C', PcKey::RIGHT, 0},     {Form::SS3, 1, 'C', PcKey::RIGHT, 0},
-    {Form::CSI, 1, 'D', PcKey::LEFT, 0},      {Form::SS3, 1, 'D', PcKey::LEFT, 0},
-    {Form::CSI, 1, 'H', PcKey::HOME, 0},      {Form::SS3, 1, 'H', PcKey::HOME, 0},
-    {Form::CSI, 1, 'F', PcKey::END, 0},       {Form::SS3, 1, 'F', PcKey::END, 0},
+    {Form::CSI, 1, 'A', PcKey::UP, 0},
+    {Form::SS3, 1, 'A', PcKey::UP, 0},
+    {Form::CSI, 1, 'B', PcKey::DOWN, 0},
+    {Form::SS3, 1, 'B', PcKey::DOWN, 0},
+    {Form::CSI, 1, 'C', PcKey::RIGHT, 0},
+    {Form::SS3, 1, 'C', PcKey::RIGHT, 0},
+    {Form::CSI, 1, 'D', PcKey::LEFT, 0},
+    {Form::SS3, 1, 'D', PcKey::LEFT, 0},
+    {Form::CSI, 1, 'H', PcKey::HOME, 0},
+    {Form::SS3, 1, 'H', PcKey::HOME, 0},
+    {Form::CSI, 1, 'F', PcKey::END, 0},
+    {Form::SS3, 1, 'F', PcKey::END, 0},
     // xterm sends F1-F4 as ESC O P..S, and as ESC [ 1 ; m P..S when modified.
-    {Form::CSI, 1, 'P', PcKey::F1, 0},        {Form::SS3, 1, 'P', PcKey::F1, 0},
-    {Form::CSI, 1, 'Q', PcKey::F2, 0},        {Form::SS3, 1, 'Q', PcKey::F2, 0},
-    {Form::CSI, 1, 'R', PcKey::F3, 0},        {Form::SS3, 1, 'R', PcKey::F3, 0},
-    {Form::CSI, 1, 'S', PcKey::F4, 0},        {Form::SS3, 1, 'S', PcKey::F4, 0},
-    {Form::CSI, 1, '~', PcKey::HOME, 0},      {Form::CSI, 2, '~', PcKey::INSERT, 0},
-    {Form::CSI, 3, '~', PcKey::DELETE, 0},    {Form::CSI, 4, '~', PcKey::END, 0},
-    {Form::CSI, 5, '~', PcKey::PAGE_UP, 0},   {Form::CSI, 6, '~', PcKey::PAGE_DOWN, 0},
-    {Form::CSI, 7, '~', PcKey::HOME, 0},      {Form::CSI, 8, '~', PcKey::END, 0},
-    {Form::CSI, 11, '~', PcKey::F1, 0},       {Form::CSI, 12, '~', PcKey::F2, 0},
-    {Form::CSI, 13, '~', PcKey::F3, 0},       {Form::CSI, 14, '~', PcKey::F4, 0},
-    {Form::CSI, 15, '~', PcKey::F5, 0},       {Form::CSI, 17, '~', PcKey::F6, 0},
-    {Form::CSI, 18, '~', PcKey::F7, 0},       {Form::CSI, 19, '~', PcKey::F8, 0},
-    {Form::CSI, 20, '~', PcKey::F9, 0},       {Form::CSI, 21, '~', PcKey::F10, 0},
-    {Form::CSI, 23, '~', PcKey::F11, 0},      {Form::CSI, 24, '~', PcKey::F12, 0},
-    {Form::CONSOLE, 1, 'A', PcKey::F1, 0},    {Form::CONSOLE, 1, 'B', PcKey::F2, 0},
-    {Form::CONSOLE, 1, 'C', PcKey::F3, 0},    {Form::CONSOLE, 1, 'D', PcKey::F4, 0},
+    {Form::CSI, 1, 'P', PcKey::F1, 0},
+    {Form::SS3, 1, 'P', PcKey::F1, 0},
+    {Form::CSI, 1, 'Q', PcKey::F2, 0},
+    {Form::SS3, 1, 'Q', PcKey::F2, 0},
+    {Form::CSI, 1, 'R', PcKey::F3, 0},
+    {Form::SS3, 1, 'R', PcKey::F3, 0},
+    {Form::CSI, 1, 'S', PcKey::F4, 0},
+    {Form::SS3, 1, 'S', PcKey::F4, 0},
+    {Form::CSI, 1, '~', PcKey::HOME, 0},
+    {Form::CSI, 2, '~', PcKey::INSERT, 0},
+    {Form::CSI, 3, '~', PcKey::DELETE, 0},
+    {Form::CSI, 4, '~', PcKey::END, 0},
+    {Form::CSI, 5, '~', PcKey::PAGE_UP, 0},
+    {Form::CSI, 6, '~', PcKey::PAGE_DOWN, 0},
+    {Form::CSI, 7, '~', PcKey::HOME, 0},
+    {Form::CSI, 8, '~', PcKey::END, 0},
+    {Form::CSI, 11, '~', PcKey::F1, 0},
+    {Form::CSI, 12, '~', PcKey::F2, 0},
+    {Form::CSI, 13, '~', PcKey::F3, 0},
+    {Form::CSI, 14, '~', PcKey::F4, 0},
+    {Form::CSI, 15, '~', PcKey::F5, 0},
+    {Form::CSI, 17, '~', PcKey::F6, 0},
+    {Form::CSI, 18, '~', PcKey::F7, 0},
+    {Form::CSI, 19, '~', PcKey::F8, 0},
+    {Form::CSI, 20, '~', PcKey::F9, 0},
+    {Form::CSI, 21, '~', PcKey::F10, 0},
+    {Form::CSI, 23, '~', PcKey::F11, 0},
+    {Form::CSI, 24, '~', PcKey::F12, 0},
+    {Form::CONSOLE, 1, 'A', PcKey::F1, 0},
+    {Form::CONSOLE, 1, 'B', PcKey::F2, 0},
+    {Form::CONSOLE, 1, 'C', PcKey::F3, 0},
+    {Form::CONSOLE, 1, 'D', PcKey::F4, 0},
     {Form::CONSOLE, 1, 'E', PcKey::F5, 0},
     // rxvt
-    {Form::SS3, 1, 'a', PcKey::UP, CTRL},     {Form::CSI, 1, 'a', PcKey::UP, SHIFT},
-    {Form::SS3, 1, 'b', PcKey::DOWN, CTRL},   {Form::CSI, 1, 'b', PcKey::DOWN, SHIFT},
-    {Form::SS3, 1, 'c', PcKey::RIGHT, CTRL},  {Form::CSI, 1, 'c', PcKey::RIGHT, SHIFT},
-    {Form::SS3, 1, 'd', PcKey::LEFT, CTRL},   {Form::CSI, 1, 'd', PcKey::LEFT, SHIFT},
+    {Form::SS3, 1, 'a', PcKey::UP, CTRL},
+    {Form::CSI, 1, 'a', PcKey::UP, SHIFT},
+    {Form::SS3, 1, 'b', PcKey::DOWN, CTRL},
+    {Form::CSI, 1, 'b', PcKey::DOWN, SHIFT},
+    {Form::SS3, 1, 'c', PcKey::RIGHT, CTRL},
+    {Form::CSI, 1, 'c', PcKey::RIGHT, SHIFT},
+    {Form::SS3, 1, 'd', PcKey::LEFT, CTRL},
+    {Form::CSI, 1, 'd', PcKey::LEFT, SHIFT},
 };
 
 bool is_function_key(PcKey key) { return key >= PcKey::F1; }
@@ -201,8 +251,7 @@ DecodedKey decode_double_escape(const std::uint8_t* bytes, int count, bool more_
   return decoded(REFUSED, 1 + inner.used);
 }
 
-DecodedKey decode_escape(const std::uint8_t* bytes, int count, bool more_may_follow,
-                         const TerminalCharset& charset) {
+DecodedKey decode_escape(const std::uint8_t* bytes, int count, bool more_may_follow, const TerminalCharset& charset) {
   if (count == 1) return more_may_follow ? need_more() : decoded(key(KeyKind::ERASE), 1);
   if (starts_sequence(bytes[1])) return decode_sequence(bytes, count, more_may_follow);
   if (bytes[1] == ESC) return decode_double_escape(bytes, count, more_may_follow);
@@ -292,8 +341,7 @@ DecodedKey decode_stream_key(const std::uint8_t* bytes, int count, bool more_may
   return decoded(key_of_stream_byte(bytes[0]), 1);
 }
 
-DecodedKey decode_line_key(const std::uint8_t* bytes, int count, bool more_may_follow,
-                           const TerminalCharset& charset) {
+DecodedKey decode_line_key(const std::uint8_t* bytes, int count, bool more_may_follow, const TerminalCharset& charset) {
   if (count >= 1 && bytes[0] >= 0x80 && !charset.utf8) return decode_set_byte(bytes[0], charset);
   return decode_stream_key(bytes, count, more_may_follow);
 }

@@ -43,8 +43,28 @@ namespace dorva {
 // The PC keys that type no character: terminals send them as escape
 // sequences, the Windows console as virtual keys.
 enum class PcKey : std::uint8_t {
-  UP, DOWN, LEFT, RIGHT, HOME, END, INSERT, DELETE, PAGE_UP, PAGE_DOWN,
-  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+  UP,
+  DOWN,
+  LEFT,
+  RIGHT,
+  HOME,
+  END,
+  INSERT,
+  DELETE,
+  PAGE_UP,
+  PAGE_DOWN,
+  F1,
+  F2,
+  F3,
+  F4,
+  F5,
+  F6,
+  F7,
+  F8,
+  F9,
+  F10,
+  F11,
+  F12,
 };
 
 // Modifier bits as xterm counts them: its parameter is 1 + the bits.
@@ -56,7 +76,7 @@ Key key_of_pc_key(PcKey pc, unsigned modifiers);
 struct DecodedKey {
   bool need_more;  // the bytes begin a key that is not complete yet
   Key key;
-  int used;        // bytes the key took from the buffer; 0 with need_more
+  int used;  // bytes the key took from the buffer; 0 with need_more
 };
 
 // The first key of bytes[0, count), count >= 1. With more_may_follow false
@@ -83,7 +103,6 @@ DecodedKey decode_stream_key(const std::uint8_t* bytes, int count, bool more_may
 // A terminal's line mode (a dumb terminal) read as a stream: with an 8-bit
 // set each byte from 80h on is the character the set gives it; with UTF-8
 // the rules of redirected input.
-DecodedKey decode_line_key(const std::uint8_t* bytes, int count, bool more_may_follow,
-                           const TerminalCharset& charset);
+DecodedKey decode_line_key(const std::uint8_t* bytes, int count, bool more_may_follow, const TerminalCharset& charset);
 
 }  // namespace dorva

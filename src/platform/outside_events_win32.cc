@@ -29,9 +29,7 @@ void record(ConsoleEvent event) {
 BOOL WINAPI on_control_event(DWORD type) {
   switch (type) {
     case CTRL_C_EVENT:
-    case CTRL_BREAK_EVENT:
-      record(ConsoleEvent::BREAK);
-      return TRUE;
+    case CTRL_BREAK_EVENT: record(ConsoleEvent::BREAK); return TRUE;
     case CTRL_CLOSE_EVENT:
     case CTRL_LOGOFF_EVENT:
     case CTRL_SHUTDOWN_EVENT:
@@ -41,8 +39,7 @@ BOOL WINAPI on_control_event(DWORD type) {
       // exit ends this thread too. The system ends both after its time limit.
       Sleep(INFINITE);
       return TRUE;
-    default:
-      return FALSE;
+    default: return FALSE;
   }
 }
 

@@ -2,8 +2,6 @@
 // restore from terminal_posix, keys decoded by the keyboard code, and the
 // signals taken from the self-pipe of signals_posix.
 
-#include "platform/play_console.h"
-
 #include <poll.h>
 #include <unistd.h>
 
@@ -13,6 +11,7 @@
 
 #include "platform/keyboard.h"
 #include "platform/outside_events_posix.h"
+#include "platform/play_console.h"
 #include "platform/play_keys.h"
 #include "platform/terminal_posix.h"
 
@@ -27,8 +26,8 @@ struct PosixPlayConsole {
   Keyboard keyboard;         // bytes typed, not yet taken as keys
   bool keys;                 // standard input is the keyboard, in raw mode
   bool started;
-  bool partial_seen;         // a look found a sequence begun: the next one decides it
-  int last_signal;           // the signal behind the last BREAK or END
+  bool partial_seen;  // a look found a sequence begun: the next one decides it
+  int last_signal;    // the signal behind the last BREAK or END
 };
 
 PosixPlayConsole console;

@@ -2,10 +2,9 @@
 // (Ctrl+C among them, as a key), the console's control events from
 // outside_events_win32, and the status line written to the console window.
 
-#include "platform/play_console.h"
-
 #include "platform/console_keys.h"
 #include "platform/outside_events_win32.h"
+#include "platform/play_console.h"
 #include "platform/play_keys.h"
 #include "platform/system_win32.h"
 
@@ -15,11 +14,11 @@ namespace {
 constexpr int INPUT_RECORDS = 16;
 
 struct Win32PlayConsole {
-  HANDLE input;       // standard input
-  HANDLE screen;      // where the status line goes: standard output or CONOUT$
+  HANDLE input;   // standard input
+  HANDLE screen;  // where the status line goes: standard output or CONOUT$
   bool screen_opened;
-  DWORD saved_mode;   // the input's mode at start
-  bool mode_set;      // ours is set: the saved one is to go back
+  DWORD saved_mode;  // the input's mode at start
+  bool mode_set;     // ours is set: the saved one is to go back
   bool keys;
   bool started;
   int last_signal;

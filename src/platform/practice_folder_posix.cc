@@ -1,5 +1,3 @@
-#include "platform/practice_folder.h"
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/practice_folder.h"
 
 namespace dorva {
 namespace {
@@ -79,8 +79,7 @@ bool enter_practice_folder(char* reason, std::size_t reason_size) {
     return false;
   }
   if (!make_folders(folder) || chdir(folder) != 0) {
-    std::snprintf(reason, reason_size, "cannot use the practice folder %s: %s", folder,
-                  std::strerror(errno));
+    std::snprintf(reason, reason_size, "cannot use the practice folder %s: %s", folder, std::strerror(errno));
     return false;
   }
   return true;

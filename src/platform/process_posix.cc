@@ -1,5 +1,3 @@
-#include "platform/process.h"
-
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -9,6 +7,7 @@
 #include <ctime>
 
 #include "platform/outside_events_posix.h"
+#include "platform/process.h"
 #include "platform/terminal_posix.h"
 
 namespace dorva {

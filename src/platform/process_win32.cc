@@ -1,8 +1,7 @@
-#include "platform/process.h"
-
 #include <cstdio>
 
 #include "platform/outside_events_win32.h"
+#include "platform/process.h"
 #include "platform/system_win32.h"
 
 namespace dorva {

@@ -96,7 +96,10 @@ void screen_write_byte(Screen& screen, std::uint8_t byte) {
     case 0x09: write_tab(screen); break;
     case 0x0A:
     case 0x0D: screen_line_break(screen); break;
-    case 0x0B: screen.row = 1; screen.column = 1; break;
+    case 0x0B:
+      screen.row = 1;
+      screen.column = 1;
+      break;
     case 0x0C: screen_clear(screen); break;
     case 0x1C: cursor_right(screen); break;
     case 0x1D: cursor_left(screen); break;

@@ -11,16 +11,16 @@ inline constexpr int MAX_SCREEN_COLUMNS = 300;
 inline constexpr int MAX_SCREEN_ROWS = 100;
 
 struct Screen {
-  int columns;    // width of every row
-  int rows;       // height; the text window is every row but the last
+  int columns;                                              // width of every row
+  int rows;                                                 // height; the text window is every row but the last
   std::uint8_t cells[MAX_SCREEN_ROWS][MAX_SCREEN_COLUMNS];  // attribute 07h throughout
-  int row;        // cursor row, 1 to rows - 1
-  int column;     // cursor column, 1 to columns + 1 (past the end of the row)
-  bool key_line;  // the function-key line is shown on the last row
-  bool insert_cursor;   // block cursor (insert mode) rather than underline
-  int pending_scrolls;  // text-window scrolls not yet sent to the terminal
-  bool clear_pending;   // the screen was cleared since the last present
-  int pending_beeps;    // beeps not yet sent
+  int row;                                                  // cursor row, 1 to rows - 1
+  int column;                                               // cursor column, 1 to columns + 1 (past the end of the row)
+  bool key_line;                                            // the function-key line is shown on the last row
+  bool insert_cursor;                                       // block cursor (insert mode) rather than underline
+  int pending_scrolls;                                      // text-window scrolls not yet sent to the terminal
+  bool clear_pending;                                       // the screen was cleared since the last present
+  int pending_beeps;                                        // beeps not yet sent
 };
 
 // Sets the size (clamped to 1 x 2 .. MAX) and clears the screen.

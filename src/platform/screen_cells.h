@@ -25,17 +25,17 @@ struct CellRectangle {
 };
 
 struct CellView {
-  int columns, rows;  // the console window's size; output is clipped to it
-  int top;            // the screen row on the window's first row and the
-  int left;           // screen column on its first column: a window smaller
-                      // than the screen follows the cursor's cell (view_origin.h)
-  bool front_valid;   // false while the window's content is unknown
+  int columns, rows;                                        // the console window's size; output is clipped to it
+  int top;                                                  // the screen row on the window's first row and the
+  int left;                                                 // screen column on its first column: a window smaller
+                                                            // than the screen follows the cursor's cell (view_origin.h)
+  bool front_valid;                                         // false while the window's content is unknown
   std::uint8_t front[MAX_SCREEN_ROWS][MAX_SCREEN_COLUMNS];  // what the window shows
   ConsoleCell cells[MAX_SCREEN_ROWS * MAX_SCREEN_COLUMNS];  // the update's rectangle, row by row
 };
 
 struct CellUpdate {
-  bool write;                     // `cells` holds the cells of `area`
+  bool write;  // `cells` holds the cells of `area`
   CellRectangle area;
   int cursor_column, cursor_row;  // window coordinates from 0
   bool insert_cursor;             // the larger cursor

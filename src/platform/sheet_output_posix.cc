@@ -1,5 +1,3 @@
-#include "platform/sheet_output.h"
-
 #include <fcntl.h>
 #include <langinfo.h>
 #include <signal.h>
@@ -8,10 +6,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <clocale>
 #include <cstring>
+
+#include "platform/sheet_output.h"
 
 namespace dorva {
 namespace {
@@ -80,7 +80,8 @@ bool page(std::string_view text) {
   }
   ::close(pipe_ends[0]);
   // A pager that quits early closes the pipe: that is no failure.
-  struct sigaction ignore {}, earlier {};
+  struct sigaction ignore {
+  }, earlier{};
   ignore.sa_handler = SIG_IGN;
   ::sigaction(SIGPIPE, &ignore, &earlier);
   write_marked(pipe_ends[1], text, SGR_REVERSE, SGR_NOT_REVERSE);
@@ -118,7 +119,8 @@ bool write_standard_output(std::string_view text) {
   }
   // A reader that closed the pipe makes the write fail (EPIPE), not end
   // the process: the status says the output could not be written.
-  struct sigaction ignore {}, earlier {};
+  struct sigaction ignore {
+  }, earlier{};
   ignore.sa_handler = SIG_IGN;
   ::sigaction(SIGPIPE, &ignore, &earlier);
   bool written = write_marked(STDOUT_FILENO, text, "", "");
@@ -137,8 +139,7 @@ bool show_standard_output(std::string_view text) {
 
 bool write_text_file(const char* path, std::string_view text, char* reason, int reason_size) {
   char temporary[4096];
-  int length = std::snprintf(temporary, sizeof temporary, "%s.%ld.tmp", path,
-                             static_cast<long>(::getpid()));
+  int length = std::snprintf(temporary, sizeof temporary, "%s.%ld.tmp", path, static_cast<long>(::getpid()));
   auto fail = [&](int error) {
     std::snprintf(reason, static_cast<std::size_t>(reason_size), "%s", std::strerror(error));
     return false;

@@ -1,8 +1,7 @@
-#include "platform/sheet_output.h"
-
 #include <cstdio>
 #include <cwchar>
 
+#include "platform/sheet_output.h"
 #include "platform/system_message_win32.h"
 #include "platform/system_win32.h"
 #include "platform/wide_name_win32.h"
@@ -113,8 +112,7 @@ bool write_text_file(const char* path, std::string_view text, char* reason, int 
   wchar_t wide[WIDE_NAME];
   wchar_t temporary[WIDE_NAME + 32];
   if (!wide_name(path, wide, WIDE_NAME)) return fail(ERROR_FILENAME_EXCED_RANGE);
-  std::swprintf(temporary, WIDE_NAME + 32, L"%ls.%lu.tmp", wide,
-                static_cast<unsigned long>(GetCurrentProcessId()));
+  std::swprintf(temporary, WIDE_NAME + 32, L"%ls.%lu.tmp", wide, static_cast<unsigned long>(GetCurrentProcessId()));
   HANDLE file = CreateFileW(temporary, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return fail(GetLastError());
   bool written = write_redirected(file, text);

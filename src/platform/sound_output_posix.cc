@@ -5,8 +5,6 @@
 // declared here with the types of ALSA's stable ABI (the PCM handle is
 // opaque; the enums are ints).
 
-#include "platform/sound_output.h"
-
 #include <dlfcn.h>
 
 #include <cerrno>
@@ -16,6 +14,7 @@
 #include <ctime>
 
 #include "platform/sound_chunk.h"
+#include "platform/sound_output.h"
 #include "platform/sound_write.h"
 
 namespace dorva {
@@ -94,10 +93,9 @@ bool load(Alsa& alsa, SoundReport& report) {
   }
   void* lib = alsa.library;
   bool found = find(lib, "snd_pcm_open", alsa.pcm_open) && find(lib, "snd_pcm_nonblock", alsa.pcm_nonblock) &&
-               find(lib, "snd_pcm_wait", alsa.pcm_wait) &&
-               find(lib, "snd_pcm_set_params", alsa.pcm_set_params) && find(lib, "snd_pcm_writei", alsa.pcm_writei) &&
-               find(lib, "snd_pcm_recover", alsa.pcm_recover) && find(lib, "snd_pcm_prepare", alsa.pcm_prepare) &&
-               find(lib, "snd_pcm_delay", alsa.pcm_delay) &&
+               find(lib, "snd_pcm_wait", alsa.pcm_wait) && find(lib, "snd_pcm_set_params", alsa.pcm_set_params) &&
+               find(lib, "snd_pcm_writei", alsa.pcm_writei) && find(lib, "snd_pcm_recover", alsa.pcm_recover) &&
+               find(lib, "snd_pcm_prepare", alsa.pcm_prepare) && find(lib, "snd_pcm_delay", alsa.pcm_delay) &&
                find(lib, "snd_pcm_drain", alsa.pcm_drain) && find(lib, "snd_pcm_drop", alsa.pcm_drop) &&
                find(lib, "snd_pcm_close", alsa.pcm_close) && find(lib, "snd_strerror", alsa.strerror) &&
                find(lib, "snd_lib_error_set_handler", alsa.set_error_handler);
@@ -127,8 +125,8 @@ SoundDevice* sound_open(unsigned sample_rate, SoundReport& report) {
   // rather than waited for; the writes wait for room with snd_pcm_wait.
   int error = alsa.pcm_open(&device.pcm, DEVICE, PCM_STREAM_PLAYBACK, PCM_NONBLOCK);
   if (error >= 0) {
-    error = alsa.pcm_set_params(device.pcm, PCM_FORMAT_S16_LE, PCM_ACCESS_RW_INTERLEAVED, 1, sample_rate, 1,
-                                LATENCY_US);
+    error =
+        alsa.pcm_set_params(device.pcm, PCM_FORMAT_S16_LE, PCM_ACCESS_RW_INTERLEAVED, 1, sample_rate, 1, LATENCY_US);
   }
   if (error < 0) {
     fill_report(report, fault_of_open_error(error), "ALSA device '%s': %s", DEVICE, alsa.strerror(error));

@@ -2,13 +2,12 @@
 // A few buffers of about 20 ms each go round: a write waits until the
 // oldest has been played, copies the samples into it and queues it again.
 
-#include "platform/sound_output.h"
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "platform/sound_chunk.h"
+#include "platform/sound_output.h"
 #include "platform/sound_write.h"
 #include "platform/system_win32.h"
 // After the system header it needs.
@@ -73,8 +72,8 @@ SoundDevice* sound_open(unsigned sample_rate, SoundReport& report) {
   format.wBitsPerSample = 16;
   format.nBlockAlign = 2;
   format.nAvgBytesPerSec = sample_rate * 2;
-  MMRESULT result = waveOutOpen(&device.wave, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(device.done), 0,
-                                CALLBACK_EVENT);
+  MMRESULT result =
+      waveOutOpen(&device.wave, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(device.done), 0, CALLBACK_EVENT);
   if (result != MMSYSERR_NOERROR) {
     fill_report(report, fault_of_open_error(result), "waveOut", result);
     CloseHandle(device.done);

@@ -1,10 +1,10 @@
-#include "platform/stop_signals.h"
-
 #include <signal.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <initializer_list>
+
+#include "platform/stop_signals.h"
 
 namespace dorva {
 namespace {

@@ -1,7 +1,7 @@
-#include "platform/stop_signals.h"
-
 #include <csignal>
 #include <cstdlib>
+
+#include "platform/stop_signals.h"
 
 namespace dorva {
 namespace {

@@ -14,21 +14,57 @@ struct LineLetter {
 
 constexpr LineLetter LINE_LETTERS[] = {
     // horizontal and vertical
-    {0x2500, 'q'}, {0x2550, 'q'}, {0x2502, 'x'}, {0x2551, 'x'},
+    {0x2500, 'q'},
+    {0x2550, 'q'},
+    {0x2502, 'x'},
+    {0x2551, 'x'},
     // corners: top left, top right, bottom left, bottom right
-    {0x250C, 'l'}, {0x2552, 'l'}, {0x2553, 'l'}, {0x2554, 'l'},
-    {0x2510, 'k'}, {0x2555, 'k'}, {0x2556, 'k'}, {0x2557, 'k'},
-    {0x2514, 'm'}, {0x2558, 'm'}, {0x2559, 'm'}, {0x255A, 'm'},
-    {0x2518, 'j'}, {0x255B, 'j'}, {0x255C, 'j'}, {0x255D, 'j'},
+    {0x250C, 'l'},
+    {0x2552, 'l'},
+    {0x2553, 'l'},
+    {0x2554, 'l'},
+    {0x2510, 'k'},
+    {0x2555, 'k'},
+    {0x2556, 'k'},
+    {0x2557, 'k'},
+    {0x2514, 'm'},
+    {0x2558, 'm'},
+    {0x2559, 'm'},
+    {0x255A, 'm'},
+    {0x2518, 'j'},
+    {0x255B, 'j'},
+    {0x255C, 'j'},
+    {0x255D, 'j'},
     // tees: to the right, to the left, down, up; the cross
-    {0x251C, 't'}, {0x255E, 't'}, {0x255F, 't'}, {0x2560, 't'},
-    {0x2524, 'u'}, {0x2561, 'u'}, {0x2562, 'u'}, {0x2563, 'u'},
-    {0x252C, 'w'}, {0x2564, 'w'}, {0x2565, 'w'}, {0x2566, 'w'},
-    {0x2534, 'v'}, {0x2567, 'v'}, {0x2568, 'v'}, {0x2569, 'v'},
-    {0x253C, 'n'}, {0x256A, 'n'}, {0x256B, 'n'}, {0x256C, 'n'},
+    {0x251C, 't'},
+    {0x255E, 't'},
+    {0x255F, 't'},
+    {0x2560, 't'},
+    {0x2524, 'u'},
+    {0x2561, 'u'},
+    {0x2562, 'u'},
+    {0x2563, 'u'},
+    {0x252C, 'w'},
+    {0x2564, 'w'},
+    {0x2565, 'w'},
+    {0x2566, 'w'},
+    {0x2534, 'v'},
+    {0x2567, 'v'},
+    {0x2568, 'v'},
+    {0x2569, 'v'},
+    {0x253C, 'n'},
+    {0x256A, 'n'},
+    {0x256B, 'n'},
+    {0x256C, 'n'},
     // the other glyphs of code page 437 that the set holds
-    {0x2592, 'a'}, {0x00B0, 'f'}, {0x00B1, 'g'}, {0x2264, 'y'}, {0x2265, 'z'},
-    {0x03C0, '{'}, {0x00A3, '}'}, {0x00B7, '~'},
+    {0x2592, 'a'},
+    {0x00B0, 'f'},
+    {0x00B1, 'g'},
+    {0x2264, 'y'},
+    {0x2265, 'z'},
+    {0x03C0, '{'},
+    {0x00A3, '}'},
+    {0x00B7, '~'},
 };
 
 // Every glyph of UTF-8 and of the line-drawing letters, made once.
@@ -95,7 +131,15 @@ char plain_stand_in(char letter) {
   switch (letter) {
     case 'q': return '-';
     case 'x': return '|';
-    case 'l': case 'k': case 'm': case 'j': case 't': case 'u': case 'w': case 'v': case 'n': return '+';
+    case 'l':
+    case 'k':
+    case 'm':
+    case 'j':
+    case 't':
+    case 'u':
+    case 'w':
+    case 'v':
+    case 'n': return '+';
     default: return '?';
   }
 }

@@ -16,17 +16,17 @@ namespace dorva {
 
 // The bytes a terminal is sent for one screen byte.
 struct TerminalGlyph {
-  char bytes[3];       // UTF-8, or one byte of the 8-bit set
+  char bytes[3];  // UTF-8, or one byte of the 8-bit set
   std::uint8_t length;
-  bool line_drawing;   // bytes[0] is a letter of the line-drawing set, sent
-                       // between ESC ( 0 and ESC ( B
+  bool line_drawing;  // bytes[0] is a letter of the line-drawing set, sent
+                      // between ESC ( 0 and ESC ( B
 };
 
 struct TerminalCharset {
-  bool utf8;                         // UTF-8 both ways
-  TerminalGlyph glyphs[256];         // what each screen byte is sent as
-  std::int32_t typed[256];           // 8-bit set: the character of each byte
-                                     // typed, -1 when it stands for none
+  bool utf8;                  // UTF-8 both ways
+  TerminalGlyph glyphs[256];  // what each screen byte is sent as
+  std::int32_t typed[256];    // 8-bit set: the character of each byte
+                              // typed, -1 when it stands for none
 };
 
 // UTF-8, as on a terminal whose locale names no other set.

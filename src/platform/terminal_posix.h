@@ -27,15 +27,15 @@ struct TerminalSession {
   bool input_is_terminal;   // standard input is a terminal
   bool output_is_terminal;  // standard output is a terminal
   TerminalKind kind;
-  int screen_fd;            // where the screen is shown: stdout, the keyboard's terminal or -1
-  bool screen_fd_opened;    // screen_fd was opened here and is closed at the end
-  int line_fd;              // a dumb terminal that shows the dialogue line by line: stdout
-                            // when it is a terminal, else the keyboard's terminal, else -1
-  bool line_fd_opened;      // line_fd was opened here and is closed at the end
-  int columns, rows;        // the screen terminal's size (80 x 25 without one)
-  bool raw;                 // the keyboard is in raw mode; `saved` is what to restore
-  termios saved;            // the settings found (at start, or when the program went on)
-  termios raw_settings;     // the settings raw mode gave the terminal
+  int screen_fd;          // where the screen is shown: stdout, the keyboard's terminal or -1
+  bool screen_fd_opened;  // screen_fd was opened here and is closed at the end
+  int line_fd;            // a dumb terminal that shows the dialogue line by line: stdout
+                          // when it is a terminal, else the keyboard's terminal, else -1
+  bool line_fd_opened;    // line_fd was opened here and is closed at the end
+  int columns, rows;      // the screen terminal's size (80 x 25 without one)
+  bool raw;               // the keyboard is in raw mode; `saved` is what to restore
+  termios saved;          // the settings found (at start, or when the program went on)
+  termios raw_settings;   // the settings raw mode gave the terminal
 };
 
 // True when TERM names a terminal that can show the full screen.

@@ -8,9 +8,9 @@ namespace dorva {
 
 // How bytes[0, count) begin, count >= 1.
 struct Utf8Read {
-  int length;               // bytes of the character; 0 when they hold none
-  bool cut;                 // length 0: they begin a character that is not complete
-  std::uint32_t code_point; // the character when length > 0
+  int length;                // bytes of the character; 0 when they hold none
+  bool cut;                  // length 0: they begin a character that is not complete
+  std::uint32_t code_point;  // the character when length > 0
 };
 
 // A byte below 80h is a character by itself. A multi-byte character must be

@@ -17,8 +17,7 @@ WholeFileRead failed(int error) {
 
 }  // namespace
 
-WholeFileRead read_whole_file(const char* path, std::uint8_t* buffer, std::size_t capacity,
-                              std::size_t& length) {
+WholeFileRead read_whole_file(const char* path, std::uint8_t* buffer, std::size_t capacity, std::size_t& length) {
   length = 0;
   bool standard_input = std::strcmp(path, "-") == 0;
   std::FILE* file = stdin;

@@ -26,8 +26,7 @@ EditResult enter_byte(AnswerEditor& editor, char byte) {
 void delete_at(AnswerEditor& editor, int index) {
   Answer& answer = editor.answer;
   if (index < 0 || index >= answer.length) return;
-  std::memmove(answer.bytes + index, answer.bytes + index + 1,
-               static_cast<std::size_t>(answer.length - index - 1));
+  std::memmove(answer.bytes + index, answer.bytes + index + 1, static_cast<std::size_t>(answer.length - index - 1));
   --answer.length;
 }
 

@@ -25,12 +25,12 @@ struct OutputStream {
 };
 
 struct Console {
-  HostConsole* host;         // keys, the screen's terminal and standard output
+  HostConsole* host;           // keys, the screen's terminal and standard output
   ConsoleAttachment attached;  // what the standard streams were found to be
-  Screen screen;             // the emulated text screen
-  OutputStream stream;       // redirected standard output
-  AnswerEditor editor;       // the answer being typed
-  bool raw_after_cr;         // raw writes: a LF right after CR is the same line break
+  Screen screen;               // the emulated text screen
+  OutputStream stream;         // redirected standard output
+  AnswerEditor editor;         // the answer being typed
+  bool raw_after_cr;           // raw writes: a LF right after CR is the same line break
 };
 
 // Start-up: sets the console up for the standard streams that `host` found.

@@ -20,11 +20,11 @@ inline constexpr int CHANNEL_COUNT = 255;     // channel numbers 1 to 255
 inline constexpr int FILE_BUFFER_SIZE = 512;  // one block of output
 
 enum class ChannelKind : std::uint8_t {
-  CLOSED = 0,   // free; the zero value, so an all-zero table is all closed
-  FILE,         // a host file: buffered, truncation deferred
-  DEVICE,       // a host character device: every byte at once, no 1Ah
-  CONSOLE,      // CON, CONS:, SCRN: the screen, no 1Ah
-  NUL_DEVICE,   // NUL: everything is discarded
+  CLOSED = 0,  // free; the zero value, so an all-zero table is all closed
+  FILE,        // a host file: buffered, truncation deferred
+  DEVICE,      // a host character device: every byte at once, no 1Ah
+  CONSOLE,     // CON, CONS:, SCRN: the screen, no 1Ah
+  NUL_DEVICE,  // NUL: everything is discarded
 };
 
 struct Channel {

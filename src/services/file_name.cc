@@ -54,11 +54,20 @@ bool is_separator(char byte) { return byte == '\\' || byte == '/'; }
 bool is_forbidden(std::uint8_t byte) {
   if (byte < 0x20) return true;
   switch (byte) {
-    case '"': case '+': case ',': case ':': case ';': case '<':
-    case '=': case '>': case '[': case ']': case '|': case '*': case '?':
-      return true;
-    default:
-      return false;
+    case '"':
+    case '+':
+    case ',':
+    case ':':
+    case ';':
+    case '<':
+    case '=':
+    case '>':
+    case '[':
+    case ']':
+    case '|':
+    case '*':
+    case '?': return true;
+    default: return false;
   }
 }
 

@@ -44,11 +44,11 @@ struct ReadNumber {
 // The digits of a decimal number are left in the answer and counted here;
 // the value is formed once the exponent is known.
 struct Mantissa {
-  std::size_t begin = 0;             // bytes holding the digits, the point and blanks
+  std::size_t begin = 0;  // bytes holding the digits, the point and blanks
   std::size_t end = 0;
   std::int64_t digits = 0;
-  std::int64_t before_point = 0;     // digits before the point
-  std::int64_t first_nonzero = -1;   // index of the first nonzero digit, -1 if none
+  std::int64_t before_point = 0;    // digits before the point
+  std::int64_t first_nonzero = -1;  // index of the first nonzero digit, -1 if none
 };
 
 Mantissa read_mantissa(Cursor& cursor) {
@@ -104,7 +104,7 @@ ReadNumber round_decimal(Text answer, const Mantissa& m, std::int64_t exponent, 
   if (m.first_nonzero < 0) return make_number(0, true);
   std::int64_t point = m.before_point + exponent;
   if (point - m.first_nonzero > 5) return {false, false, 0};  // 100000 or more
-  std::int32_t whole_part = 0;  // at most five significant digits
+  std::int32_t whole_part = 0;                                // at most five significant digits
   int first_fraction = 0;
   bool more_fraction = false;
   std::int64_t index = 0;
@@ -153,16 +153,14 @@ ReadNumber read_pattern(Cursor& cursor) {
   }
   std::uint32_t pattern = 0;
   bool fits = true;
-  for (int digit = digit_in_radix(peek(cursor), radix); digit >= 0;
-       digit = digit_in_radix(peek(cursor), radix)) {
+  for (int digit = digit_in_radix(peek(cursor), radix); digit >= 0; digit = digit_in_radix(peek(cursor), radix)) {
     if (fits) pattern = pattern * static_cast<std::uint32_t>(radix) + static_cast<std::uint32_t>(digit);
     if (pattern > 0xFFFF) fits = false;
     take(cursor);
   }
   if (!fits) return {false, true, 0};
-  return make_number(pattern >= 0x8000 ? static_cast<std::int32_t>(pattern) - 0x10000
-                                       : static_cast<std::int32_t>(pattern),
-                     true);
+  return make_number(
+      pattern >= 0x8000 ? static_cast<std::int32_t>(pattern) - 0x10000 : static_cast<std::int32_t>(pattern), true);
 }
 
 // "%" demands a whole 16-bit number; "&", "!" and "#" are taken as they come.

@@ -40,9 +40,7 @@ void reseed_from_time(RandomState& random, TimeOfDay time) {
   random.state = word * 256u + random.state % 256u;
 }
 
-void reseed_from_clock(RandomState& random, const Clock& clock) {
-  reseed_from_time(random, clock.time_of_day());
-}
+void reseed_from_clock(RandomState& random, const Clock& clock) { reseed_from_time(random, clock.time_of_day()); }
 
 Int16Result draw_int(RandomState& random, float span, float first) {
   double value = next_random(random);

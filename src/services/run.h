@@ -11,13 +11,13 @@
 namespace dorva {
 
 struct Run {
-  Console console;                     // screen, cursor, key line, keyboard and streams
-  RandomState random;                  // 24-bit generator state
-  ChannelTable* channels = nullptr;    // open output channels (kept outside: see main)
-  const Clock* clock = nullptr;        // local time of day
-  HostFiles* files = nullptr;          // the host directory that stands in for drive C:
+  Console console;                                 // screen, cursor, key line, keyboard and streams
+  RandomState random;                              // 24-bit generator state
+  ChannelTable* channels = nullptr;                // open output channels (kept outside: see main)
+  const Clock* clock = nullptr;                    // local time of day
+  HostFiles* files = nullptr;                      // the host directory that stands in for drive C:
   void (*finish)(Run& run, int status) = nullptr;  // ends the process; never returns
-  bool wait_before_closing = false;    // the window closes with dorva: a key ends the summary
+  bool wait_before_closing = false;                // the window closes with dorva: a key ends the summary
 };
 
 // The channels of the run, with the files and the console they reach.

@@ -30,15 +30,7 @@ enum ErrorCode : int {
 };
 
 // The operation that failed; each has its own fixed code location.
-enum class ErrorSite : int {
-  DIVISION,
-  TO_INT16,
-  READ_ANSWER,
-  OPEN_CHANNEL,
-  WRITE_CHANNEL,
-  CLOSE_CHANNEL,
-  COUNT
-};
+enum class ErrorSite : int { DIVISION, TO_INT16, READ_ANSWER, OPEN_CHANNEL, WRITE_CHANNEL, CLOSE_CHANNEL, COUNT };
 
 // The message for a code; codes without one share "Errore non visualizzabile".
 Text error_message(int code);

@@ -54,8 +54,8 @@ TEST(ConsoleNumberItem, SignDigitsAndTrailingBlank) {
     std::int16_t value;
     const char* item;
   };
-  for (Case c : {Case{8, " 8 "}, Case{39, " 39 "}, Case{0, " 0 "}, Case{-3, "-3 "},
-                 Case{-32768, "-32768 "}, Case{32767, " 32767 "}}) {
+  for (Case c : {Case{8, " 8 "}, Case{39, " 39 "}, Case{0, " 0 "}, Case{-3, "-3 "}, Case{-32768, "-32768 "},
+                 Case{32767, " 32767 "}}) {
     EXPECT_EQ(number_item(c.value).text(), c.item);
   }
 }
@@ -64,8 +64,7 @@ TEST(ConsoleNumberItem, NumberLineAfterTheDigitGroupsLabel) {
   TestRun t;
   print_text(t.run().console, "     GRUPPI DI NUMERI   :   ");
   print_number_line(t.run().console, 8);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(t.screen().cells[0]), 31),
-            "     GRUPPI DI NUMERI   :    8 ");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(t.screen().cells[0]), 31), "     GRUPPI DI NUMERI   :    8 ");
   EXPECT_EQ(t.row_text(1).size(), 30u);  // the trailing blank is the 31st column
   EXPECT_EQ(t.screen().row, 2);
 }
@@ -130,7 +129,10 @@ TEST(ConsoleAskLine, CrLfAndLfEachEndOneAnswer) {
 
 TEST(ConsoleAskLine, TheStreamGetsTheAnswerAsEditedAndNoPlacementBreaks) {
   // 08h is Backspace, 1Bh Esc, 1Dh Left, 12h Ins.
-  TestRun t("xy\x08z\rabc\x1b" "def\x1d\x1d\x12Q\r", {.redirect_output = true});
+  TestRun t(
+      "xy\x08z\rabc\x1b"
+      "def\x1d\x1d\x12Q\r",
+      {.redirect_output = true});
   print_text(t.run().console, std::string(70, '-'));
   EXPECT_EQ(ask_line_or_end(t.run(), "0123456789012345").text(), "xz");
   EXPECT_EQ(ask_line_or_end(t.run(), "> ").text(), "dQef");
@@ -247,7 +249,7 @@ Cursor cursor_of(const Screen& screen) { return {screen.row, screen.column}; }
 struct LastColumnCase {
   const char* name;
   int columns;
-  int rows_before;    // the prompt starts on the row after these
+  int rows_before;  // the prompt starts on the row after these
   int prompt_length;
   int answer_length;  // the answer's last byte (or the prompt's) is in the last column
   int full_row;       // the row that this last byte stands on
@@ -265,13 +267,9 @@ const LastColumnCase LAST_COLUMN_CASES[] = {
     {"an empty answer after a prompt that fills the last text row", 80, 23, 80, 0, 24},
 };
 
-std::string answer_of(const LastColumnCase& c) {
-  return std::string(static_cast<std::size_t>(c.answer_length), 'k');
-}
+std::string answer_of(const LastColumnCase& c) { return std::string(static_cast<std::size_t>(c.answer_length), 'k'); }
 
-std::string prompt_of(const LastColumnCase& c) {
-  return std::string(static_cast<std::size_t>(c.prompt_length), '_');
-}
+std::string prompt_of(const LastColumnCase& c) { return std::string(static_cast<std::size_t>(c.prompt_length), '_'); }
 
 // The full row as it should read: the last row's worth of prompt and answer
 // (the prompt starts in column 1, and the two fill whole rows).
@@ -365,8 +363,8 @@ TEST(ConsoleLastColumn, InsideTheAnswerTheCursorIsOnTheByteAtTheEditPosition) {
     std::string keys;  // 1Dh Left, 0Bh Home, 0Eh End
     Cursor cursor;
   };
-  for (const Step& step : {Step{std::string(20, '\x1d'), {21, 1}}, Step{"\x1d", {20, 80}},
-                           Step{"\x0e", {21, 21}}, Step{"\x0b", {20, 51}}}) {
+  for (const Step& step : {Step{std::string(20, '\x1d'), {21, 1}}, Step{"\x1d", {20, 80}}, Step{"\x0e", {21, 21}},
+                           Step{"\x0b", {20, 51}}}) {
     typed.type(step.keys);
     EXPECT_EQ(cursor_of(t.screen()), step.cursor) << "after " << step.keys.size() << " keys";
   }

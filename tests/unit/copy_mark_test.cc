@@ -49,14 +49,14 @@ TEST(CopyMark, ErrorsAreTheFewestThatTurnTheCopyIntoTheFile) {
       {"ABCDE KLMNO", {0, 5, 0}},           // a missed group does not shift the rest
       {"ABCDE FGHIJ XX KLMNO", {0, 0, 2}},  // an extra group
       {"ABCXE FGHJ KLMNO", {1, 1, 0}},
-      {"ABCDEFGHIJ KLMNO", {0, 0, 0}},      // two groups run together
-      {"ABCDE FGHI JKLMNO", {0, 0, 0}},     // a space in the wrong place
+      {"ABCDEFGHIJ KLMNO", {0, 0, 0}},   // two groups run together
+      {"ABCDE FGHI JKLMNO", {0, 0, 0}},  // a space in the wrong place
       {"ABCDE FGHIJ KLMNO", {0, 0, 0}},
       {"abcde\r\nfghij\nklmno\n", {0, 0, 0}},  // case, CR LF and LF
       {"A B C D E F G H I J K L M N O", {0, 0, 0}},
-      {"ABCDE FGHIJ KLMNOP", {0, 0, 1}},    // an extra character at the end
+      {"ABCDE FGHIJ KLMNOP", {0, 0, 1}},  // an extra character at the end
       {"ABCDE FGHIJJ KLMNO", {0, 0, 1}},
-      {"ABCDE FG*IJ KLMNO", {0, 1, 0}},     // a character marked as not received
+      {"ABCDE FG*IJ KLMNO", {0, 1, 0}},  // a character marked as not received
       {"ABCDE ***** KLMNO", {0, 5, 0}},
       {"ABCDE FGHIJ KLMNO ABCDE", {0, 0, 5}},  // longer than the file
       {"", {0, 15, 0}},                        // an empty copy
@@ -86,11 +86,9 @@ TEST(CopyMark, APracticeFileCopiedWithKnownErrors) {
   expect_counts(file, "QWERT YUIOP ASDFG HJKLZ XCVBN 12345 67890 MNBVC XZLKJ HGFDS", {0, 0, 0});
   // One wrong in the first group, one missed in the sixth, an extra group
   // after the eighth, the last group split over two lines.
-  expect_counts(file, "QWERS YUIOP ASDFG HJKLZ XCVBN 1245 67890 MNBVC EEE XZLKJ HG\nFDS",
-                {1, 1, 3});
+  expect_counts(file, "QWERS YUIOP ASDFG HJKLZ XCVBN 1245 67890 MNBVC EEE XZLKJ HG\nFDS", {1, 1, 3});
   // The last group missed, and a group written twice.
-  expect_counts(file, "QWERT YUIOP YUIOP ASDFG HJKLZ XCVBN 12345 67890 MNBVC XZLKJ",
-                {0, 5, 5});
+  expect_counts(file, "QWERT YUIOP YUIOP ASDFG HJKLZ XCVBN 12345 67890 MNBVC XZLKJ", {0, 5, 5});
 }
 
 TEST(CopyMark, TheAllowanceIsFivePercentRoundedDown) {
@@ -172,8 +170,7 @@ int edit_distance(const std::u32string& a, const std::u32string& b) {
   for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = static_cast<int>(j);
   for (std::size_t i = 1; i <= a.size(); ++i) {
     for (std::size_t j = 1; j <= b.size(); ++j) {
-      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1,
-                          d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
     }
   }
   return d[a.size()][b.size()];
@@ -193,14 +190,17 @@ TEST(CopyMark, RandomCopiesHaveTheirEditDistanceAsErrors) {
     for (int e = 0; e < edits; ++e) {
       std::size_t at = copy.empty() ? 0 : random() % copy.size();
       switch (random() % 3) {
-        case 0: if (!copy.empty()) copy[at] = alphabet[random() % 5]; break;
-        case 1: if (!copy.empty()) copy.erase(at, 1); break;
+        case 0:
+          if (!copy.empty()) copy[at] = alphabet[random() % 5];
+          break;
+        case 1:
+          if (!copy.empty()) copy.erase(at, 1);
+          break;
         default: copy.insert(at, 1, alphabet[random() % alphabet.size()]);
       }
     }
     const MarkCounts& counts = mark_of("Q" + file, "Q" + copy);
-    ASSERT_EQ(counts.errors, edit_distance(signs_of(sent), signs_of(copied)))
-        << "file: " << file << " copy: " << copy;
+    ASSERT_EQ(counts.errors, edit_distance(signs_of(sent), signs_of(copied))) << "file: " << file << " copy: " << copy;
     ASSERT_LE(counts.wrong + counts.missed, counts.characters);
   }
 }

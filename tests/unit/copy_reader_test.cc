@@ -49,9 +49,16 @@ TEST(CopyReader, GroupsAreSplitByAnyBlanksAndLineEnds) {
       {"VVVVVV ABCDE", "VVVVVV|ABCDE"},
       // UTF-8: accented letters upper-cased, a byte-order mark left out,
       // the no-break space a blank.
-      {"\xEF\xBB\xBF" "\xC3\xA8" "a\xC2\xA0" "\xC3\x89", "\\u00C8A|\\u00C9"},
+      {"\xEF\xBB\xBF"
+       "\xC3\xA8"
+       "a\xC2\xA0"
+       "\xC3\x89",
+       "\\u00C8A|\\u00C9"},
       // Not UTF-8: code page 437, where 8Ah is e grave and FFh a blank.
-      {"\x8A" "a\xFF" "b", "\\u00C8A|B"},
+      {"\x8A"
+       "a\xFF"
+       "b",
+       "\\u00C8A|B"},
   };
   for (const Case& c : cases) EXPECT_EQ(groups_of(c.text), c.groups) << c.text;
 }

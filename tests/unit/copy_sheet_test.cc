@@ -33,7 +33,8 @@ std::string sheet_of(const std::string& file, const std::string& copy, bool high
 
 int columns(const std::string& line) {
   int count = 0;
-  for (char c : line) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 && c != HIGHLIGHT_ON && c != HIGHLIGHT_OFF ? 1 : 0;
+  for (char c : line)
+    count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 && c != HIGHLIGHT_ON && c != HIGHLIGHT_OFF ? 1 : 0;
   return count;
 }
 
@@ -85,7 +86,8 @@ TEST(CopySheet, AwayFromATerminalAMarkerLineStandsUnderEachCopiedLine) {
   int marks = 0;
   for (const std::string& line : lines) {
     EXPECT_LE(columns(line), 80) << line;
-    if (line.find_first_not_of(" ^") == std::string::npos) marks += static_cast<int>(std::count(line.begin(), line.end(), '^'));
+    if (line.find_first_not_of(" ^") == std::string::npos)
+      marks += static_cast<int>(std::count(line.begin(), line.end(), '^'));
   }
   EXPECT_EQ(marks, 8) << sheet;
 }

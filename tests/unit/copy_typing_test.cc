@@ -40,9 +40,12 @@ TEST(CopyTyping, GroupsEndAndAreEditedWithTheDialoguesKeys) {
   } cases[] = {
       {"space and Enter end a group", typed("abc de") + std::vector<Key>{key(KeyKind::ENTER)} + typed("f"), "abc de f"},
       {"blanks in a row end one group", typed("ab   cd"), "ab cd"},
-      {"Esc clears the group being typed", typed("ab cdx") + std::vector<Key>{key(KeyKind::ERASE)} + typed("ef"), "ab ef"},
-      {"Backspace takes the last group back", typed("ab ") + std::vector<Key>{key(KeyKind::BACKSPACE), key(KeyKind::BACKSPACE)} + typed("x"), "ax"},
-      {"arrows and Home edit the group", typed("bc") + std::vector<Key>{key(KeyKind::HOME), key(KeyKind::INSERT)} + typed("a"), "abc"},
+      {"Esc clears the group being typed", typed("ab cdx") + std::vector<Key>{key(KeyKind::ERASE)} + typed("ef"),
+       "ab ef"},
+      {"Backspace takes the last group back",
+       typed("ab ") + std::vector<Key>{key(KeyKind::BACKSPACE), key(KeyKind::BACKSPACE)} + typed("x"), "ax"},
+      {"arrows and Home edit the group",
+       typed("bc") + std::vector<Key>{key(KeyKind::HOME), key(KeyKind::INSERT)} + typed("a"), "abc"},
       {"Backspace with nothing typed", std::vector<Key>{key(KeyKind::BACKSPACE)} + typed("a"), "a"},
   };
   for (const Case& c : cases) EXPECT_EQ(copy_after(c.keys), c.copy) << c.what;

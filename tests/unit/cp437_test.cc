@@ -57,7 +57,10 @@ TEST(Cp437, AsciiShowsItselfAndTheEndsOfTheTableAreBlank) {
 }
 
 TEST(Cp437, GlyphsOfSampleBytes) {
-  struct Sample { std::uint8_t byte; const char* utf8; };
+  struct Sample {
+    std::uint8_t byte;
+    const char* utf8;
+  };
   const Sample samples[] = {
       {0x8A, "\xC3\xA8"},      // e grave
       {0x85, "\xC3\xA0"},      // a grave
@@ -85,9 +88,9 @@ TEST(Cp437, GlyphsOfSampleBytes) {
 
 TEST(Cp437, CodePointsWithoutAByte) {
   const std::uint32_t none[] = {
-      0x00, 0x0A, 0x1B, 0x1F, 0x7F,  // control code points are keys, not glyphs
-      0x80, 0x9F,                    // C1 controls
-      0x20AC, 0x00C0, 0x03BC,        // euro, A grave, Greek mu: not in the code page
+      0x00,   0x0A,    0x1B,     0x1F, 0x7F,  // control code points are keys, not glyphs
+      0x80,   0x9F,                           // C1 controls
+      0x20AC, 0x00C0,  0x03BC,                // euro, A grave, Greek mu: not in the code page
       0xD800, 0x1F600, 0x110000,
   };
   for (std::uint32_t cp : none) EXPECT_EQ(cp437_from_code_point(cp), -1) << std::hex << cp;

@@ -199,7 +199,9 @@ TEST_F(FileChannel, TheEndOfTheProgramWritesOutEveryOpenChannel) {
 TEST_F(FileChannel, AHostDeviceGetsEveryByteAtOnceButNo1Ah) {
   files.files["C:\\PRINTER"].device = true;
   open_channel_or_end(*run, "printer", 1);
-  channel_write_text_or_end(*run, 1, "ab\x1a" "cd\x1a\x1a");
+  channel_write_text_or_end(*run, 1,
+                            "ab\x1a"
+                            "cd\x1a\x1a");
   channel_write_line_or_end(*run, 1, "\x1a");
   EXPECT_EQ(files.write_sizes, (std::vector<std::size_t>{2, 2, 2}));
   close_channel_or_end(*run, 1);

@@ -89,7 +89,11 @@ TEST(FileName, EveryForbiddenByteIsAnError) {
     std::string name = std::string("ab") + byte + "c";
     EXPECT_EQ(normalise_file_name(name).error, ERROR_BAD_FILE_NAME) << static_cast<int>(byte);
   }
-  for (std::string allowed : {"a b", "a!b", "a#b", "a$b", "a~b", "a\x7f" "b", "a\xff" "b"}) {
+  for (std::string allowed : {"a b", "a!b", "a#b", "a$b", "a~b",
+                              "a\x7f"
+                              "b",
+                              "a\xff"
+                              "b"}) {
     EXPECT_EQ(normalise_file_name(allowed).error, ERROR_NONE) << allowed;
   }
 }

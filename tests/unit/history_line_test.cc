@@ -4,7 +4,6 @@
 
 #include <string>
 
-
 namespace dorva {
 namespace {
 
@@ -40,11 +39,11 @@ TEST(HistoryLine, DamagedAndForeignLinesAreRefused) {
       "2026-12-25T18:30:00\tESAME\t-\t240\t12\t12\t0\t0",               // a field short
       "2026-12-25T18:30:00\tESAME\t-\t240\t12\t12\t0\t0\tA:1:0\tmore",  // one too many
       "2026-12-25 18:30:00\tESAME\t-\t240\t12\t12\t0\t0\tA:1:0",
-      "2026-12-25T18:30:00\tESAME\t-\t240\t12\t11\t0\t0\tA:1:0",        // counts disagree
+      "2026-12-25T18:30:00\tESAME\t-\t240\t12\t11\t0\t0\tA:1:0",  // counts disagree
       "2026-12-25T18:30:00\tESAME\tfast\t240\t12\t12\t0\t0\tA:1:0",
       "2026-12-25T18:30:00\tESAME\t-\t-240\t12\t12\t0\t0\tA:1:0",
       "2026-12-25T18:30:00\tESAME\t-\t99999999999\t12\t12\t0\t0\tA:1:0",
-      "2026-12-25T18:30:00\tESAME\t-\t240\t12\t12\t0\t0\tA:1:2",         // more errors than sent
+      "2026-12-25T18:30:00\tESAME\t-\t240\t12\t12\t0\t0\tA:1:2",  // more errors than sent
       "2026-12-25T18:30:00\tESAME\t-\t240\t12\t12\t0\t0\tA:1",
       "2026-12-25T18:30:00\tESAME\t-\t240\t12\t12\t0\t0\tA:1:0 ",
       "2026-12-25T18:30:00\tESAME\t-\t240\t12\t12\t0\t0\t\xC3:1:0",

@@ -1,8 +1,8 @@
 #include "platform/host_files_posix.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -183,13 +183,13 @@ TEST_F(HostFilesOnDisk, PathFailuresBecomeRunTimeErrorsAndChangeNothing) {
   fs::create_symlink("nowhere/x", root / "lost");
   auto before = snapshot();
   const std::pair<const char*, HostFailure> cases[] = {
-      {"C:\\ESAME", HostFailure::ACCESS_DENIED},        // a directory of that name
-      {"C:\\DANGLING", HostFailure::ACCESS_DENIED},     // a link to nothing, not written through
-      {"C:\\LOST", HostFailure::ACCESS_DENIED},         // the same, found in another letter case
-      {"C:\\LOST\\X", HostFailure::PATH_NOT_FOUND},    // as a directory: missing
-      {"C:\\", HostFailure::ACCESS_DENIED},             // the root itself
-      {"C:\\NOPE\\X", HostFailure::PATH_NOT_FOUND},   // a missing directory
-      {"C:\\FILE\\X", HostFailure::PATH_NOT_FOUND},   // a file where a directory should be
+      {"C:\\ESAME", HostFailure::ACCESS_DENIED},     // a directory of that name
+      {"C:\\DANGLING", HostFailure::ACCESS_DENIED},  // a link to nothing, not written through
+      {"C:\\LOST", HostFailure::ACCESS_DENIED},      // the same, found in another letter case
+      {"C:\\LOST\\X", HostFailure::PATH_NOT_FOUND},  // as a directory: missing
+      {"C:\\", HostFailure::ACCESS_DENIED},          // the root itself
+      {"C:\\NOPE\\X", HostFailure::PATH_NOT_FOUND},  // a missing directory
+      {"C:\\FILE\\X", HostFailure::PATH_NOT_FOUND},  // a file where a directory should be
       {"C:\\NOPE\\DEEP\\X", HostFailure::PATH_NOT_FOUND},
       {"D:\\X", HostFailure::NO_SUCH_DRIVE},
   };
@@ -234,10 +234,16 @@ TEST_F(HostFilesOnDisk, ACharacterDeviceIsWrittenAsADevice) {
 // A DOS name is code page 437; the host name is the UTF-8 of its characters.
 TEST_F(HostFilesOnDisk, NewNamesAreTheUtf8FormOfTheirCodePageCharacters) {
   const std::pair<std::string, std::string> cases[] = {
-      {"LEZ\x8A", "LEZ\xC3\xA8"},                                         // e grave
-      {"\x82" "1", "\xC3\xA9" "1"},                                       // e acute
-      {"A\xFF" "B", "A\xC2\xA0" "B"},                                     // FFh: the no-break space
-      {"\x7F", "\xE2\x8C\x82"},                                           // the house
+      {"LEZ\x8A", "LEZ\xC3\xA8"},  // e grave
+      {"\x82"
+       "1",
+       "\xC3\xA9"
+       "1"},  // e acute
+      {"A\xFF"
+       "B",
+       "A\xC2\xA0"
+       "B"},                     // FFh: the no-break space
+      {"\x7F", "\xE2\x8C\x82"},  // the house
       {"\xC9\xCD\xBB.\xE1", "\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97.\xC3\x9F"},
       {"PROVA.TEX", "PROVA.TEX"},                                         // ASCII as it is
       {std::string(127, '\x8A') + "A", repeated("\xC3\xA8", 127) + "A"},  // 255 bytes, the most there is
@@ -267,19 +273,28 @@ TEST_F(HostFilesOnDisk, NamesTheHostCannotTakeAreBadNames) {
 // Existing entries are read as UTF-8, taken back to code page 437 and then
 // compared as ASCII names are; one that has no such form is never matched.
 TEST_F(HostFilesOnDisk, ExistingEntriesMatchThroughTheirCodePageForm) {
-  struct Case { const char* existing; const char* dos_name; const char* written; };
+  struct Case {
+    const char* existing;
+    const char* dos_name;
+    const char* written;
+  };
   const Case cases[] = {
-      {"lez\xC3\xA8", "LEZ\x8A", "lez\xC3\xA8"},        // lezè serves LEZè
+      {"lez\xC3\xA8", "LEZ\x8A", "lez\xC3\xA8"},  // lezè serves LEZè
       {"LeZ\xC3\xA8", "LEZ\x8A", "LeZ\xC3\xA8"},
-      {"a\xC2\xA0" "b", "A\xFF" "B", "a\xC2\xA0" "b"},  // the no-break space is FFh
-      {"esame", "ESAME", "esame"},                      // ASCII as before
-      {"LEZ\xC3\x88", "LEZ\x8A", "LEZ\xC3\xA8"},        // E grave: not in the code page, and no fold
-      {"lez\x8A", "LEZ\x8A", "LEZ\xC3\xA8"},            // the raw byte is no UTF-8
-      {"lez\xC3", "LEZ\xC3", "LEZ\xE2\x94\x9C"},        // a cut character
-      {"lez\xC3\xA9", "LEZ\x8A", "LEZ\xC3\xA8"},        // e acute is another character
-      {"l\xC1\xA5z", "LEZ", "LEZ"},                     // an overlong e is no e
-      {"lez\xE2\x82\xAC", "LEZ", "LEZ"},                // the euro is not left out
-      {"lez\xC3\xA9", "LEZ\x90", "LEZ\xC3\x89"},        // e acute does not fold to E acute
+      {"a\xC2\xA0"
+       "b",
+       "A\xFF"
+       "B",
+       "a\xC2\xA0"
+       "b"},                                      // the no-break space is FFh
+      {"esame", "ESAME", "esame"},                // ASCII as before
+      {"LEZ\xC3\x88", "LEZ\x8A", "LEZ\xC3\xA8"},  // E grave: not in the code page, and no fold
+      {"lez\x8A", "LEZ\x8A", "LEZ\xC3\xA8"},      // the raw byte is no UTF-8
+      {"lez\xC3", "LEZ\xC3", "LEZ\xE2\x94\x9C"},  // a cut character
+      {"lez\xC3\xA9", "LEZ\x8A", "LEZ\xC3\xA8"},  // e acute is another character
+      {"l\xC1\xA5z", "LEZ", "LEZ"},               // an overlong e is no e
+      {"lez\xE2\x82\xAC", "LEZ", "LEZ"},          // the euro is not left out
+      {"lez\xC3\xA9", "LEZ\x90", "LEZ\xC3\x89"},  // e acute does not fold to E acute
   };
   int number = 0;
   for (const Case& c : cases) {
@@ -292,8 +307,7 @@ TEST_F(HostFilesOnDisk, ExistingEntriesMatchThroughTheirCodePageForm) {
     written >> content;
     EXPECT_EQ(content, "new") << c.existing;
     bool reused = std::string(c.existing) == c.written;
-    EXPECT_EQ(std::distance(fs::directory_iterator(start), fs::directory_iterator()), reused ? 1 : 2)
-        << c.existing;
+    EXPECT_EQ(std::distance(fs::directory_iterator(start), fs::directory_iterator()), reused ? 1 : 2) << c.existing;
   }
 }
 
@@ -357,7 +371,7 @@ TEST_F(HostFilesChannelOnDisk, BadNamesAndMissingPlacesLeaveTheDirectoryAlone) {
   put("ESAME", "keep");
   auto before = snapshot();
   const std::pair<const char*, int> cases[] = {
-      {"", 52}, {"a+b", 64}, {"r?", 64}, {"a.b.c", 64}, {"..", 64}, {"..\\x", 64},
+      {"", 52},    {"a+b", 64},   {"r?", 64},  {"a.b.c", 64}, {"..", 64},          {"..\\x", 64},
       {"D:X", 68}, {"D:\\X", 68}, {"prn", 68}, {"KYBD:", 68}, {"nope\\esame", 76},
   };
   for (auto [name, code] : cases) EXPECT_EQ(write_file(name, "x"), code) << name;

@@ -110,15 +110,24 @@ TEST_F(HostFilesOnWindows, AnExistingFileIsFoundInAnyLetterCaseAndCutOnlyWhenAsk
 TEST_F(HostFilesOnWindows, DeviceNamesInADirectoryAreOrdinaryFilesButThePortsAreRefused) {
   fs::create_directory(root / "sub");
   const std::pair<const char*, HostFailure> cases[] = {
-      {"C:\\CON.LOG", HostFailure::NONE},         {"C:\\NUL.TXT", HostFailure::NONE},
-      {"C:\\AUX", HostFailure::NONE},             {"C:\\PRN", HostFailure::NONE},
-      {"C:\\COM0", HostFailure::NONE},            {"C:\\COM10", HostFailure::NONE},
-      {"C:\\LPTX", HostFailure::NONE},            {"C:\\COM1", HostFailure::RESERVED_NAME},
-      {"C:\\COM5", HostFailure::RESERVED_NAME},   {"C:\\LPT4.TXT", HostFailure::RESERVED_NAME},
-      {"C:\\LPT9.X", HostFailure::RESERVED_NAME},  {"C:\\SUB\\COM9.X", HostFailure::RESERVED_NAME},
-      {"C:\\COM7\\X", HostFailure::RESERVED_NAME}, {"C:\\X ", HostFailure::BAD_NAME},
-      {"C:\\X. ", HostFailure::BAD_NAME},         {"C:\\X.", HostFailure::BAD_NAME},
-      {"C:\\SUB \\X", HostFailure::BAD_NAME},     {"C:\\A B", HostFailure::NONE},
+      {"C:\\CON.LOG", HostFailure::NONE},
+      {"C:\\NUL.TXT", HostFailure::NONE},
+      {"C:\\AUX", HostFailure::NONE},
+      {"C:\\PRN", HostFailure::NONE},
+      {"C:\\COM0", HostFailure::NONE},
+      {"C:\\COM10", HostFailure::NONE},
+      {"C:\\LPTX", HostFailure::NONE},
+      {"C:\\COM1", HostFailure::RESERVED_NAME},
+      {"C:\\COM5", HostFailure::RESERVED_NAME},
+      {"C:\\LPT4.TXT", HostFailure::RESERVED_NAME},
+      {"C:\\LPT9.X", HostFailure::RESERVED_NAME},
+      {"C:\\SUB\\COM9.X", HostFailure::RESERVED_NAME},
+      {"C:\\COM7\\X", HostFailure::RESERVED_NAME},
+      {"C:\\X ", HostFailure::BAD_NAME},
+      {"C:\\X. ", HostFailure::BAD_NAME},
+      {"C:\\X.", HostFailure::BAD_NAME},
+      {"C:\\SUB \\X", HostFailure::BAD_NAME},
+      {"C:\\A B", HostFailure::NONE},
   };
   for (auto [name, failure] : cases) EXPECT_EQ(host_write(name, name), failure) << name;
   auto entries = snapshot();
@@ -192,7 +201,10 @@ TEST_F(HostFilesOnWindows, AnEntryThatOnlyAnswersToTheNameIsLeftAlone) {
 
 TEST_F(HostFilesOnWindows, NamesAreTheUnicodeFormOfTheirCodePage437Characters) {
   EXPECT_EQ(host_write("C:\\\x8A\x85\xE1.\x9C", "x"), HostFailure::NONE);  // è à ß . £
-  EXPECT_EQ(host_write("C:\\A\xFF" "B", "y"), HostFailure::NONE);         // FFh: the no-break space
+  EXPECT_EQ(host_write("C:\\A\xFF"
+                       "B",
+                       "y"),
+            HostFailure::NONE);  // FFh: the no-break space
   auto entries = snapshot();
   EXPECT_EQ(entries[L"\u00E8\u00E0\u00DF.\u00A3"], "x");
   EXPECT_EQ(entries[L"A\u00A0B"], "y");
@@ -204,10 +216,10 @@ TEST_F(HostFilesOnWindows, PathFailuresBecomeHostFailuresAndChangeNothing) {
   put("file", "keep");
   auto before = snapshot();
   const std::pair<const char*, HostFailure> cases[] = {
-      {"C:\\ESAME", HostFailure::ACCESS_DENIED},      // a directory of that name
-      {"C:\\", HostFailure::ACCESS_DENIED},           // the root itself
-      {"C:\\NOPE\\X", HostFailure::PATH_NOT_FOUND},   // a missing directory
-      {"C:\\FILE\\X", HostFailure::PATH_NOT_FOUND},   // a file where a directory should be
+      {"C:\\ESAME", HostFailure::ACCESS_DENIED},     // a directory of that name
+      {"C:\\", HostFailure::ACCESS_DENIED},          // the root itself
+      {"C:\\NOPE\\X", HostFailure::PATH_NOT_FOUND},  // a missing directory
+      {"C:\\FILE\\X", HostFailure::PATH_NOT_FOUND},  // a file where a directory should be
       {"C:\\NOPE\\DEEP\\X", HostFailure::PATH_NOT_FOUND},
       {"C:\\..\\X", HostFailure::BAD_NAME},
       {"C:\\.\\X", HostFailure::BAD_NAME},
@@ -280,16 +292,17 @@ class HostFilesChannelOnWindows : public HostDirectory {
 TEST_F(HostFilesChannelOnWindows, NamesLandOnTheirNormalisedFilesAndDevicesNeverReachTheHost) {
   fs::create_directory(root / "sub");
   const std::pair<const char*, const wchar_t*> cases[] = {
-      {"esame", L"ESAME"},        {"prova.text", L"PROVA.TEX"}, {"esercizio1", L"ESERCIZI.O1"},
-      {"sub\\prova", L"sub\\PROVA"}, {"c:/sub/x.y", L"sub\\X.Y"}, {".\\esame", L"ESAME"},
+      {"esame", L"ESAME"},           {"prova.text", L"PROVA.TEX"}, {"esercizio1", L"ESERCIZI.O1"},
+      {"sub\\prova", L"sub\\PROVA"}, {"c:/sub/x.y", L"sub\\X.Y"},  {".\\esame", L"ESAME"},
   };
   for (auto [name, host_name] : cases) {
     EXPECT_EQ(write_file(name, name), 0) << name;
     EXPECT_EQ(snapshot()[host_name], name) << name;
   }
   const std::pair<const char*, int> refused[] = {
-      {"prn", 68}, {"com1.txt", 68}, {"aux", 68}, {"lpt1", 68}, {"kybd:", 68}, {"nope\\esame", 76}, {"..\\x", 64},
-      {"com5", 68}, {"Lpt9.txt", 68}, {"sub\\com6.log", 68}, {"x .", 64}, {"x. ", 64}, {"x \\y", 64},
+      {"prn", 68},         {"com1.txt", 68}, {"aux", 68},   {"lpt1", 68},     {"kybd:", 68},
+      {"nope\\esame", 76}, {"..\\x", 64},    {"com5", 68},  {"Lpt9.txt", 68}, {"sub\\com6.log", 68},
+      {"x .", 64},         {"x. ", 64},      {"x \\y", 64},
   };
   for (auto [name, code] : refused) EXPECT_EQ(write_file(name, "x"), code) << name;
   EXPECT_EQ(write_file("nul", "x"), 0);

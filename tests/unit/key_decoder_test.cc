@@ -171,7 +171,10 @@ const Scenario SCENARIOS[] = {
     {"Alt+F1 (rxvt)", "\x1b\x1bOP", REFUSED},
     // Alt with a key
     {"Alt+x", "\x1bx", REFUSED},
-    {"Alt+Shift+A", "\x1b" "A", REFUSED},
+    {"Alt+Shift+A",
+     "\x1b"
+     "A",
+     REFUSED},
     {"Alt+Backspace", "\x1b\x7f", REFUSED},
     {"Alt+Enter", "\x1b\r", REFUSED},
     {"Alt+e grave", "\x1b\xc3\xa8", REFUSED},
@@ -276,28 +279,24 @@ TEST(KeyDecoder, EveryBeginningOfASequenceWaitsForMore) {
       EXPECT_EQ(decoded.used, 0) << scenario.name;
     }
   }
-  for (std::string_view prefix : {"\x1b"sv, "\x1b["sv, "\x1b[1;"sv, "\x1b[1;5"sv, "\x1bO"sv,
-                                  "\x1b[["sv, "\x1b\x1b"sv, "\x1b\x1b["sv, "\xc3"sv, "\xe2"sv,
-                                  "\xe2\x95"sv, "\xf0\x9f\x98"sv, "\x1b\xc3"sv}) {
+  for (std::string_view prefix : {"\x1b"sv, "\x1b["sv, "\x1b[1;"sv, "\x1b[1;5"sv, "\x1bO"sv, "\x1b[["sv, "\x1b\x1b"sv,
+                                  "\x1b\x1b["sv, "\xc3"sv, "\xe2"sv, "\xe2\x95"sv, "\xf0\x9f\x98"sv, "\x1b\xc3"sv}) {
     EXPECT_TRUE(decode(prefix, true).need_more) << testing::PrintToString(prefix);
   }
 }
 
 TEST(KeyDecoder, AfterTheWaitAnUnfinishedKeyIsDecodedAsItStands) {
-  struct Case { std::string_view bytes; Key key; int used; };
+  struct Case {
+    std::string_view bytes;
+    Key key;
+    int used;
+  };
   const Case cases[] = {
-      {"\x1b", ERASE, 1},           // the Esc key itself
-      {"\x1b\x1b", ERASE, 1},       // Esc twice: the second one follows on its own
-      {"\x1b[", REFUSED, 2},
-      {"\x1b[1;", REFUSED, 4},
-      {"\x1b[15", REFUSED, 4},
-      {"\x1bO", REFUSED, 2},
-      {"\x1b[[", REFUSED, 3},
-      {"\x1b\x1b[", REFUSED, 3},
-      {"\x1b\xe2\x95", REFUSED, 3},
-      {"\xc3", REFUSED, 1},
-      {"\xe2\x95", REFUSED, 2},
-      {"\xf0\x9f\x98", REFUSED, 3},
+      {"\x1b", ERASE, 1},      // the Esc key itself
+      {"\x1b\x1b", ERASE, 1},  // Esc twice: the second one follows on its own
+      {"\x1b[", REFUSED, 2},    {"\x1b[1;", REFUSED, 4},      {"\x1b[15", REFUSED, 4},      {"\x1bO", REFUSED, 2},
+      {"\x1b[[", REFUSED, 3},   {"\x1b\x1b[", REFUSED, 3},    {"\x1b\xe2\x95", REFUSED, 3}, {"\xc3", REFUSED, 1},
+      {"\xe2\x95", REFUSED, 2}, {"\xf0\x9f\x98", REFUSED, 3},
   };
   for (const Case& c : cases) {
     DecodedKey decoded = decode(c.bytes, false);
@@ -308,11 +307,22 @@ TEST(KeyDecoder, AfterTheWaitAnUnfinishedKeyIsDecodedAsItStands) {
 }
 
 TEST(KeyDecoder, BrokenBytesAreRefusedAndTheNextKeyStillComes) {
-  struct Case { const char* name; std::string_view bytes; int used; Key next; };
+  struct Case {
+    const char* name;
+    std::string_view bytes;
+    int used;
+    Key next;
+  };
   const Case cases[] = {
-      {"stray continuation", "\x80" "a", 1, typed('a')},
+      {"stray continuation",
+       "\x80"
+       "a",
+       1, typed('a')},
       {"last continuation", "\xbf\xc3\xa8", 1, typed(0x8A)},
-      {"invalid lead FFh", "\xff" "a", 1, typed('a')},
+      {"invalid lead FFh",
+       "\xff"
+       "a",
+       1, typed('a')},
       {"invalid lead F5h", "\xf5\x80\x80\x80", 1, REFUSED},
       {"overlong slash", "\xc0\xaf", 1, REFUSED},
       {"overlong C1h", "\xc1\xbf", 1, REFUSED},
@@ -320,8 +330,14 @@ TEST(KeyDecoder, BrokenBytesAreRefusedAndTheNextKeyStillComes) {
       {"overlong four bytes", "\xf0\x80\x80\xaf", 1, REFUSED},
       {"surrogate", "\xed\xa0\x80", 1, REFUSED},
       {"past 10FFFFh", "\xf4\x90\x80\x80", 1, REFUSED},
-      {"lead then letter", "\xc3" "A", 1, typed('A')},
-      {"cut three-byte form", "\xe2\x95" "A", 1, REFUSED},
+      {"lead then letter",
+       "\xc3"
+       "A",
+       1, typed('A')},
+      {"cut three-byte form",
+       "\xe2\x95"
+       "A",
+       1, REFUSED},
       {"lead then lead", "\xc3\xc3\xa8", 1, typed(0x8A)},
       {"CSI cut by Enter", "\x1b[\r", 2, ENTER},
       {"CSI cut by Esc", "\x1b[1\x1b[D", 3, LEFT},
@@ -352,8 +368,7 @@ TEST(KeyDecoder, AnEndlessSequenceIsNotWaitedOnForever) {
 
 TEST(KeyDecoder, KeysOfABufferComeOneAfterTheOther) {
   const std::string buffer = "a\x1b[1;5D\xc3\xa8\r\n\x1b[3~\x1bOP\x15Z";
-  const Key expected[] = {typed('a'), WORD_LEFT, typed(0x8A), ENTER, INSERT_OFF,
-                          DELETE, IGNORED, ERASE, typed('Z')};
+  const Key expected[] = {typed('a'), WORD_LEFT, typed(0x8A), ENTER, INSERT_OFF, DELETE, IGNORED, ERASE, typed('Z')};
   std::size_t at = 0;
   for (Key key : expected) {
     ASSERT_LT(at, buffer.size());
@@ -368,9 +383,8 @@ TEST(KeyDecoder, KeysOfABufferComeOneAfterTheOther) {
 // Random bytes rich in the characters sequences are made of: the decoder must
 // always take between 1 and count bytes, or wait only while more may come.
 TEST(KeyDecoder, AnyBytesDecodeWithinTheBuffer) {
-  const std::uint8_t alphabet[] = {0x1B, '[', 'O', '1', '5', ';', '~', '^', '$', '@', 'A', 'D',
-                                   'P', 'a', '?', ' ', 0x0D, 0x7F, 0x80, 0xA8, 0xBF, 0xC3,
-                                   0xE2, 0xED, 0xF0, 0xF4, 0xFF, 0x00};
+  const std::uint8_t alphabet[] = {0x1B, '[', 'O',  '1',  '5',  ';',  '~',  '^',  '$',  '@',  'A',  'D',  'P',  'a',
+                                   '?',  ' ', 0x0D, 0x7F, 0x80, 0xA8, 0xBF, 0xC3, 0xE2, 0xED, 0xF0, 0xF4, 0xFF, 0x00};
   std::mt19937 random(437);
   std::uniform_int_distribution<std::size_t> pick(0, sizeof alphabet - 1);
   std::uniform_int_distribution<int> length_of(1, 12);
@@ -394,7 +408,10 @@ TEST(KeyDecoder, AnyBytesDecodeWithinTheBuffer) {
 TEST(KeyDecoder, RedirectedInputMakesEachByteAKey) {
   Key special[256];
   bool is_special[256] = {};
-  auto set = [&](int byte, Key key) { special[byte] = key; is_special[byte] = true; };
+  auto set = [&](int byte, Key key) {
+    special[byte] = key;
+    is_special[byte] = true;
+  };
   set(0x08, BACKSPACE);
   set(0x09, TAB);
   set(0x1B, ERASE);
@@ -414,8 +431,7 @@ TEST(KeyDecoder, RedirectedInputMakesEachByteAKey) {
   for (int byte : {0x07, 0x0C, 0x00, 0x1E, 0x1F}) set(byte, REFUSED);
   for (int byte = 0; byte < 256; ++byte) {
     Key expected = is_special[byte] ? special[byte] : typed(static_cast<std::uint8_t>(byte));
-    EXPECT_EQ(describe(key_of_stream_byte(static_cast<std::uint8_t>(byte))), describe(expected))
-        << std::hex << byte;
+    EXPECT_EQ(describe(key_of_stream_byte(static_cast<std::uint8_t>(byte))), describe(expected)) << std::hex << byte;
     // Alone at the end of the input, every byte is that key too.
     auto alone = static_cast<std::uint8_t>(byte);
     DecodedKey decoded = decode_stream_key(&alone, 1, false);
@@ -440,7 +456,11 @@ std::vector<std::pair<std::string, int>> stream_keys(std::string_view bytes) {
 
 TEST(KeyDecoder, RedirectedUtf8IsOneKeyAndEveryOtherByteItsOwn) {
   using Keys = std::vector<std::pair<std::string, int>>;
-  struct Case { const char* name; std::string_view bytes; Keys keys; };
+  struct Case {
+    const char* name;
+    std::string_view bytes;
+    Keys keys;
+  };
   const Case cases[] = {
       {"e grave", "\xc3\xa8", {{"CHARACTER 8Ah", 2}}},
       {"e acute", "\xc3\xa9", {{"CHARACTER 82h", 2}}},
@@ -453,18 +473,31 @@ TEST(KeyDecoder, RedirectedUtf8IsOneKeyAndEveryOtherByteItsOwn) {
       {"euro", "\xe2\x82\xac", {{"REFUSED", 3}}},
       {"emoji", "\xf0\x9f\x98\x80", {{"REFUSED", 4}}},
       {"C1 control", "\xc2\x85", {{"REFUSED", 2}}},
-      {"lead then letter", "\xc3" "A", {{"CHARACTER C3h", 1}, {"CHARACTER 41h", 1}}},
+      {"lead then letter",
+       "\xc3"
+       "A",
+       {{"CHARACTER C3h", 1}, {"CHARACTER 41h", 1}}},
       {"lead then line end", "\xc3\n", {{"CHARACTER C3h", 1}, {"ENTER", 1}}},
       {"lead then lead", "\xc3\xc3\xa8", {{"CHARACTER C3h", 1}, {"CHARACTER 8Ah", 2}}},
-      {"cut three-byte form", "\xe2\x95" "A", {{"CHARACTER E2h", 1}, {"CHARACTER 95h", 1}, {"CHARACTER 41h", 1}}},
-      {"input ends inside a character", "a\xe2\x95", {{"CHARACTER 61h", 1}, {"CHARACTER E2h", 1}, {"CHARACTER 95h", 1}}},
+      {"cut three-byte form",
+       "\xe2\x95"
+       "A",
+       {{"CHARACTER E2h", 1}, {"CHARACTER 95h", 1}, {"CHARACTER 41h", 1}}},
+      {"input ends inside a character",
+       "a\xe2\x95",
+       {{"CHARACTER 61h", 1}, {"CHARACTER E2h", 1}, {"CHARACTER 95h", 1}}},
       {"overlong slash", "\xc0\xaf", {{"CHARACTER C0h", 1}, {"CHARACTER AFh", 1}}},
       {"surrogate", "\xed\xa0\x80", {{"CHARACTER EDh", 1}, {"CHARACTER A0h", 1}, {"CHARACTER 80h", 1}}},
-      {"past 10FFFFh", "\xf4\x90\x80\x80",
+      {"past 10FFFFh",
+       "\xf4\x90\x80\x80",
        {{"CHARACTER F4h", 1}, {"CHARACTER 90h", 1}, {"CHARACTER 80h", 1}, {"CHARACTER 80h", 1}}},
-      {"stray continuation", "\xa8" "a", {{"CHARACTER A8h", 1}, {"CHARACTER 61h", 1}}},
-      {"a code page 437 text", "\x85\x8a\x97\r\n", {{"CHARACTER 85h", 1}, {"CHARACTER 8Ah", 1},
-                                                   {"CHARACTER 97h", 1}, {"ENTER", 1}, {"ENTER", 1}}},
+      {"stray continuation",
+       "\xa8"
+       "a",
+       {{"CHARACTER A8h", 1}, {"CHARACTER 61h", 1}}},
+      {"a code page 437 text",
+       "\x85\x8a\x97\r\n",
+       {{"CHARACTER 85h", 1}, {"CHARACTER 8Ah", 1}, {"CHARACTER 97h", 1}, {"ENTER", 1}, {"ENTER", 1}}},
   };
   for (const Case& c : cases) EXPECT_EQ(stream_keys(c.bytes), c.keys) << c.name;
 }
@@ -495,7 +528,12 @@ TEST(KeyDecoder, RedirectedUtf8WaitsForItsLastByteOnlyWhileMoreMayCome) {
 // lacks it; no byte waits for another.
 TEST(KeyDecoder, ALatin1TerminalTypesOneByteACharacter) {
   Latin1 latin1;
-  struct Case { const char* name; std::string_view bytes; Key key; int used; };
+  struct Case {
+    const char* name;
+    std::string_view bytes;
+    Key key;
+    int used;
+  };
   const Case cases[] = {
       {"e grave", "\xE8", typed(0x8A), 1},
       {"e acute", "\xE9", typed(0x82), 1},

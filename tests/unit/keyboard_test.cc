@@ -55,7 +55,9 @@ TEST_F(KeyboardPiped, ACharacterSplitBetweenReadsIsOneKey) {
   EXPECT_EQ(keys(), "");
   read("\x95");
   EXPECT_EQ(keys(), "");
-  read("\x94\xc3" "A");
+  read(
+      "\x94\xc3"
+      "A");
   EXPECT_EQ(keys(), "CC9h CC3h C41h ");
 }
 

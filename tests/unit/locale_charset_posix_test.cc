@@ -30,7 +30,7 @@ TEST(LocaleCharsetPosix, SetsByTheirNames) {
   const Case cases[] = {
       {"ISO-8859-1", "\xE8", "\xBC", "LD:q", "LD:q", 0xE8, 0xE8},
       {"ISO-8859-15", "\xE8", "?", "LD:q", "LD:q", 0xA4, 0x20AC},  // ¼ gave way to Œ; € at A4h
-      {"ISO-8859-5", "?", "?", "LD:q", "LD:q", 0xB0, 0x0410},     // Cyrillic
+      {"ISO-8859-5", "?", "?", "LD:q", "LD:q", 0xB0, 0x0410},      // Cyrillic
       {"KOI8-R", "?", "?", "\xA0", "\x80", 0xC1, 0x0430},          // box drawing of its own
       {"IBM437", "\x8A", "\xAC", "\xCD", "\xC4", 0x8A, 0xE8},      // code page 437 itself
   };

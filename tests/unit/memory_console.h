@@ -22,16 +22,16 @@ struct MemoryConsoleSetup {
 
 struct MemoryConsole final : HostConsole {
   ConsoleAttachment attached{false, false, false, false, 80, 25, false, false};
-  std::string input;      // what standard input delivers
-  std::size_t read = 0;   // bytes of `input` already handed to the keyboard
-  std::size_t chunk = 1024;  // bytes delivered per wait, as reads of a pipe would
-  std::string output;     // what reached standard output
-  std::string echoed;     // the answers handed over as echoed by the terminal
-  bool output_fails = false;  // standard output refuses every write
-  bool input_fails = false;   // once `input` is used up, reading fails rather than ending
+  std::string input;                          // what standard input delivers
+  std::size_t read = 0;                       // bytes of `input` already handed to the keyboard
+  std::size_t chunk = 1024;                   // bytes delivered per wait, as reads of a pipe would
+  std::string output;                         // what reached standard output
+  std::string echoed;                         // the answers handed over as echoed by the terminal
+  bool output_fails = false;                  // standard output refuses every write
+  bool input_fails = false;                   // once `input` is used up, reading fails rather than ending
   ConsoleEvent outside = ConsoleEvent::NONE;  // handed out once by take_outside_event
-  int updates = 0;        // present() calls
-  int last_updates = 0;   // present() calls with `last`
+  int updates = 0;                            // present() calls
+  int last_updates = 0;                       // present() calls with `last`
   int restores = 0;
   Keyboard keyboard{};
 

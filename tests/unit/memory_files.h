@@ -30,14 +30,14 @@ struct MemoryFile {
 };
 
 struct MemoryFiles final : HostFiles {
-  std::map<std::string, MemoryFile> files;  // by normalised path
+  std::map<std::string, MemoryFile> files;         // by normalised path
   std::map<std::string, HostFailure> open_errors;  // paths that fail to open, and how
-  std::vector<std::string> open_handles;     // handle -> path; "" once closed
-  std::vector<std::size_t> write_sizes;      // every write call, in order
+  std::vector<std::string> open_handles;           // handle -> path; "" once closed
+  std::vector<std::size_t> write_sizes;            // every write call, in order
   int truncations = 0;
-  HostFailure write_error = HostFailure::NONE;  // when set, every write fails so, writing nothing
+  HostFailure write_error = HostFailure::NONE;                     // when set, every write fails so, writing nothing
   std::size_t capacity = std::numeric_limits<std::size_t>::max();  // bytes the disk holds
-  bool posix_look_up = false;     // look paths up as the POSIX files do
+  bool posix_look_up = false;                                      // look paths up as the POSIX files do
   std::set<std::string> folders;  // with posix_look_up: "C:\\name" of each folder, as made
 
   HostOpened open_for_output(Text dos_path) override {

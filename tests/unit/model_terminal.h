@@ -27,14 +27,14 @@ struct ModelTerminal {
 
   int columns, rows;
   std::uint32_t cells[MAX_SCREEN_ROWS][MAX_SCREEN_COLUMNS];  // code points
-  int row, column;     // the cursor, 1-based
-  bool wrap_pending;   // a glyph went into the last column
-  int top, bottom;     // scrolling region
-  const char* fault;   // the first thing not understood; nullptr while all is well
-  bool cursor_hidden;  // ESC [ ? 25 l came last, not h
-  int shape;           // the cursor shape last asked for: 0 the terminal's default, -1 none yet
+  int row, column;                                           // the cursor, 1-based
+  bool wrap_pending;                                         // a glyph went into the last column
+  int top, bottom;                                           // scrolling region
+  const char* fault;                       // the first thing not understood; nullptr while all is well
+  bool cursor_hidden;                      // ESC [ ? 25 l came last, not h
+  int shape;                               // the cursor shape last asked for: 0 the terminal's default, -1 none yet
   const std::int32_t* byte_set = nullptr;  // an 8-bit set's character of each byte; UTF-8 when null
-  bool line_drawing;   // ESC ( 0 came last, not ESC ( B
+  bool line_drawing;                       // ESC ( 0 came last, not ESC ( B
 
   // A terminal of that size whose content is unknown, as after a resize.
   void start(int c, int r) {

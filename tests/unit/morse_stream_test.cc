@@ -28,8 +28,7 @@ Sound sound_of(const std::string& text, const MorseSound& sound, std::size_t buf
   Sound out{{}, check_text(bytes.input(), timing)};
   bytes.position = 0;
   auto stream = std::make_unique<MorseStream>();
-  morse_stream_start(*stream, bytes.input(), out.check.encoding, sound, out.check.samples,
-                     out.check.groups);
+  morse_stream_start(*stream, bytes.input(), out.check.encoding, sound, out.check.samples, out.check.groups);
   std::vector<std::int16_t> piece(buffer);
   while (std::size_t got = morse_stream_fill(*stream, piece.data(), piece.size())) {
     out.samples.insert(out.samples.end(), piece.begin(), piece.begin() + static_cast<long>(got));
@@ -57,9 +56,7 @@ TEST(MorseStream, EachElementRisesAndFallsOnARaisedCosine) {
   ASSERT_EQ(timing.edge, 80u);
   const std::size_t start = timing.lead_in;
   for (std::size_t n = 0; n < start; ++n) ASSERT_EQ(sound.samples[n], 0) << n;
-  auto envelope = [&](std::size_t n) {
-    return std::abs(static_cast<double>(sound.samples[start + n])) / 32767.0;
-  };
+  auto envelope = [&](std::size_t n) { return std::abs(static_cast<double>(sound.samples[start + n])) / 32767.0; };
   const double pi = 3.14159265358979323846;
   for (std::size_t n = 1; n < timing.dot + timing.edge; n += 2) {
     double expected = 1.0;

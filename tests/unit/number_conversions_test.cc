@@ -28,9 +28,9 @@ TEST(NumberConversions, ToInt16RoundsHalvesToEven) {
     int expected;
   };
   const Case cases[] = {
-      {2.5, 2},       {3.5, 4},           {-2.5, -2},  {-3.5, -4},         {-0.5, 0},   {0.5, 0},
-      {1.5, 2},       {2.7, 3},           {-2.3, -2},  {0.49999999, 0},    {-0.0, 0},   {32767, 32767},
-      {32767.49, 32767}, {-32768, -32768}, {-32768.5, -32768}, {-32767.5, -32768}, {8.6, 9}, {90.9999985, 91},
+      {2.5, 2},          {3.5, 4},         {-2.5, -2},         {-3.5, -4},         {-0.5, 0}, {0.5, 0},
+      {1.5, 2},          {2.7, 3},         {-2.3, -2},         {0.49999999, 0},    {-0.0, 0}, {32767, 32767},
+      {32767.49, 32767}, {-32768, -32768}, {-32768.5, -32768}, {-32767.5, -32768}, {8.6, 9},  {90.9999985, 91},
   };
   for (const Case& c : cases) {
     Int16Result r = to_int16(c.x);
@@ -40,8 +40,15 @@ TEST(NumberConversions, ToInt16RoundsHalvesToEven) {
 }
 
 TEST(NumberConversions, ToInt16OverflowsOutsideTheRangeAfterRounding) {
-  const double cases[] = {32767.5,  32768, -32768.51, -32769, 1e10, -1e10, 1e300,
-                          std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+  const double cases[] = {32767.5,
+                          32768,
+                          -32768.51,
+                          -32769,
+                          1e10,
+                          -1e10,
+                          1e300,
+                          std::numeric_limits<double>::infinity(),
+                          std::numeric_limits<double>::quiet_NaN()};
   for (double x : cases) {
     Int16Result r = to_int16(x);
     EXPECT_EQ(r.error, ERROR_OVERFLOW) << x;

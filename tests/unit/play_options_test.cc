@@ -23,8 +23,7 @@ TEST(PlayOptions, DefaultsAndEveryForm) {
   EXPECT_EQ(plain.options.wav, nullptr);
   EXPECT_STREQ(plain.options.file, "ESAME");
 
-  PlayArguments all = parse({"--wpm=25", "--farnsworth", "15", "-", "--tone=1500", "--volume", "0",
-                             "--wav", "-"});
+  PlayArguments all = parse({"--wpm=25", "--farnsworth", "15", "-", "--tone=1500", "--volume", "0", "--wav", "-"});
   ASSERT_EQ(all.parse, PlayParse::run) << all.message;
   EXPECT_EQ(all.options.wpm, 25u);
   EXPECT_EQ(all.options.effective_wpm, 15u);

@@ -9,10 +9,9 @@ namespace {
 
 constexpr unsigned RATE = 48000;
 
-PlayStatus status_at(double seconds_done, double seconds_total, std::uint32_t groups_done,
-                     std::uint32_t groups_total) {
-  PlayProgress progress{static_cast<std::uint64_t>(seconds_done * RATE), static_cast<std::uint64_t>(seconds_total * RATE),
-                        groups_done, groups_total};
+PlayStatus status_at(double seconds_done, double seconds_total, std::uint32_t groups_done, std::uint32_t groups_total) {
+  PlayProgress progress{static_cast<std::uint64_t>(seconds_done * RATE),
+                        static_cast<std::uint64_t>(seconds_total * RATE), groups_done, groups_total};
   return PlayStatus{progress, RATE, 20.0, 20.0, false, true};
 }
 
@@ -44,7 +43,8 @@ TEST(PlayStatus, ShowsTimeGroupsSpeedAndKeys) {
       {"plain", status_at(12.4, 117.9, 3, 48), "\r0:12 elapsed, 1:45 left  groups 3/48  20 wpm  Space pause, q stop"},
       {"farnsworth", farnsworth, "\r0:12 elapsed, 1:45 left  groups 3/48  20 wpm, spaced as 12  Space pause, q stop"},
       {"paused", paused, "\r0:12 elapsed, 1:45 left  groups 3/48  20 wpm  paused: Space goes on, q stops"},
-      {"hours", status_at(3725, 7322, 900, 1800), "\r1:02:05 elapsed, 59:57 left  groups 900/1800  20 wpm  Space pause, q stop"},
+      {"hours", status_at(3725, 7322, 900, 1800),
+       "\r1:02:05 elapsed, 59:57 left  groups 900/1800  20 wpm  Space pause, q stop"},
       {"no keys", piped, "\r0:00 elapsed, 0:01 left  groups 0/1  20 wpm"},
       {"overrun", overrun, "\r2:00 elapsed, 0:00 left  groups 48/48  20 wpm  Space pause, q stop"},
   };

@@ -8,22 +8,21 @@ namespace dorva {
 namespace {
 
 std::string line_of(const char* when, int characters, int errors, const std::string& signs) {
-  return std::string(when) + "\tESAME\t-\t" + std::to_string(characters) + "\t" +
-         std::to_string(errors) + "\t" + std::to_string(errors) + "\t0\t0\t" + signs + "\n";
+  return std::string(when) + "\tESAME\t-\t" + std::to_string(characters) + "\t" + std::to_string(errors) + "\t" +
+         std::to_string(errors) + "\t0\t0\t" + signs + "\n";
 }
 
 TEST(Progress, CharactersAreRankedWeakestFirstOnlyWhenSentOftenEnough) {
   static Progress progress;
   std::string history = "a piece of a line cut by the read\n" +
-                        line_of("2026-12-20T10:00:00", 60, 6, "H:20:5 S:20:1 E:20:0 Q:5:5") +
-                        "a damaged line\n" +
+                        line_of("2026-12-20T10:00:00", 60, 6, "H:20:5 S:20:1 E:20:0 Q:5:5") + "a damaged line\n" +
                         line_of("2026-12-21T10:00:00", 40, 3, "H:20:1 S:10:2 E:10:0\r");
   read_progress(history, true, progress);
   EXPECT_EQ(progress.marks, 2);
   EXPECT_EQ(progress.damaged, 1);
   EXPECT_EQ(progress.damaged_line[0], 3);
   EXPECT_EQ(progress.first_when, "2026-12-20T10:00:00");
-  ASSERT_EQ(progress.ranked, 3);  // Q, sent 5 times, is not judged
+  ASSERT_EQ(progress.ranked, 3);            // Q, sent 5 times, is not judged
   EXPECT_EQ(progress.signs[0].sign, U'H');  // 6 of 40
   EXPECT_EQ(progress.signs[1].sign, U'S');  // 3 of 30
   EXPECT_EQ(progress.signs[2].sign, U'E');

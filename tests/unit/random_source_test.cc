@@ -69,8 +69,8 @@ TEST(RandomSource, FullPeriodReturnsToTheStartStateOnlyAfterEveryState) {
 }
 
 TEST(RandomSource, LowByteFollowsItsOwnSequenceWhateverTheHighBits) {
-  RandomState a;                      // 0x050000
-  RandomState b{0xABCD00};            // same low byte, other high bits
+  RandomState a;            // 0x050000
+  RandomState b{0xABCD00};  // same low byte, other high bits
   std::uint32_t low = 0;
   std::vector<std::uint32_t> seen;
   for (int i = 0; i < 512; ++i) {
@@ -131,9 +131,13 @@ TEST(RandomSource, SeedWordsFoldTheClockValuesDouble) {
     std::uint16_t word;
   };
   const Case cases[] = {
-      {NOON, 0x58E5},           {MIDNIGHT, 0x0000},
-      {{12, 34, 56, 78}, 0x5EFF}, {{12, 34, 56, 79}, 0x5EFF}, {{12, 34, 56, 80}, 0x5EFF},
-      {{12, 34, 56, 81}, 0x5EFF}, {{12, 34, 56, 82}, 0x5EFC},
+      {NOON, 0x58E5},
+      {MIDNIGHT, 0x0000},
+      {{12, 34, 56, 78}, 0x5EFF},
+      {{12, 34, 56, 79}, 0x5EFF},
+      {{12, 34, 56, 80}, 0x5EFF},
+      {{12, 34, 56, 81}, 0x5EFF},
+      {{12, 34, 56, 82}, 0x5EFC},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(seed_word(clock_value(c.time)), c.word)
@@ -247,8 +251,7 @@ TEST(RandomSource, DrawsMatchTheIntegerFormForEverySpanInUse) {
   struct Case {
     std::int32_t span, first;
   };
-  const Case cases[] = {{26, 65}, {10, 48}, {58, 33}, {8, 2},  {6, 0},
-                        {256, 0}, {0, 0},   {-24, 0}, {-5, 0}, {32767, 0}};
+  const Case cases[] = {{26, 65}, {10, 48}, {58, 33}, {8, 2}, {6, 0}, {256, 0}, {0, 0}, {-24, 0}, {-5, 0}, {32767, 0}};
   for (const Case& c : cases) {
     RandomState random;
     for (int i = 0; i < 50000; ++i) {

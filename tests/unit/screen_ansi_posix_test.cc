@@ -1,5 +1,3 @@
-#include "platform/screen_ansi.h"
-
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -9,6 +7,7 @@
 
 #include "latin1_charset.h"
 #include "model_terminal.h"
+#include "platform/screen_ansi.h"
 #include "platform/terminal_posix.h"
 #include "platform/view_origin.h"
 
@@ -214,9 +213,9 @@ TEST_F(ScreenAnsi, TheKeyLineIsInSightOnAShorterTerminal) {
 // cursor on row 12 below them.
 struct SummaryCase {
   int terminal_rows;
-  int top;             // the screen row on the terminal's first row
-  const char* first;   // what the terminal's first non-blank row reads
-  int first_row;       // and which terminal row that is
+  int top;            // the screen row on the terminal's first row
+  const char* first;  // what the terminal's first non-blank row reads
+  int first_row;      // and which terminal row that is
 };
 
 class ScreenAnsiSummary : public ScreenAnsi, public ::testing::WithParamInterface<SummaryCase> {};
@@ -237,11 +236,11 @@ TEST_P(ScreenAnsiSummary, AfterAClearTheViewStartsFromTheTopAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TerminalHeights, ScreenAnsiSummary,
-                         ::testing::Values(SummaryCase{25, 1, "=== rule", 6},   // the whole screen
-                                           SummaryCase{15, 1, "=== rule", 6},   // from row 1
-                                           SummaryCase{12, 1, "=== rule", 6},   // just fits, cursor row last
-                                           SummaryCase{7, 6, "=== rule", 1},    // the summary and the cursor
-                                           SummaryCase{5, 8, "line 8", 1}));    // as much as the cursor allows
+                         ::testing::Values(SummaryCase{25, 1, "=== rule", 6},  // the whole screen
+                                           SummaryCase{15, 1, "=== rule", 6},  // from row 1
+                                           SummaryCase{12, 1, "=== rule", 6},  // just fits, cursor row last
+                                           SummaryCase{7, 6, "=== rule", 1},   // the summary and the cursor
+                                           SummaryCase{5, 8, "line 8", 1}));   // as much as the cursor allows
 
 TEST_F(ScreenAnsi, ANarrowTerminalPansToKeepTheCursorCellOnView) {
   resize_terminal(40, 25);
@@ -329,9 +328,10 @@ TEST_F(ScreenAnsi, EachTerminalGetsItsOwnModeSequences) {
     const char* insert;  // the insert shape
     const char* last;    // the end of the last update
   };
-  for (Case c : {Case{CursorStyle::DECSCUSR, false, "\x1b[4 q", "\x1b[2 q", "\x1b[0 q"},
-                 Case{CursorStyle::LINUX, false, "\x1b[?2c", "\x1b[?8c", "\x1b[?0c"},
-                 Case{CursorStyle::DECSCUSR, true, "\x1b[4 q\x1b[?1036s\x1b[?1036h", "\x1b[2 q", "\x1b[0 q\x1b[?1036r"}}) {
+  for (Case c :
+       {Case{CursorStyle::DECSCUSR, false, "\x1b[4 q", "\x1b[2 q", "\x1b[0 q"},
+        Case{CursorStyle::LINUX, false, "\x1b[?2c", "\x1b[?8c", "\x1b[?0c"},
+        Case{CursorStyle::DECSCUSR, true, "\x1b[4 q\x1b[?1036s\x1b[?1036h", "\x1b[2 q", "\x1b[0 q\x1b[?1036r"}}) {
     screen_init(screen, 80, 25);
     view_init(view, -1, 80, 25);
     view.cursor_style = c.style;
@@ -357,19 +357,24 @@ TEST_F(ScreenAnsi, AReleaseGivesTheModesBackAndTheNextUpdateSendsAllAgain) {
   view.alt_escape = true;
   write("menu");
   update();
-  EXPECT_EQ(std::string(view.out, build_release(view, ReleaseModes::CHANGED, ReleaseCursor::BELOW)), "\x1b[25;1H\r\n\x1b[0 q\x1b[?1036r");
-  EXPECT_EQ(std::string(view.out, build_release(view, ReleaseModes::CHANGED, ReleaseCursor::IN_PLACE)), "");  // nothing left to give back
+  EXPECT_EQ(std::string(view.out, build_release(view, ReleaseModes::CHANGED, ReleaseCursor::BELOW)),
+            "\x1b[25;1H\r\n\x1b[0 q\x1b[?1036r");
+  EXPECT_EQ(std::string(view.out, build_release(view, ReleaseModes::CHANGED, ReleaseCursor::IN_PLACE)),
+            "");  // nothing left to give back
   std::string again = update();
   EXPECT_NE(again.find("\x1b[2Jmenu"), std::string::npos) << again;
   EXPECT_NE(again.find("\x1b[4 q\x1b[?1036s\x1b[?1036h"), std::string::npos) << again;
   // The copy for a fault's handler changes nothing in the view.
-  EXPECT_EQ(std::string(view.out, build_release_bytes(view, ReleaseModes::ALL, ReleaseCursor::IN_PLACE)), "\x1b[?25h\x1b[0 q\x1b[?1036r");
+  EXPECT_EQ(std::string(view.out, build_release_bytes(view, ReleaseModes::ALL, ReleaseCursor::IN_PLACE)),
+            "\x1b[?25h\x1b[0 q\x1b[?1036r");
   EXPECT_EQ(update(), "");
   // When what was sent is not known, every mode and the visible cursor; a
   // setting never saved is not restored, as that would bring back whatever
   // another program saved last.
-  EXPECT_EQ(std::string(view.out, build_release(view, ReleaseModes::ALL, ReleaseCursor::IN_PLACE)), "\x1b[?25h\x1b[0 q\x1b[?1036r");
-  EXPECT_EQ(std::string(view.out, build_release(view, ReleaseModes::ALL, ReleaseCursor::IN_PLACE)), "\x1b[?25h\x1b[0 q");
+  EXPECT_EQ(std::string(view.out, build_release(view, ReleaseModes::ALL, ReleaseCursor::IN_PLACE)),
+            "\x1b[?25h\x1b[0 q\x1b[?1036r");
+  EXPECT_EQ(std::string(view.out, build_release(view, ReleaseModes::ALL, ReleaseCursor::IN_PLACE)),
+            "\x1b[?25h\x1b[0 q");
 }
 
 // A terminal in an 8-bit set (Latin-1): its letters go as its own bytes, the
@@ -423,9 +428,11 @@ TEST_F(ScreenAnsiLatin1, TheWorstScreenFitsTheBuffer) {
 TEST_F(ScreenAnsiLatin1, AReleaseOfUnknownStatePutsBackAscii) {
   write("\xCD");
   update();
-  EXPECT_EQ(std::string(view.out, build_release(view, ReleaseModes::ALL, ReleaseCursor::IN_PLACE)), "\x1b[?25h\x1b[0 q\x1b(B");
+  EXPECT_EQ(std::string(view.out, build_release(view, ReleaseModes::ALL, ReleaseCursor::IN_PLACE)),
+            "\x1b[?25h\x1b[0 q\x1b(B");
   view.charset = &utf8_charset();
-  EXPECT_EQ(std::string(view.out, build_release(view, ReleaseModes::ALL, ReleaseCursor::IN_PLACE)), "\x1b[?25h\x1b[0 q");
+  EXPECT_EQ(std::string(view.out, build_release(view, ReleaseModes::ALL, ReleaseCursor::IN_PLACE)),
+            "\x1b[?25h\x1b[0 q");
 }
 
 }  // namespace

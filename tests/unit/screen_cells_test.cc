@@ -20,14 +20,15 @@ class ScreenCells : public ::testing::Test {
   static std::string area(const CellUpdate& update) {
     if (!update.write) return "none";
     const CellRectangle& a = update.area;
-    return std::to_string(a.left) + "," + std::to_string(a.top) + " " + std::to_string(a.right - a.left + 1) +
-           "x" + std::to_string(a.bottom - a.top + 1);
+    return std::to_string(a.left) + "," + std::to_string(a.top) + " " + std::to_string(a.right - a.left + 1) + "x" +
+           std::to_string(a.bottom - a.top + 1);
   }
   // The characters of one row of the last update's rectangle.
   std::u16string row_of_update(const CellUpdate& update, int row) const {
     int width = update.area.right - update.area.left + 1;
     std::u16string text;
-    for (int column = 0; column < width; ++column) text += static_cast<char16_t>(view.cells[row * width + column].character);
+    for (int column = 0; column < width; ++column)
+      text += static_cast<char16_t>(view.cells[row * width + column].character);
     return text;
   }
   Screen screen;
@@ -61,7 +62,8 @@ TEST_F(ScreenCells, EachUpdateIsTheSmallestRectangleHoldingTheChanges) {
 
 TEST_F(ScreenCells, AScrollOrAClearIsWrittenAsTheCellsItChanged) {
   build_cell_update(view, screen);
-  for (int row = 1; row <= 24; ++row) write(std::string(10, static_cast<char>('a' + row % 26)) + (row < 24 ? "\n" : ""));
+  for (int row = 1; row <= 24; ++row)
+    write(std::string(10, static_cast<char>('a' + row % 26)) + (row < 24 ? "\n" : ""));
   build_cell_update(view, screen);
   write("\n");  // the window scrolls; the key line stays
   CellUpdate update = build_cell_update(view, screen);
@@ -115,8 +117,8 @@ TEST_F(ScreenCells, AShorterWindowFollowsTheCursorRowAndALargerOneIsBlankBeyondT
   cell_view_resize(view, 80, 10);
   CellUpdate update = build_cell_update(view, screen);
   EXPECT_EQ(update.cursor_row, 9);
-  EXPECT_EQ(row_of_update(update, 9)[0], u' ');   // the cursor's row, screen row 21
-  EXPECT_EQ(row_of_update(update, 8)[0], u'U');   // screen row 20
+  EXPECT_EQ(row_of_update(update, 9)[0], u' ');  // the cursor's row, screen row 21
+  EXPECT_EQ(row_of_update(update, 8)[0], u'U');  // screen row 20
   cell_view_resize(view, 90, 30);
   update = build_cell_update(view, screen);
   EXPECT_EQ(area(update), "0,0 90x30");

@@ -76,8 +76,7 @@ TEST_F(ScreenGrid, EveryOtherByteIsAGlyph) {
 TEST_F(ScreenGrid, KeyLineHasTenFieldsOfEightColumns) {
   screen.key_line = true;
   screen_draw_key_line(screen);
-  EXPECT_EQ(row_text(screen, 25),
-            "1       2       3       4       5       6       7       8       9       10");
+  EXPECT_EQ(row_text(screen, 25), "1       2       3       4       5       6       7       8       9       10");
   screen.key_line = false;
   screen_draw_key_line(screen);
   EXPECT_EQ(row_text(screen, 25), "");

@@ -46,11 +46,20 @@ TEST(SignReader, BlanksCaseAndWords) {
 
 TEST(SignReader, Utf8AndCodePage437) {
   // è in UTF-8 (C3 A8), cut across pieces of one byte, and in code page 437 (8Ah).
-  EXPECT_EQ(signs_of("\xC3\xA8" "e", TextEncoding::utf8, 1), ".-..- . / ");
-  EXPECT_EQ(signs_of("\x8A" "\x90", TextEncoding::cp437), ".-..- ..-.. / ");  // è É
+  EXPECT_EQ(signs_of("\xC3\xA8"
+                     "e",
+                     TextEncoding::utf8, 1),
+            ".-..- . / ");
+  EXPECT_EQ(signs_of("\x8A"
+                     "\x90",
+                     TextEncoding::cp437),
+            ".-..- ..-.. / ");  // è É
   EXPECT_EQ(signs_of("a\x8A", TextEncoding::utf8), ".- / !");
   // FFh is code page 437's no-break space: a blank.
-  EXPECT_EQ(signs_of("a\xFF" "b", TextEncoding::cp437), ".- / -... / ");
+  EXPECT_EQ(signs_of("a\xFF"
+                     "b",
+                     TextEncoding::cp437),
+            ".- / -... / ");
 }
 
 }  // namespace

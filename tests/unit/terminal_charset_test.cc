@@ -18,26 +18,64 @@ std::string sent(const TerminalGlyph& glyph) { return std::string(glyph.bytes, g
 TEST(TerminalCharset, Latin1ShowsItsLettersAsThemselvesAndTheFramesAsLines) {
   TerminalCharset charset = latin1();
   EXPECT_FALSE(charset.utf8);
-  struct Case { std::uint8_t cp437; const char* sent; bool line_drawing; };
+  struct Case {
+    std::uint8_t cp437;
+    const char* sent;
+    bool line_drawing;
+  };
   const Case cases[] = {
       // letters and signs Latin-1 holds, at their own numbers there
-      {0x8A, "\xE8", false}, {0x82, "\xE9", false}, {0x85, "\xE0", false}, {0x95, "\xF2", false},
-      {0x97, "\xF9", false}, {0x8D, "\xEC", false}, {0x80, "\xC7", false}, {0xE1, "\xDF", false},
-      {0x9C, "\xA3", false}, {0xF8, "\xB0", false}, {0xFA, "\xB7", false}, {0xAB, "\xBD", false},
-      {'A', "A", false}, {' ', " ", false},
+      {0x8A, "\xE8", false},
+      {0x82, "\xE9", false},
+      {0x85, "\xE0", false},
+      {0x95, "\xF2", false},
+      {0x97, "\xF9", false},
+      {0x8D, "\xEC", false},
+      {0x80, "\xC7", false},
+      {0xE1, "\xDF", false},
+      {0x9C, "\xA3", false},
+      {0xF8, "\xB0", false},
+      {0xFA, "\xB7", false},
+      {0xAB, "\xBD", false},
+      {'A', "A", false},
+      {' ', " ", false},
       // blanks: 00h and FFh show a space
-      {0x00, " ", false}, {0xFF, " ", false},
+      {0x00, " ", false},
+      {0xFF, " ", false},
       // single and double lines alike, corners, tees, the cross
-      {0xC4, "q", true}, {0xCD, "q", true}, {0xB3, "x", true}, {0xBA, "x", true},
-      {0xDA, "l", true}, {0xC9, "l", true}, {0xD5, "l", true}, {0xBB, "k", true}, {0xB8, "k", true},
-      {0xC8, "m", true}, {0xD4, "m", true}, {0xBC, "j", true}, {0xBE, "j", true},
-      {0xCC, "t", true}, {0xB9, "u", true}, {0xCB, "w", true}, {0xD0, "v", true}, {0xCA, "v", true},
-      {0xCE, "n", true}, {0xC5, "n", true},
+      {0xC4, "q", true},
+      {0xCD, "q", true},
+      {0xB3, "x", true},
+      {0xBA, "x", true},
+      {0xDA, "l", true},
+      {0xC9, "l", true},
+      {0xD5, "l", true},
+      {0xBB, "k", true},
+      {0xB8, "k", true},
+      {0xC8, "m", true},
+      {0xD4, "m", true},
+      {0xBC, "j", true},
+      {0xBE, "j", true},
+      {0xCC, "t", true},
+      {0xB9, "u", true},
+      {0xCB, "w", true},
+      {0xD0, "v", true},
+      {0xCA, "v", true},
+      {0xCE, "n", true},
+      {0xC5, "n", true},
       // glyphs Latin-1 lacks that the line-drawing set has
-      {0xB1, "a", true}, {0xF3, "y", true}, {0xF2, "z", true}, {0xE3, "{", true},
+      {0xB1, "a", true},
+      {0xF3, "y", true},
+      {0xF2, "z", true},
+      {0xE3, "{", true},
       // neither has them
-      {0x01, "?", false}, {0xDB, "?", false}, {0xB0, "?", false}, {0xE0, "?", false}, {0x9E, "?", false},
-      {0xEC, "?", false}, {0x7F, "?", false},
+      {0x01, "?", false},
+      {0xDB, "?", false},
+      {0xB0, "?", false},
+      {0xE0, "?", false},
+      {0x9E, "?", false},
+      {0xEC, "?", false},
+      {0x7F, "?", false},
   };
   for (const Case& c : cases) {
     const TerminalGlyph& glyph = charset.glyphs[c.cp437];

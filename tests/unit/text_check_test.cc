@@ -34,8 +34,8 @@ TEST(TextCheck, CountsGroupsAndSamples) {
   // after a second.
   std::uint64_t dot = 2880;
   std::uint64_t v = 6 * dot + 3 * dot;
-  std::uint64_t expected = 48000 + 5 * v + 4 * (3 * dot) + 7 * dot + (dot + 3 * dot + dot + 7 * dot) +
-                           (3 * dot + 7 * dot);
+  std::uint64_t expected =
+      48000 + 5 * v + 4 * (3 * dot) + 7 * dot + (dot + 3 * dot + dot + 7 * dot) + (3 * dot + 7 * dot);
   EXPECT_EQ(checked.check.samples, expected);
   EXPECT_EQ(checked.rewinds, 0);
 }
@@ -71,8 +71,7 @@ TEST(TextCheck, NothingToSendAndAFailedRead) {
   EXPECT_EQ(counted.check.first_left_out.column, 3u);
   MemoryBytes failing{"abc"};
   failing.fail_at_end = true;
-  EXPECT_EQ(check_text(failing.input(), morse_timing(48000, 20, 20)).result,
-            TextCheckResult::read_failed);
+  EXPECT_EQ(check_text(failing.input(), morse_timing(48000, 20, 20)).result, TextCheckResult::read_failed);
 }
 
 }  // namespace

@@ -12,8 +12,7 @@ namespace {
 TEST(ToneShape, TheSineOfThePolynomialIsTheSine) {
   for (std::uint64_t d : {7u, 80u, 48000u}) {
     for (std::uint64_t k = 0; k < d; k += 1 + d / 500) {
-      ASSERT_NEAR(sine_of_fraction(k, d), std::sin(2 * 3.14159265358979323846 * k / d), 1e-10)
-          << k << "/" << d;
+      ASSERT_NEAR(sine_of_fraction(k, d), std::sin(2 * 3.14159265358979323846 * k / d), 1e-10) << k << "/" << d;
     }
   }
   auto shape = std::make_unique<ToneShape>();
