@@ -22,7 +22,8 @@ void on_malloc(const volatile void*, std::size_t) {
 }
 void on_free(const volatile void*) {}
 
-bool FuzzConsole::present(Screen& screen, bool last) {
+bool FuzzConsole::present(Screen& screen, ScreenUpdate update) {
+  bool last = update == ScreenUpdate::LAST;
   FUZZ_CHECK(!last_presented && !released);
   check_cursor(screen);
   // The key line row is what drawing the key line gives for its flag.
@@ -38,7 +39,7 @@ bool FuzzConsole::present(Screen& screen, bool last) {
     last_presented = true;
     FUZZ_CHECK(terminal.shape <= 0);  // never changed, or given back
   }
-  return memory.present(screen, last);
+  return memory.present(screen, update);
 }
 
 FuzzConsole* current_console = nullptr;

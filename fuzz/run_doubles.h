@@ -70,7 +70,7 @@ struct FuzzConsole final : HostConsole {
 
   ConsoleAttachment attachment() const override { return memory.attachment(); }
 
-  bool present(Screen& screen, bool last) override;
+  bool present(Screen& screen, ScreenUpdate update) override;
 
   bool write_output(Text bytes) override {
     FUZZ_CHECK(!released && !output_refused);

@@ -153,7 +153,7 @@ void finish_screen(HostConsole& console, CopyScreen& copy, const CopyScreenStart
   blank_screen(copy.screen);
   copy.screen.row = 1;
   copy.screen.column = 1;
-  (void)console.present(copy.screen, true);
+  (void)console.present(copy.screen, ScreenUpdate::LAST);
   console.restore();
 }
 
@@ -182,7 +182,7 @@ int take_typed_copy(CopyScreen& copy, const CopyScreenStart& start, Signs& copie
   bool ended = false;
   while (!ended) {
     draw_copy_screen(copy, start);
-    (void)console.present(copy.screen, false);
+    (void)console.present(copy.screen, ScreenUpdate::ONGOING);
     ConsoleEvent event = console.wait();
     if (event == ConsoleEvent::BREAK) {
       finish_screen(console, copy, start);

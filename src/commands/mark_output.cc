@@ -31,17 +31,21 @@ void put_heading(const MarkOutputs& outputs, TextOut& out) {
   }
 }
 
-void make_sheet(MarkingWork& work, const MarkOutputs& outputs, bool highlight, TextOut& out) {
+// How the sheet shows the faults: a terminal highlights them, a file or a
+// pipe gets marker lines under them.
+enum class SheetMarks { MARKER_LINES, HIGHLIGHTS };
+
+void make_sheet(MarkingWork& work, const MarkOutputs& outputs, SheetMarks marks, TextOut& out) {
   char heading_bytes[256];
   TextOut heading{heading_bytes, sizeof heading_bytes};
   put_heading(outputs, heading);
-  SheetInput input{work.sent, work.copied, work.alignment, work.mark, heading.text(), highlight};
+  SheetInput input{work.sent, work.copied, work.alignment, work.mark, heading.text(), marks == SheetMarks::HIGHLIGHTS};
   write_sheet(input, out);
 }
 
 void keep_history(MarkingWork& work, const MarkOutputs& outputs) {
   char reason[200] = "";
-  HistoryPath where = find_history(true);
+  HistoryPath where = find_history(MissingDirectory::MAKE);
   bool kept = false;
   if (where.ok) {
     char when[32] = "";
@@ -83,7 +87,8 @@ int put_mark_outputs(MarkingWork& work, const MarkOutputs& outputs) {
   if (outputs.json) {
     write_mark_json(work.sent, work.copied, work.alignment, work.mark, out);
   } else {
-    make_sheet(work, outputs, standard_output_is_terminal(), out);
+    SheetMarks marks = standard_output_is_terminal() ? SheetMarks::HIGHLIGHTS : SheetMarks::MARKER_LINES;
+    make_sheet(work, outputs, marks, out);
   }
   bool shown = outputs.json ? write_standard_output(out.text()) : show_standard_output(out.text());
   if (!shown) {
@@ -92,7 +97,7 @@ int put_mark_outputs(MarkingWork& work, const MarkOutputs& outputs) {
   }
   if (outputs.sheet_path != nullptr) {
     TextOut sheet{work.sheet_file, sizeof work.sheet_file};
-    make_sheet(work, outputs, false, sheet);
+    make_sheet(work, outputs, SheetMarks::MARKER_LINES, sheet);
     char reason[160] = "";
     if (!write_text_file(outputs.sheet_path, sheet.text(), reason, sizeof reason)) {
       char text[400];

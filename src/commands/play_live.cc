@@ -59,9 +59,11 @@ std::int64_t rise(std::size_t index, std::size_t length) {
   return (3 * t * t - 2 * t * t * t / 65536) / 65536;
 }
 
-void shape_edge(std::int16_t* samples, std::size_t length, bool rising) {
+enum class Edge { RISING, FALLING };
+
+void shape_edge(std::int16_t* samples, std::size_t length, Edge edge) {
   for (std::size_t i = 0; i < length; ++i) {
-    std::int64_t gain = rise(rising ? i : length - 1 - i, length);
+    std::int64_t gain = rise(edge == Edge::RISING ? i : length - 1 - i, length);
     samples[i] = static_cast<std::int16_t>(samples[i] * gain / 65536);
   }
 }
@@ -132,7 +134,7 @@ bool fade_to_silence() {
   if (!fill_held()) return true;
   std::size_t length = std::min(edge_length(), player.held_end - player.held_begin);
   std::int16_t* edge = player.buffer + player.held_begin;
-  shape_edge(edge, length, false);
+  shape_edge(edge, length, Edge::FALLING);
   player.held_begin += length;
   if (!write_samples(edge, length)) return false;
   sound_pause(*player.device);
@@ -157,7 +159,7 @@ bool finish_with_fade() {
       limit -= count;
       if (limit == 0) {
         std::size_t edge = std::min(count, edge_length());
-        shape_edge(player.buffer + count - edge, edge, false);
+        shape_edge(player.buffer + count - edge, edge, Edge::FALLING);
       }
       written = write_samples(player.buffer, count);
     }
@@ -174,10 +176,12 @@ LivePlayResult result_of(LivePlayEnd end) {
 
 // The whole line for standard error: what is missing, in the host's words
 // too, and the way round it.
-void describe_fault(LivePlayResult& result, const SoundReport& report, bool while_playing) {
+enum class SoundStage { OPENING, PLAYING };
+
+void describe_fault(LivePlayResult& result, const SoundReport& report, SoundStage stage) {
   const char* what = "no sound device";
   const char* advice = "'dorva play --wav OUT' writes a WAV file instead";
-  if (while_playing) {
+  if (stage == SoundStage::PLAYING) {
     what = "the sound device failed while playing";
   } else if (report.fault == SoundFault::NO_LIBRARY) {
     what = "the sound library is not installed";
@@ -196,7 +200,7 @@ LivePlayResult stop_playing(LivePlayEnd end) {
   play_console_restore();
   LivePlayResult result = result_of(end);
   if (end == LivePlayEnd::interrupted) result.signal_number = play_console_signal();
-  if (!finish_with_fade()) describe_fault(result, player.report, true);
+  if (!finish_with_fade()) describe_fault(result, player.report, SoundStage::PLAYING);
   sound_close(*player.device);
   return result;
 }
@@ -221,7 +225,7 @@ Step play_chunk() {
   std::int16_t* samples = player.buffer + player.held_begin;
   std::size_t count = player.held_end - player.held_begin;
   if (player.silent) {
-    shape_edge(samples, std::min(count, edge_length()), true);
+    shape_edge(samples, std::min(count, edge_length()), Edge::RISING);
     player.silent = false;
   }
   std::size_t written = 0;
@@ -260,7 +264,7 @@ LivePlayResult play_loop() {
     Step step = ok ? play_chunk() : Step::FAILED;
     if (step == Step::FAILED) {
       LivePlayResult result = result_of(LivePlayEnd::no_sound);
-      describe_fault(result, player.report, true);
+      describe_fault(result, player.report, SoundStage::PLAYING);
       end_status_line();
       play_console_restore();
       sound_close(*player.device);
@@ -294,7 +298,7 @@ LivePlayResult play_live(SampleSource& source) {
   player.device = sound_open(source.sample_rate, player.report);
   if (player.device == nullptr) {
     LivePlayResult result = result_of(LivePlayEnd::no_sound);
-    describe_fault(result, player.report, false);
+    describe_fault(result, player.report, SoundStage::OPENING);
     return result;
   }
   player.chunk = std::min(sound_chunk(*player.device), BUFFER_SAMPLES);

@@ -89,7 +89,7 @@ int run_stats(int argc, const char* const* argv) {
     }
     json = true;
   }
-  HistoryPath where = find_history(false);
+  HistoryPath where = find_history(MissingDirectory::LEAVE);
   std::size_t length = 0;
   bool cut = false;
   bool found = where.ok && read_history(where, state.history, HISTORY_BYTES, length, cut);

@@ -61,7 +61,8 @@ bool PosixConsole::line_mode() const { return !full_screen(terminal_) && termina
 // The end's modes (the default cursor shape, Alt) go back with the last
 // update, so the end costs no write of its own; restore() sends them only
 // if that update failed or never came.
-bool PosixConsole::present(Screen& screen, bool last) {
+bool PosixConsole::present(Screen& screen, ScreenUpdate update) {
+  bool last = update == ScreenUpdate::LAST;
   view_.closing = last;
   bool alt_was_on = view_.alt_escape_sent;
   bool sent = dorva::present(view_, screen);

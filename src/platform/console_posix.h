@@ -23,7 +23,7 @@ class PosixConsole final : public HostConsole {
 
   ConsoleAttachment attachment() const override;
   void window_size(int& columns, int& rows) const override;
-  bool present(Screen& screen, bool last) override;
+  bool present(Screen& screen, ScreenUpdate update) override;
   bool write_output(Text bytes) override;
   bool write_echoed_answer(Text bytes) override;
   void read_single_keys() override;

@@ -47,7 +47,7 @@ class Win32Console final : public HostConsole {
     columns = view_.columns;
     rows = view_.rows;
   }
-  bool present(Screen& screen, bool last) override;
+  bool present(Screen& screen, ScreenUpdate update) override;
   bool write_output(Text bytes) override;
   bool take_key(Key& key) override;
   ConsoleEvent wait() override;
@@ -179,7 +179,7 @@ bool Win32Console::set_cursor_shape(const CONSOLE_CURSOR_INFO& shape) {
 // One WriteConsoleOutputW of the rectangle that holds every change; the
 // cursor moves and changes shape only when it must. The last update gives
 // the cursor back its shape from the start, visible.
-bool Win32Console::present(Screen& screen, bool last) {
+bool Win32Console::present(Screen& screen, ScreenUpdate kind) {
   if (screen_ == INVALID_HANDLE_VALUE) {
     screen.pending_beeps = 0;
     screen.pending_scrolls = 0;
@@ -201,7 +201,7 @@ bool Win32Console::present(Screen& screen, bool last) {
     if (SetConsoleCursorPosition(screen_, cursor)) cursor_at_ = cursor;
   }
   CONSOLE_CURSOR_INFO shape{update.insert_cursor ? INSERT_CURSOR : OVERWRITE_CURSOR, TRUE};
-  if (last) shape = CONSOLE_CURSOR_INFO{saved_cursor_.dwSize, TRUE};
+  if (kind == ScreenUpdate::LAST) shape = CONSOLE_CURSOR_INFO{saved_cursor_.dwSize, TRUE};
   set_cursor_shape(shape);
   if (update.beeps > 0) {
     if (beep_by_bel_) {

@@ -15,9 +15,13 @@ struct HistoryPath {
   char reason[160];  // why there is none, when !ok
 };
 
-// Where the history is. With `make_directory`, the directories are made
-// when missing (ok false, with the reason, when they cannot be).
-HistoryPath find_history(bool make_directory);
+// Whether finding the history makes its directories when they are missing:
+// a reader of the history leaves them alone, a writer needs them.
+enum class MissingDirectory { LEAVE, MAKE };
+
+// Where the history is. With MissingDirectory::MAKE, the directories are
+// made when missing (ok false, with the reason, when they cannot be).
+HistoryPath find_history(MissingDirectory missing);
 
 // Appends one whole line ('\n' ended) in one write; false with the reason.
 bool append_history_line(const HistoryPath& where, std::string_view line, char* reason, int reason_size);

@@ -26,7 +26,7 @@ int make_parents(char* path) {
 
 }  // namespace
 
-HistoryPath find_history(bool make_directory) {
+HistoryPath find_history(MissingDirectory missing) {
   HistoryPath where{};
   const char* data = std::getenv("XDG_DATA_HOME");
   const char* home = std::getenv("HOME");
@@ -44,7 +44,7 @@ HistoryPath find_history(bool make_directory) {
     std::snprintf(where.reason, sizeof where.reason, "%s", std::strerror(ENAMETOOLONG));
     return where;
   }
-  if (make_directory) {
+  if (missing == MissingDirectory::MAKE) {
     if (int error = make_parents(where.path)) {
       std::snprintf(where.reason, sizeof where.reason, "%s", std::strerror(error));
       return where;

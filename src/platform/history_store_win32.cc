@@ -20,7 +20,7 @@ bool wide_path(const HistoryPath& where, wchar_t* wide) {
 
 }  // namespace
 
-HistoryPath find_history(bool make_directory) {
+HistoryPath find_history(MissingDirectory missing) {
   HistoryPath where{};
   wchar_t data[WIDE_PATH];
   DWORD length = GetEnvironmentVariableW(L"APPDATA", data, WIDE_PATH);
@@ -30,7 +30,8 @@ HistoryPath find_history(bool make_directory) {
   }
   wchar_t directory[WIDE_PATH];
   std::swprintf(directory, WIDE_PATH, L"%ls\\dorva", data);
-  if (make_directory && !CreateDirectoryW(directory, nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
+  if (missing == MissingDirectory::MAKE && !CreateDirectoryW(directory, nullptr) &&
+      GetLastError() != ERROR_ALREADY_EXISTS) {
     describe(GetLastError(), where.reason, sizeof where.reason);
     return where;
   }

@@ -38,6 +38,10 @@ enum class ConsoleEvent : std::uint8_t {
   END,           // the host ends the program (terminate, hang-up, the window closed)
 };
 
+// Whether a screen update is one of the run's updates or its last, which also
+// gives back what the console had at start.
+enum class ScreenUpdate { ONGOING, LAST };
+
 struct HostConsole {
   virtual ~HostConsole() = default;
 
@@ -53,7 +57,7 @@ struct HostConsole {
   // Shows what changed on the screen since the last call, as one update; the
   // last update also gives back what the console had at start (the cursor
   // shape). False when the screen could not be written.
-  virtual bool present(Screen& screen, bool last) = 0;
+  virtual bool present(Screen& screen, ScreenUpdate update) = 0;
 
   // Standard output when it is not the console: every byte, or false.
   virtual bool write_output(Text bytes) = 0;

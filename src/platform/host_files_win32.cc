@@ -50,7 +50,7 @@ HostFailure lock_exclusively(HANDLE file) {
       return HostFailure::NONE;
     }
     DWORD error = GetLastError();
-    if (error != ERROR_LOCK_VIOLATION) return host_failure_of(error, true);
+    if (error != ERROR_LOCK_VIOLATION) return host_failure_of(error, FileStep::WRITING);
     if (waited >= LOCK_WAIT_MS) return HostFailure::LOCKED;
     Sleep(LOCK_POLL_MS);
   }
@@ -60,7 +60,7 @@ wchar_t folded(wchar_t unit) { return unit >= L'a' && unit <= L'z' ? static_cast
 
 }  // namespace
 
-HostFailure host_failure_of(std::uint32_t error, bool writing) {
+HostFailure host_failure_of(std::uint32_t error, FileStep step) {
   switch (error) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
@@ -78,7 +78,7 @@ HostFailure host_failure_of(std::uint32_t error, bool writing) {
     case ERROR_HANDLE_DISK_FULL:
     case ERROR_FILE_TOO_LARGE:
       // No room to create a directory entry is no room for more files.
-      return writing ? HostFailure::DISK_FULL : HostFailure::TOO_MANY_FILES;
+      return step == FileStep::WRITING ? HostFailure::DISK_FULL : HostFailure::TOO_MANY_FILES;
     case ERROR_FILENAME_EXCED_RANGE:
     case ERROR_INVALID_NAME:
     case ERROR_BUFFER_OVERFLOW: return HostFailure::BAD_NAME;
@@ -168,7 +168,7 @@ HostOpened Win32HostFiles::open_for_output(Text dos_path) {
   // two writers apart, as on POSIX.
   HANDLE file = CreateFileW(path_, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return failed(host_failure_of(GetLastError(), false));
+  if (file == INVALID_HANDLE_VALUE) return failed(host_failure_of(GetLastError(), FileStep::OPENING));
   // Only a disk file is a file here. A read-only file is refused even where
   // the host lets its owner write it (an administrator, root under wine).
   BY_HANDLE_FILE_INFORMATION information;
@@ -198,7 +198,7 @@ HostFailure Win32HostFiles::truncate(HostHandle handle) {
   if (locked != HostFailure::NONE) return locked;
   LARGE_INTEGER start{};
   if (!SetFilePointerEx(file, start, nullptr, FILE_BEGIN) || !SetEndOfFile(file)) {
-    return host_failure_of(GetLastError(), true);
+    return host_failure_of(GetLastError(), FileStep::WRITING);
   }
   return HostFailure::NONE;
 }
@@ -212,7 +212,7 @@ HostFailure Win32HostFiles::write(HostHandle handle, Text bytes) {
     DWORD chunk = left > 0x40000000 ? 0x40000000 : static_cast<DWORD>(left);
     DWORD written = 0;
     if (!WriteFile(file, bytes.data() + done, chunk, &written, nullptr)) {
-      HostFailure failure = host_failure_of(GetLastError(), true);
+      HostFailure failure = host_failure_of(GetLastError(), FileStep::WRITING);
       return failure == HostFailure::DISK_FULL || failure == HostFailure::DEVICE_FAILED ? failure
                                                                                         : HostFailure::ACCESS_DENIED;
     }
@@ -224,7 +224,7 @@ HostFailure Win32HostFiles::write(HostHandle handle, Text bytes) {
 
 HostFailure Win32HostFiles::close(HostHandle handle) {
   if (CloseHandle(handle_of(handle))) return HostFailure::NONE;
-  HostFailure failure = host_failure_of(GetLastError(), true);
+  HostFailure failure = host_failure_of(GetLastError(), FileStep::WRITING);
   return failure == HostFailure::DISK_FULL ? failure : HostFailure::DEVICE_FAILED;
 }
 

@@ -36,8 +36,11 @@ struct Win32HostFiles final : HostFiles {
   int root_length_;              // units of the root, a separator last; 0 when not ready
 };
 
-// The HostFailure of a Windows error code from opening (writing, when
-// `writing`) a file.
-HostFailure host_failure_of(std::uint32_t error, bool writing);
+// What was being done to a file when Windows refused: a full disk reads
+// differently when opening than when writing.
+enum class FileStep { OPENING, WRITING };
+
+// The HostFailure of a Windows error code from opening or writing a file.
+HostFailure host_failure_of(std::uint32_t error, FileStep step);
 
 }  // namespace dorva

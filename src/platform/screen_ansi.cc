@@ -68,17 +68,22 @@ void move_to(TerminalView& view, int row, int column) {
 // not in every terminal's: the Linux console draws arrows for + , - .)
 bool same_in_both_sets(const TerminalGlyph& glyph) { return glyph.length == 1 && glyph.bytes[0] == ' '; }
 
-void switch_line_drawing(TerminalView& view, bool on) {
-  put_text(view, on ? "\x1b(0" : "\x1b(B");
-  view.line_drawing_on = on;
+void enter_line_drawing(TerminalView& view) {
+  put_text(view, "\x1b(0");
+  view.line_drawing_on = true;
+}
+
+void leave_line_drawing(TerminalView& view) {
+  put_text(view, "\x1b(B");
+  view.line_drawing_on = false;
 }
 
 void send_cell(TerminalView& view, int row, int column, std::uint8_t byte) {
   const TerminalGlyph& glyph = view.charset->glyphs[byte];
   if (glyph.line_drawing && !view.line_drawing_on) {
-    switch_line_drawing(view, true);
+    enter_line_drawing(view);
   } else if (!glyph.line_drawing && view.line_drawing_on && !same_in_both_sets(glyph)) {
-    switch_line_drawing(view, false);
+    leave_line_drawing(view);
   }
   put(view, glyph.bytes, glyph.length);
   view.front[row - 1][column - 1] = byte;
@@ -228,7 +233,7 @@ std::size_t build_update(TerminalView& view, Screen& screen) {
   int height = std::min(screen.rows - view.top + 1, view.rows);
   for (int row = 1; row <= height; ++row) runs += send_row(view, screen, row);
   // Between updates the terminal is in ASCII, whatever comes next.
-  if (view.line_drawing_on) switch_line_drawing(view, false);
+  if (view.line_drawing_on) leave_line_drawing(view);
   bool moved_around = repaint || runs > 1;
   move_to(view, screen.row - view.top + 1, cursor_cell_column(screen) - view.left + 1);
   send_cursor_shape(view, screen);

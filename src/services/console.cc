@@ -203,14 +203,14 @@ void console_start(Console& console, HostConsole& host) {
 // present() is dropped here. A failing standard output is kept in the stream.
 void console_flush(Console& console) {
   stream_flush(console);
-  (void)console.host->present(console.screen, false);
+  (void)console.host->present(console.screen, ScreenUpdate::ONGOING);
 }
 
 // The last screen update also gives back the terminal's cursor shape, so the
 // end costs one write.
 void console_release(Console& console) {
   stream_flush(console);
-  (void)console.host->present(console.screen, true);
+  (void)console.host->present(console.screen, ScreenUpdate::LAST);
   console.host->restore();
 }
 

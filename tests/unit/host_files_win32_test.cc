@@ -266,8 +266,8 @@ TEST(HostFilesWin32Errors, EachErrorAsTheErrnoOfTheSameFaultIsOnPosix) {
       {ERROR_INVALID_FUNCTION, HostFailure::ACCESS_DENIED, HostFailure::ACCESS_DENIED},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(host_failure_of(c.error, false), c.opening) << c.error;
-    EXPECT_EQ(host_failure_of(c.error, true), c.writing) << c.error;
+    EXPECT_EQ(host_failure_of(c.error, FileStep::OPENING), c.opening) << c.error;
+    EXPECT_EQ(host_failure_of(c.error, FileStep::WRITING), c.writing) << c.error;
   }
 }
 

@@ -31,7 +31,7 @@ struct MemoryConsole final : HostConsole {
   bool input_fails = false;                   // once `input` is used up, reading fails rather than ending
   ConsoleEvent outside = ConsoleEvent::NONE;  // handed out once by take_outside_event
   int updates = 0;                            // present() calls
-  int last_updates = 0;                       // present() calls with `last`
+  int last_updates = 0;                       // present() calls of the last update
   int restores = 0;
   Keyboard keyboard{};
 
@@ -43,9 +43,9 @@ struct MemoryConsole final : HostConsole {
 
   ConsoleAttachment attachment() const override { return attached; }
 
-  bool present(Screen&, bool last) override {
+  bool present(Screen&, ScreenUpdate update) override {
     ++updates;
-    if (last) ++last_updates;
+    if (update == ScreenUpdate::LAST) ++last_updates;
     return true;
   }
 
