@@ -92,7 +92,8 @@ void draw_copy(Screen& screen, const CopyTyping& typing) {
   if (visible < 1) return;
   // First the line each byte falls on, to find the line of the cursor.
   const Answer& group = typing.group.answer;
-  auto layout = [&](int first_line, bool draw, int& cursor_line, int& cursor_column) {
+  enum class Pass { FIND_CURSOR, DRAW };
+  auto layout = [&](int first_line, Pass pass, int& cursor_line, int& cursor_column) {
     int line = 0;
     int column = 2;
     auto place = [&](int width) {
@@ -103,7 +104,7 @@ void draw_copy(Screen& screen, const CopyTyping& typing) {
     };
     auto put = [&](std::uint8_t byte) {
       int row = FIRST_COPY_ROW + line - first_line;
-      if (draw && row >= FIRST_COPY_ROW && row <= last_row && column <= screen.columns) {
+      if (pass == Pass::DRAW && row >= FIRST_COPY_ROW && row <= last_row && column <= screen.columns) {
         screen_put_cell(screen, row, column, byte);
       }
       ++column;
@@ -123,9 +124,9 @@ void draw_copy(Screen& screen, const CopyTyping& typing) {
   };
   int cursor_line = 0;
   int cursor_column = 0;
-  layout(0, false, cursor_line, cursor_column);
+  layout(0, Pass::FIND_CURSOR, cursor_line, cursor_column);
   int first_line = cursor_line >= visible ? cursor_line - visible + 1 : 0;
-  layout(first_line, true, cursor_line, cursor_column);
+  layout(first_line, Pass::DRAW, cursor_line, cursor_column);
   screen.row = FIRST_COPY_ROW + cursor_line - first_line;
   screen.column = cursor_column <= screen.columns ? cursor_column : screen.columns;
   screen.insert_cursor = typing.group.insert;
@@ -136,16 +137,18 @@ void draw_copy(Screen& screen, const CopyTyping& typing) {
 constexpr int MIN_COLUMNS = 20;
 constexpr int MIN_ROWS = 6;
 
+enum class Fit { AT_START, AFTER_RESIZE };
+
 // The screen takes the window's size, at the start and after a resize: the
 // header, the rule and the key line span the window and the groups flow
 // over its width.
-void fit_screen_to_window(Screen& screen, const HostConsole& console, bool first) {
+void fit_screen_to_window(Screen& screen, const HostConsole& console, Fit fit) {
   int columns = 0;
   int rows = 0;
   console.window_size(columns, rows);
   columns = std::clamp(columns, MIN_COLUMNS, MAX_SCREEN_COLUMNS);
   rows = std::clamp(rows, MIN_ROWS, MAX_SCREEN_ROWS);
-  if (first || columns != screen.columns || rows != screen.rows) screen_init(screen, columns, rows);
+  if (fit == Fit::AT_START || columns != screen.columns || rows != screen.rows) screen_init(screen, columns, rows);
 }
 
 void finish_screen(HostConsole& console, CopyScreen& copy, const CopyScreenStart& start) {
@@ -177,7 +180,7 @@ int take_typed_copy(CopyScreen& copy, const CopyScreenStart& start, Signs& copie
     complain("copy", "this terminal cannot show the copy screen; pipe the copy in instead");
     return STATUS_TROUBLE;
   }
-  fit_screen_to_window(copy.screen, console, true);
+  fit_screen_to_window(copy.screen, console, Fit::AT_START);
   typing_start(copy.typing);
   bool ended = false;
   while (!ended) {
@@ -193,7 +196,7 @@ int take_typed_copy(CopyScreen& copy, const CopyScreenStart& start, Signs& copie
       process_end_from_outside();
     }
     if (event == ConsoleEvent::END_OF_INPUT) break;
-    if (event == ConsoleEvent::REDRAW) fit_screen_to_window(copy.screen, console, false);
+    if (event == ConsoleEvent::REDRAW) fit_screen_to_window(copy.screen, console, Fit::AFTER_RESIZE);
     Key key;
     while (!ended && console.take_key(key)) {
       // F10 and Ctrl+D end the copy; the other function keys do nothing,

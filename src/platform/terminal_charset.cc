@@ -93,7 +93,10 @@ int byte_in_set(const std::int32_t (&characters)[256], std::uint32_t code_point)
   return -1;
 }
 
-TerminalGlyph one_byte(char byte, bool line_drawing) { return {{byte, 0, 0}, 1, line_drawing}; }
+// A glyph of one byte: of the terminal's own set, or a letter of its
+// line-drawing set.
+TerminalGlyph set_byte(char byte) { return {{byte, 0, 0}, 1, false}; }
+TerminalGlyph line_drawing_byte(char letter) { return {{letter, 0, 0}, 1, true}; }
 
 }  // namespace
 
@@ -110,11 +113,11 @@ void build_byte_charset(TerminalCharset& charset, const std::int32_t (&character
     char letter = line_drawing_letter(shown);
     TerminalGlyph& glyph = charset.glyphs[byte];
     if (in_set >= 0) {
-      glyph = one_byte(static_cast<char>(in_set), false);
+      glyph = set_byte(static_cast<char>(in_set));
     } else if (letter != 0) {
-      glyph = one_byte(letter, true);
+      glyph = line_drawing_byte(letter);
     } else {
-      glyph = one_byte('?', false);
+      glyph = set_byte('?');
     }
     charset.typed[byte] = characters[byte];
   }

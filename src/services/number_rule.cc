@@ -98,10 +98,12 @@ ReadNumber make_number(std::int32_t value, bool whole) {
   return {in_range, whole, static_cast<std::int16_t>(in_range ? value : 0)};
 }
 
+ReadNumber whole_number(std::int32_t value) { return make_number(value, true); }
+
 // Rounds digits x 10^exponent exactly: the digits with an index below `point`
 // form the whole part, the one at `point` and the rest decide the rounding.
 ReadNumber round_decimal(Text answer, const Mantissa& m, std::int64_t exponent, bool negative) {
-  if (m.first_nonzero < 0) return make_number(0, true);
+  if (m.first_nonzero < 0) return whole_number(0);
   std::int64_t point = m.before_point + exponent;
   if (point - m.first_nonzero > 5) return {false, false, 0};  // 100000 or more
   std::int32_t whole_part = 0;                                // at most five significant digits
@@ -159,8 +161,8 @@ ReadNumber read_pattern(Cursor& cursor) {
     take(cursor);
   }
   if (!fits) return {false, true, 0};
-  return make_number(
-      pattern >= 0x8000 ? static_cast<std::int32_t>(pattern) - 0x10000 : static_cast<std::int32_t>(pattern), true);
+  return whole_number(pattern >= 0x8000 ? static_cast<std::int32_t>(pattern) - 0x10000
+                                        : static_cast<std::int32_t>(pattern));
 }
 
 // "%" demands a whole 16-bit number; "&", "!" and "#" are taken as they come.
