@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "commands/mark_output.h"
+#include "commands/option_number.h"
 #include "marking/copy_reader.h"
 #include "marking/marking_work.h"
 #include "marking/text_out.h"
@@ -34,30 +35,7 @@ struct CheckArguments {
   const char* copy = nullptr;
 };
 
-// A count 0 to 100000, all digits.
-bool read_small_count(const char* text, int& out) {
-  long value = 0;
-  if (*text == '\0') return false;
-  for (const char* c = text; *c != '\0'; ++c) {
-    if (*c < '0' || *c > '9') return false;
-    value = value * 10 + (*c - '0');
-    if (value > 100000) return false;
-  }
-  out = static_cast<int>(value);
-  return true;
-}
-
-int refuse(const char* what, const char* argument) {
-  char text[400];
-  TextOut line{text, sizeof text - 1};
-  put(line, what);
-  put(line, " '");
-  put_shown_name(line, argument, 100);
-  put(line, "'; see 'dorva check --help'");
-  text[line.length] = '\0';
-  complain("check", text);
-  return STATUS_TROUBLE;
-}
+int refuse(const char* what, const char* argument) { return refuse_argument("check", what, argument); }
 
 // 0 when the arguments are read; else the status to end with (-1: --help shown).
 int read_arguments(int argc, const char* const* argv, CheckArguments& out) {
@@ -68,7 +46,9 @@ int read_arguments(int argc, const char* const* argv, CheckArguments& out) {
     if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0) {
       return -1;
     } else if (std::strcmp(argument, "--max-errors") == 0) {
-      if (!read_small_count(argv[++i], out.max_errors)) return refuse("not a count of errors:", argv[i]);
+      unsigned count = 0;
+      if (!read_option_number(argv[++i], 0, 100000, count)) return refuse("not a count of errors:", argv[i]);
+      out.max_errors = static_cast<int>(count);
     } else if (std::strcmp(argument, "--sheet") == 0) {
       out.sheet = argv[++i];
     } else if (std::strcmp(argument, "--json") == 0) {

@@ -5,6 +5,7 @@
 
 #include "commands/copy_screen.h"
 #include "commands/mark_output.h"
+#include "commands/option_number.h"
 #include "commands/play_live.h"
 #include "marking/copy_reader.h"
 #include "marking/marking_work.h"
@@ -53,30 +54,7 @@ struct CopyArguments {
   const char* file = nullptr;
 };
 
-bool read_number(const char* text, unsigned low, unsigned high, unsigned& out) {
-  unsigned long value = 0;
-  if (*text == '\0') return false;
-  for (const char* c = text; *c != '\0'; ++c) {
-    if (*c < '0' || *c > '9') return false;
-    value = value * 10 + static_cast<unsigned long>(*c - '0');
-    if (value > high) return false;
-  }
-  if (value < low) return false;
-  out = static_cast<unsigned>(value);
-  return true;
-}
-
-int refuse(const char* what, const char* argument) {
-  char text[400];
-  TextOut line{text, sizeof text - 1};
-  put(line, what);
-  put(line, " '");
-  put_shown_name(line, argument, 100);
-  put(line, "'; see 'dorva copy --help'");
-  text[line.length] = '\0';
-  complain("copy", text);
-  return STATUS_TROUBLE;
-}
+int refuse(const char* what, const char* argument) { return refuse_argument("copy", what, argument); }
 
 // 0 when read; -1 after --help; else the status.
 int read_arguments(int argc, const char* const* argv, CopyArguments& out) {
@@ -89,13 +67,15 @@ int read_arguments(int argc, const char* const* argv, CopyArguments& out) {
     unsigned count = 0;
     if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0) return -1;
     if (std::strcmp(a, "--wpm") == 0) {
-      if (!read_number(argv[++i], 5, 60, out.wpm)) return refuse("--wpm takes 5 to 60, not", argv[i]);
+      if (!read_option_number(argv[++i], 5, 60, out.wpm)) return refuse("--wpm takes 5 to 60, not", argv[i]);
     } else if (std::strcmp(a, "--farnsworth") == 0) {
-      if (!read_number(argv[++i], 5, 60, out.effective_wpm)) return refuse("--farnsworth takes 5 to 60, not", argv[i]);
+      if (!read_option_number(argv[++i], 5, 60, out.effective_wpm))
+        return refuse("--farnsworth takes 5 to 60, not", argv[i]);
     } else if (std::strcmp(a, "--tone") == 0) {
-      if (!read_number(argv[++i], 300, 1500, out.tone_hz)) return refuse("--tone takes 300 to 1500, not", argv[i]);
+      if (!read_option_number(argv[++i], 300, 1500, out.tone_hz))
+        return refuse("--tone takes 300 to 1500, not", argv[i]);
     } else if (std::strcmp(a, "--max-errors") == 0) {
-      if (!read_number(argv[++i], 0, 100000, count)) return refuse("not a count of errors:", argv[i]);
+      if (!read_option_number(argv[++i], 0, 100000, count)) return refuse("not a count of errors:", argv[i]);
       out.max_errors = static_cast<int>(count);
     } else if (std::strcmp(a, "--sheet") == 0) {
       out.sheet = argv[++i];

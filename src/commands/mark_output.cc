@@ -8,6 +8,7 @@
 #include "marking/copy_sheet.h"
 #include "marking/history_line.h"
 #include "marking/mark_json.h"
+#include "marking/text_out.h"
 #include "platform/history_store.h"
 #include "platform/sheet_output.h"
 
@@ -80,6 +81,20 @@ void keep_history(MarkingWork& work, const MarkOutputs& outputs) {
 }  // namespace
 
 void complain(const char* command, const char* text) { error_line("dorva %s: %s", command, text); }
+
+int refuse_argument(const char* command, const char* what, const char* argument) {
+  char text[400];
+  TextOut line{text, sizeof text - 1};
+  put(line, what);
+  put(line, " '");
+  put_shown_name(line, argument, 100);
+  put(line, "'; see 'dorva ");
+  put(line, command);
+  put(line, " --help'");
+  text[line.length] = '\0';
+  complain(command, text);
+  return STATUS_TROUBLE;
+}
 
 int put_mark_outputs(MarkingWork& work, const MarkOutputs& outputs) {
   int status = work.mark.counts.passed ? STATUS_PASSED : STATUS_NOT_PASSED;

@@ -29,4 +29,8 @@ int put_mark_outputs(MarkingWork& work, const MarkOutputs& outputs);
 // One line on standard error: "dorva COMMAND: TEXT".
 void complain(const char* command, const char* text);
 
+// A wrong argument of check or copy: "dorva COMMAND: WHAT 'ARGUMENT'; see
+// 'dorva COMMAND --help'", the argument shown as a name is; STATUS_TROUBLE.
+int refuse_argument(const char* command, const char* what, const char* argument);
+
 }  // namespace dorva

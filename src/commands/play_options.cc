@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "commands/option_number.h"
+
 namespace dorva {
 namespace {
 
@@ -19,20 +21,6 @@ constexpr NumberOption NUMBER_OPTIONS[] = {
     {"--tone", 300, 1500, &PlayOptions::tone_hz},
     {"--volume", 0, 60, &PlayOptions::volume_db},
 };
-
-// A whole number in decimal digits only, within [low, high].
-bool read_number(const char* text, unsigned low, unsigned high, unsigned& value) {
-  if (*text == '\0') return false;
-  unsigned number = 0;
-  for (const char* digit = text; *digit != '\0'; ++digit) {
-    if (*digit < '0' || *digit > '9') return false;
-    // Past 99999 every value is out of range anyway; stop growing.
-    if (number <= 99999) number = number * 10 + static_cast<unsigned>(*digit - '0');
-  }
-  if (number < low || number > high) return false;
-  value = number;
-  return true;
-}
 
 // Copies an argument for a message, a control byte as '?', at most 60 bytes.
 void shown(const char* argument, char (&out)[64]) {
@@ -106,7 +94,7 @@ PlayArguments parse_play_arguments(int argc, const char* const* argv) {
     if (number == nullptr) {
       if (*value == '\0') return refused("--wav wants a file name (or - for standard output)%s", "");
       options.wav = value;
-    } else if (!read_number(value, number->low, number->high, options.*(number->field))) {
+    } else if (!read_option_number(value, number->low, number->high, options.*(number->field))) {
       char range[64];
       std::snprintf(range, sizeof range, "from %u to %u", number->low, number->high);
       PlayArguments bad = refused("%s wants a whole number %s, not '", name, range);
