@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <initializer_list>
 
+#include "platform/outside_events_posix.h"
 #include "platform/stop_signals.h"
 
 namespace dorva {
@@ -28,14 +29,8 @@ void stop_signals_start() {
 
 int stop_signal() { return recorded; }
 
-void end_by_signal(int signal_number) {
-  signal(signal_number, SIG_DFL);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, signal_number);
-  sigprocmask(SIG_UNBLOCK, &set, nullptr);
-  raise(signal_number);
-  _exit(128 + signal_number);
-}
+// The way out the dialogue's signals take: the default action restored, the
+// signal unblocked and raised.
+void end_by_signal(int signal_number) { die_by_signal(signal_number); }
 
 }  // namespace dorva
