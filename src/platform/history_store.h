@@ -1,7 +1,8 @@
 // The user's own history of marks: one line per mark, appended to
 // $XDG_DATA_HOME/dorva/history.tsv (~/.local/share/dorva/ when unset) on
 // POSIX, %APPDATA%\dorva\history.tsv on Windows. Each line goes in with one
-// append-mode write, so lines of two runs at once never mix.
+// append-mode write, so lines of two runs at once never mix, and neither is
+// lost.
 #pragma once
 
 #include <cstddef>

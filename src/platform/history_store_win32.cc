@@ -18,6 +18,25 @@ bool wide_path(const HistoryPath& where, wchar_t* wide) {
   return MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, where.path, -1, wide, WIDE_PATH) > 0;
 }
 
+// Two runs that append at once take turns by a lock on one byte far beyond
+// any end the file will have: readers of the lines are never held up, and
+// the lock says nothing of the data. Windows makes an append-only write
+// land at the end as one piece by itself; wine puts two such writes at the
+// same end, the second over the first, so the turns are taken on both.
+constexpr DWORD TURN_OFFSET_HIGH = 0x7FFFFFFF;
+constexpr DWORD TURN_WAIT_MS = 5000;
+constexpr DWORD TURN_POLL_MS = 10;
+
+bool take_turn(HANDLE file, OVERLAPPED& turn) {
+  for (DWORD waited = 0;; waited += TURN_POLL_MS) {
+    turn = OVERLAPPED{};
+    turn.OffsetHigh = TURN_OFFSET_HIGH;
+    if (LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &turn)) return true;
+    if (GetLastError() != ERROR_LOCK_VIOLATION || waited >= TURN_WAIT_MS) return false;
+    Sleep(TURN_POLL_MS);
+  }
+}
+
 }  // namespace
 
 HistoryPath find_history(MissingDirectory missing) {
@@ -52,15 +71,27 @@ bool append_history_line(const HistoryPath& where, std::string_view line, char* 
     return false;
   }
   // Append-only access: every write goes to the file's end, as one piece.
-  HANDLE file = CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file = CreateFileW(path, FILE_APPEND_DATA | FILE_READ_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     describe(GetLastError(), reason, reason_size);
+    return false;
+  }
+  OVERLAPPED turn{};
+  if (!take_turn(file, turn)) {
+    DWORD error = GetLastError();
+    if (error == ERROR_LOCK_VIOLATION) {
+      std::snprintf(reason, static_cast<std::size_t>(reason_size), "another program holds the history");
+    } else {
+      describe(error, reason, reason_size);
+    }
+    CloseHandle(file);
     return false;
   }
   DWORD written = 0;
   bool ok = WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr) && written == line.size();
   if (!ok) describe(GetLastError(), reason, reason_size);
+  UnlockFileEx(file, 0, 1, 0, &turn);
   CloseHandle(file);
   return ok;
 }

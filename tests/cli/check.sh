@@ -184,13 +184,17 @@ check "history: the characters" "A:1:0 B:1:0 C:1:0 D:1:0 E:1:0 F:1:0 G:1:0 H:1:0
 mark --no-history three copy
 check "--no-history: no line" 1 "$(wc -l <"$HISTORY")"
 
-# Two marks at once, a few times over: every line whole.
-for round in 1 2 3 4 5 6 7 8 9 10; do
+# Four marks at once, many times over: every line whole, and none lost (wine
+# once put two appends at the same end, about one round in thirty).
+for ((round = 0; round < 25; round++)); do
+  "${DORVA_RUN[@]}" check three copy >/dev/null 2>&1 &
+  "${DORVA_RUN[@]}" check ESAME copy12 >/dev/null 2>&1 &
   "${DORVA_RUN[@]}" check three copy >/dev/null 2>&1 &
   "${DORVA_RUN[@]}" check ESAME copy12 >/dev/null 2>&1 &
   wait
 done
-check "marks at once: every line whole" 21 "$(awk -F '\t' 'NF == 9 && ($4 == 15 || $4 == 240)' "$HISTORY" | wc -l)"
+check "marks at once: every line whole" 101 "$(awk -F '\t' 'NF == 9 && ($4 == 15 || $4 == 240)' "$HISTORY" | wc -l)"
+check "marks at once: nothing else" 101 "$(wc -l <"$HISTORY")"
 
 if [ -n "$ON_WINE" ]; then
   skip "a history directory that cannot be made" "APPDATA is the prefix's"

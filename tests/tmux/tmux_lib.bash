@@ -100,8 +100,12 @@ has_text() { screen | grep -qF -- "$1"; }
 row_is() { [ "$(row "$1")" == "$2" ]; }
 cursor_is() { [ "$(cursor)" == "$1" ]; }
 
-# The screen at a failed wait, for the log.
-show_screen() { screen | sed 's/^/  | /' >&2; }
+# The screen at a failed wait, for the log, and how the run ended if it has.
+show_screen() {
+  screen | sed 's/^/  | /' >&2
+  if status_written; then echo "  the run ended: $(cat "$(out_file status)")" >&2; fi
+  return 0
+}
 
 # wait_for TEXT: until TEXT is somewhere on the screen (a failure when it
 # does not come; the screen trims trailing blanks, so TEXT should not end in one).
