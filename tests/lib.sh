@@ -42,12 +42,19 @@ if [[ "$DORVA" == *.exe ]]; then
   ON_WINE=yes
   source "$TESTS_DIR/wine/lib.bash" "$(dirname "$DORVA")"
   wine_use_prefix "$WINE_PREFIX"
-  DORVA_RUN=(env LC_ALL=C.UTF-8 wine "$DORVA")
+  # A run that wine failed to start is started again (wine/start_again),
+  # and said at the script's end. DORVA_START has nothing between the
+  # caller and wine, for runs whose signals and terminal matter (the
+  # terminal scripts, which start again by their own rule).
+  export WINE_START_AGAIN_LOG="$SCRATCH/wine-started-again"
+  DORVA_START=(env LC_ALL=C.UTF-8 wine "$DORVA")
+  DORVA_RUN=(env LC_ALL=C.UTF-8 bash "$TESTS_DIR/wine/start_again" wine "$DORVA")
   WINE_STARTED=$(wine_start) || exit 1
   [ -n "$WINE_STARTED" ] && on_exit 'wine_stop <<<"$WINE_STARTED"'
 else
   ON_WINE=""
   DORVA_RUN=("$DORVA")
+  DORVA_START=("$DORVA")
 fi
 
 # UNPRIVILEGED_RUN: words that put a command in the hands of a user whom file
@@ -114,6 +121,7 @@ trace_touches() {
 }
 
 finish() {
+  if [ -n "$ON_WINE" ] && [ -s "$WINE_START_AGAIN_LOG" ]; then cat "$WINE_START_AGAIN_LOG"; fi
   printf '%s: %d passed, %d failed\n' "$(basename "$0" .sh)" "$PASSED" "$FAILED"
   [ "$FAILED" -eq 0 ]
 }

@@ -11,7 +11,7 @@ RUNS=0
 RUN_DIR=
 PANE=
 # The program's command words, quoted for the pane's shell.
-RUN_WORDS=$(printf "'%s' " "${DORVA_RUN[@]}")
+RUN_WORDS=$(printf "'%s' " "${DORVA_START[@]}")
 
 t() { tmux -L "$TMUX_SOCKET" -f /dev/null "$@"; }
 on_exit 't kill-server >/dev/null 2>&1'
@@ -46,16 +46,34 @@ while [ ! -e '$out/go' ]; do n=\$((n + 1)); [ \$n -gt 500 ] && exit 1; sleep 0.0
 stty -g >'$out/stty.before'
 trap : INT
 perl -MPOSIX -e '
-  my \$child = fork;
-  if (\$child == 0) {
-    open(my \$f, ">", "$out/pid"); print \$f "\$\$\n"; close \$f;
-    if ("${JOB:-}") { setpgrp(0, 0); local \$SIG{TTOU} = "IGNORE"; tcsetpgrp(0, \$\$); }
-    if ("${LOG:-}") { open(STDOUT, ">", "$out/log") or exit 127; }
-    exec { \$ARGV[0] } @ARGV; exit 127;
-  }
   \$SIG{INT} = "IGNORE";
-  waitpid(\$child, 0);
-  my \$s = \$?;
+  my \$s;
+  for (my \$start = 1; ; \$start++) {
+    my \$child = fork;
+    if (\$child == 0) {
+      \$SIG{INT} = "DEFAULT";
+      open(my \$f, ">", "$out/pid"); print \$f "\$\$\n"; close \$f;
+      if ("${JOB:-}") { setpgrp(0, 0); local \$SIG{TTOU} = "IGNORE"; tcsetpgrp(0, \$\$); }
+      if ("${LOG:-}") { open(STDOUT, ">", "$out/log") or exit 127; }
+      exec { \$ARGV[0] } @ARGV; exit 127;
+    }
+    waitpid(\$child, 0);
+    \$s = \$?;
+    last unless "$ON_WINE" && \$s == 256 && \$start < 3 && nothing_shown();
+    open(my \$log, ">>", "${WINE_START_AGAIN_LOG:-/dev/null}");
+    print \$log "wine ended a run in the pane at its start with status 1, nothing shown; started again\n";
+    close \$log;
+  }
+  # What the pane received holds no text, escape sequences aside (given a
+  # moment to arrive): a run that wine failed to start, see wine/start_again.
+  sub nothing_shown {
+    select(undef, undef, undef, 0.3);
+    open(my \$raw, "<", "$out/raw") or return 0;
+    local \$/;
+    my \$bytes = <\$raw> // "";
+    \$bytes =~ s/\e\[[0-9;?]*[ -\/]*[@-~]|\e\][^\a\e]*(\a|\e\\\\)|\e[()][0-9A-Za-z]|\e.//gs;
+    return \$bytes !~ /[[:alnum:]]/;
+  }
   if ("${JOB:-}") { local \$SIG{TTOU} = "IGNORE"; tcsetpgrp(0, getpgrp()); }
   open(my \$f, ">", "$out/status.tmp");
   print \$f ((\$s & 127) ? "signal " . (\$s & 127) : "exit " . (\$s >> 8)), "\n";
