@@ -48,6 +48,7 @@ TEST_F(HistoryStore, AppendsAtOnceKeepEveryLine) {
   constexpr int WRITERS = 6;
   constexpr int LINES = 80;
   std::vector<std::thread> writers;
+  writers.reserve(WRITERS);
   std::vector<int> failures(WRITERS, 0);
   for (int writer = 0; writer < WRITERS; ++writer) {
     writers.emplace_back([&, writer] {
