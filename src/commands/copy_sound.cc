@@ -7,7 +7,8 @@
 namespace dorva {
 namespace {
 
-constexpr int WRITE_WAIT_MS = 20;
+// Longer than the device's period (35 ms): a wait ends when room comes.
+constexpr int WRITE_WAIT_MS = 50;
 // A stop lets this much of what is queued play out, then drops the rest.
 constexpr int STOP_DRAIN_MS = 150;
 

@@ -22,15 +22,19 @@ constexpr unsigned EDGE_PER_SECOND = 200;  // 5 ms
 // After fade_out the source ends within a few milliseconds; this bounds the
 // wait for it whatever the source does.
 constexpr unsigned FADE_LIMIT_PER_SECOND = 10;  // 100 ms
-// The longest the player waits for the device before it looks at the keys.
-constexpr int WRITE_WAIT_MS = 20;
+// The longest the player waits for room in the device's queue before it
+// looks at the keys: longer than the device's period (35 ms), so that in
+// the course of playing each wait ends when room comes, one wake per
+// period, not by the clock; a key waits for the end of a period at most,
+// and only a device that lags holds it for this long.
+constexpr int WRITE_WAIT_MS = 50;
 // A fade's few samples get this many waits (100 ms): a device that takes
 // none in that time lags behind, has a full queue that nothing plays yet,
 // and the stop goes on without them.
-constexpr int WRITE_TRIES = 5;
-// A stop waits this long at most for the device's queue to play out (80 ms
-// with ALSA, 200 ms with waveOut): past it the device lags, nothing is heard
-// yet, and dropping the rest is silent.
+constexpr int WRITE_TRIES = 2;
+// A stop waits this long at most for the device's queue to play out (about
+// 110 ms with ALSA, 200 ms with waveOut): past it the device lags, nothing
+// is heard yet, and dropping the rest is silent.
 constexpr int STOP_DRAIN_MS = 250;
 
 // The run's state, in static storage: nothing is allocated while playing.

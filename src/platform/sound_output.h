@@ -34,8 +34,8 @@ struct SoundDevice;
 // Null on failure, with the report filled in. Returns within a second.
 SoundDevice* sound_open(unsigned sample_rate, SoundReport& report);
 
-// The samples the device takes in one write at most (about 20 ms); the
-// player hands it buffers of this size.
+// The samples the device takes in one write at most: one period of its
+// queue (35 ms with ALSA, 40 ms with waveOut); the player hands it buffers of this size.
 std::size_t sound_chunk(const SoundDevice& device);
 
 // Hands the device as many of the `count` samples as it takes within

@@ -7,13 +7,14 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 
-#include "platform/sound_chunk.h"
 #include "platform/sound_output.h"
 #include "platform/sound_write.h"
 
@@ -29,14 +30,23 @@ constexpr int PCM_NONBLOCK = 1;
 constexpr int PCM_FORMAT_S16_LE = 2;
 constexpr int PCM_ACCESS_RW_INTERLEAVED = 3;
 
-// The device's queue: short, so that a key stops the sound at once, yet
-// long enough that a busy machine does not starve it.
-constexpr unsigned LATENCY_US = 80000;
-constexpr unsigned CHUNK_MS = 20;
-constexpr std::size_t MAX_CHUNK = 2048;
+// The device's queue: short, so that a stop or a pause is heard soon, yet
+// long enough that a busy machine does not starve it. It is three periods
+// of 35 ms (ALSA's PulseAudio plugin takes no fewer than three): the player
+// wakes and writes once a period, and the sound server's client library
+// in the player's process wakes about twice as often, each wake costing
+// far more CPU time than the few calls made in it, so the period sets what
+// playing costs. Two periods are still queued when room for the third
+// comes, and a stop is silent about 105 ms after its fade is written.
+constexpr unsigned BUFFER_US = 105000;
+constexpr unsigned PERIOD_US = 35000;
+constexpr std::size_t MAX_CHUNK = 4096;
 constexpr int DRAIN_STEP_MS = 5;
 
-struct Pcm;  // snd_pcm_t
+struct Pcm;                    // snd_pcm_t
+struct HwParams;               // snd_pcm_hw_params_t
+struct SwParams;               // snd_pcm_sw_params_t
+using Frames = unsigned long;  // snd_pcm_uframes_t
 using ErrorHandler = void (*)(const char* file, int line, const char* function, int error, const char* format, ...);
 
 struct Alsa {
@@ -44,8 +54,23 @@ struct Alsa {
   int (*pcm_open)(Pcm** pcm, const char* name, int stream, int mode);
   int (*pcm_nonblock)(Pcm* pcm, int nonblock);
   int (*pcm_wait)(Pcm* pcm, int timeout_ms);
-  int (*pcm_set_params)(Pcm* pcm, int format, int access, unsigned channels, unsigned rate, int soft_resample,
-                        unsigned latency_us);
+  std::size_t (*hw_params_sizeof)();
+  int (*hw_params_any)(Pcm* pcm, HwParams* params);
+  int (*hw_params_set_rate_resample)(Pcm* pcm, HwParams* params, unsigned on);
+  int (*hw_params_set_access)(Pcm* pcm, HwParams* params, int access);
+  int (*hw_params_set_format)(Pcm* pcm, HwParams* params, int format);
+  int (*hw_params_set_channels)(Pcm* pcm, HwParams* params, unsigned channels);
+  int (*hw_params_set_rate)(Pcm* pcm, HwParams* params, unsigned rate, int direction);
+  int (*hw_params_set_buffer_time_near)(Pcm* pcm, HwParams* params, unsigned* us, int* direction);
+  int (*hw_params_set_period_time_near)(Pcm* pcm, HwParams* params, unsigned* us, int* direction);
+  int (*hw_params)(Pcm* pcm, HwParams* params);
+  int (*hw_params_get_buffer_size)(const HwParams* params, Frames* frames);
+  int (*hw_params_get_period_size)(const HwParams* params, Frames* frames, int* direction);
+  std::size_t (*sw_params_sizeof)();
+  int (*sw_params_current)(Pcm* pcm, SwParams* params);
+  int (*sw_params_set_start_threshold)(Pcm* pcm, SwParams* params, Frames frames);
+  int (*sw_params_set_avail_min)(Pcm* pcm, SwParams* params, Frames frames);
+  int (*sw_params)(Pcm* pcm, SwParams* params);
   long (*pcm_writei)(Pcm* pcm, const void* buffer, unsigned long frames);
   int (*pcm_recover)(Pcm* pcm, int error, int silent);
   int (*pcm_prepare)(Pcm* pcm);
@@ -57,12 +82,19 @@ struct Alsa {
   int (*set_error_handler)(ErrorHandler handler);
 };
 
+// Room for the library's parameter records (608 and 136 bytes in ALSA
+// 1.2), so that opening allocates nothing for them.
+constexpr std::size_t PARAMS_ROOM = 2048;
+
 }  // namespace
 
 struct SoundDevice {
   Alsa alsa;
   Pcm* pcm;
+  unsigned sample_rate;
   std::size_t chunk;
+  alignas(std::max_align_t) unsigned char hw_params[PARAMS_ROOM];
+  alignas(std::max_align_t) unsigned char sw_params[PARAMS_ROOM];
 };
 
 namespace {
@@ -92,13 +124,30 @@ bool load(Alsa& alsa, SoundReport& report) {
     return false;
   }
   void* lib = alsa.library;
-  bool found = find(lib, "snd_pcm_open", alsa.pcm_open) && find(lib, "snd_pcm_nonblock", alsa.pcm_nonblock) &&
-               find(lib, "snd_pcm_wait", alsa.pcm_wait) && find(lib, "snd_pcm_set_params", alsa.pcm_set_params) &&
-               find(lib, "snd_pcm_writei", alsa.pcm_writei) && find(lib, "snd_pcm_recover", alsa.pcm_recover) &&
-               find(lib, "snd_pcm_prepare", alsa.pcm_prepare) && find(lib, "snd_pcm_delay", alsa.pcm_delay) &&
-               find(lib, "snd_pcm_drain", alsa.pcm_drain) && find(lib, "snd_pcm_drop", alsa.pcm_drop) &&
-               find(lib, "snd_pcm_close", alsa.pcm_close) && find(lib, "snd_strerror", alsa.strerror) &&
-               find(lib, "snd_lib_error_set_handler", alsa.set_error_handler);
+  bool found =
+      find(lib, "snd_pcm_open", alsa.pcm_open) && find(lib, "snd_pcm_nonblock", alsa.pcm_nonblock) &&
+      find(lib, "snd_pcm_wait", alsa.pcm_wait) && find(lib, "snd_pcm_hw_params_sizeof", alsa.hw_params_sizeof) &&
+      find(lib, "snd_pcm_hw_params_any", alsa.hw_params_any) &&
+      find(lib, "snd_pcm_hw_params_set_rate_resample", alsa.hw_params_set_rate_resample) &&
+      find(lib, "snd_pcm_hw_params_set_access", alsa.hw_params_set_access) &&
+      find(lib, "snd_pcm_hw_params_set_format", alsa.hw_params_set_format) &&
+      find(lib, "snd_pcm_hw_params_set_channels", alsa.hw_params_set_channels) &&
+      find(lib, "snd_pcm_hw_params_set_rate", alsa.hw_params_set_rate) &&
+      find(lib, "snd_pcm_hw_params_set_buffer_time_near", alsa.hw_params_set_buffer_time_near) &&
+      find(lib, "snd_pcm_hw_params_set_period_time_near", alsa.hw_params_set_period_time_near) &&
+      find(lib, "snd_pcm_hw_params", alsa.hw_params) &&
+      find(lib, "snd_pcm_hw_params_get_buffer_size", alsa.hw_params_get_buffer_size) &&
+      find(lib, "snd_pcm_hw_params_get_period_size", alsa.hw_params_get_period_size) &&
+      find(lib, "snd_pcm_sw_params_sizeof", alsa.sw_params_sizeof) &&
+      find(lib, "snd_pcm_sw_params_current", alsa.sw_params_current) &&
+      find(lib, "snd_pcm_sw_params_set_start_threshold", alsa.sw_params_set_start_threshold) &&
+      find(lib, "snd_pcm_sw_params_set_avail_min", alsa.sw_params_set_avail_min) &&
+      find(lib, "snd_pcm_sw_params", alsa.sw_params) && find(lib, "snd_pcm_writei", alsa.pcm_writei) &&
+      find(lib, "snd_pcm_recover", alsa.pcm_recover) && find(lib, "snd_pcm_prepare", alsa.pcm_prepare) &&
+      find(lib, "snd_pcm_delay", alsa.pcm_delay) && find(lib, "snd_pcm_drain", alsa.pcm_drain) &&
+      find(lib, "snd_pcm_drop", alsa.pcm_drop) && find(lib, "snd_pcm_close", alsa.pcm_close) &&
+      find(lib, "snd_strerror", alsa.strerror) && find(lib, "snd_lib_error_set_handler", alsa.set_error_handler) &&
+      alsa.hw_params_sizeof() <= PARAMS_ROOM && alsa.sw_params_sizeof() <= PARAMS_ROOM;
   if (!found) {
     fill_report(report, SoundFault::NO_LIBRARY, "%s: %s", LIBRARY, "not the ALSA library this program needs");
     dlclose(alsa.library);
@@ -106,6 +155,40 @@ bool load(Alsa& alsa, SoundReport& report) {
   }
   alsa.set_error_handler(quiet);
   return true;
+}
+
+// The stream's format, its queue of two periods, and the software side
+// as the library's own simple set-up makes it: playing starts once the
+// queue is full, and a wait ends when a whole period has room. A device
+// that cannot have the period asked keeps the nearest it has; the player
+// writes a period at a time, whatever it is. Negative: ALSA's error.
+int configure(SoundDevice& device, unsigned sample_rate) {
+  Alsa& alsa = device.alsa;
+  Pcm* pcm = device.pcm;
+  auto* hw = reinterpret_cast<HwParams*>(device.hw_params);
+  auto* sw = reinterpret_cast<SwParams*>(device.sw_params);
+  unsigned buffer_us = BUFFER_US;
+  unsigned period_us = PERIOD_US;
+  int error = alsa.hw_params_any(pcm, hw);
+  if (error >= 0) error = alsa.hw_params_set_rate_resample(pcm, hw, 1);
+  if (error >= 0) error = alsa.hw_params_set_access(pcm, hw, PCM_ACCESS_RW_INTERLEAVED);
+  if (error >= 0) error = alsa.hw_params_set_format(pcm, hw, PCM_FORMAT_S16_LE);
+  if (error >= 0) error = alsa.hw_params_set_channels(pcm, hw, 1);
+  if (error >= 0) error = alsa.hw_params_set_rate(pcm, hw, sample_rate, 0);
+  if (error >= 0) error = alsa.hw_params_set_buffer_time_near(pcm, hw, &buffer_us, nullptr);
+  if (error >= 0) (void)alsa.hw_params_set_period_time_near(pcm, hw, &period_us, nullptr);
+  if (error >= 0) error = alsa.hw_params(pcm, hw);
+  Frames buffer = 0;
+  Frames period = 0;
+  if (error >= 0) error = alsa.hw_params_get_buffer_size(hw, &buffer);
+  if (error >= 0) error = alsa.hw_params_get_period_size(hw, &period, nullptr);
+  if (error >= 0 && (period == 0 || buffer < period)) error = -EINVAL;
+  if (error >= 0) error = alsa.sw_params_current(pcm, sw);
+  if (error >= 0) error = alsa.sw_params_set_start_threshold(pcm, sw, buffer / period * period);
+  if (error >= 0) error = alsa.sw_params_set_avail_min(pcm, sw, period);
+  if (error >= 0) error = alsa.sw_params(pcm, sw);
+  if (error >= 0) device.chunk = std::clamp<std::size_t>(period, 1, MAX_CHUNK);
+  return error;
 }
 
 SoundFault fault_of_open_error(int error) {
@@ -123,18 +206,15 @@ SoundDevice* sound_open(unsigned sample_rate, SoundReport& report) {
   Alsa& alsa = device.alsa;
   // Opened without blocking, so that a device in use is reported at once
   // rather than waited for; the writes wait for room with snd_pcm_wait.
+  device.sample_rate = sample_rate;
   int error = alsa.pcm_open(&device.pcm, DEVICE, PCM_STREAM_PLAYBACK, PCM_NONBLOCK);
-  if (error >= 0) {
-    error =
-        alsa.pcm_set_params(device.pcm, PCM_FORMAT_S16_LE, PCM_ACCESS_RW_INTERLEAVED, 1, sample_rate, 1, LATENCY_US);
-  }
+  if (error >= 0) error = configure(device, sample_rate);
   if (error < 0) {
     fill_report(report, fault_of_open_error(error), "ALSA device '%s': %s", DEVICE, alsa.strerror(error));
     if (device.pcm != nullptr) alsa.pcm_close(device.pcm);
     dlclose(alsa.library);
     return nullptr;
   }
-  device.chunk = sound_chunk_samples(sample_rate, CHUNK_MS, MAX_CHUNK);
   return &device;
 }
 
@@ -181,12 +261,27 @@ std::size_t sound_write(SoundDevice& device, const std::int16_t* samples, std::s
 // recovers from; nothing is asked of the device until then.
 void sound_pause(SoundDevice&) {}
 
+namespace {
+
+void sleep_ms(long milliseconds) {
+  timespec step{milliseconds / 1000, milliseconds % 1000 * 1000L * 1000L};
+  nanosleep(&step, nullptr);
+}
+
+}  // namespace
+
 // Drained, the stream stops; it is prepared again at once so that writes
 // may follow (after a stop of the job). After an underrun there is nothing
 // to drain and drain fails, which changes nothing.
 // Without a limit, ALSA's own drain, which waits only in blocking mode.
 // With one, the queue is watched as it empties (an underrun or an error
-// ends the wait: nothing more will play) and dropped when time is up.
+// ends the wait: nothing more will play) and dropped when time is up. A
+// delay that stops falling ends the watch too: a sound server's stream
+// never reports an empty queue, its delay stays at the server's own
+// latency once all that was written has gone to the server, and a card
+// whose position moves a period at a time holds it still between moves.
+// Either way, what the delay still says is left is waited out once, so
+// that the end of a fade is heard, and the rest (silence) dropped.
 void sound_drain(SoundDevice& device, int limit_ms) {
   Alsa& alsa = device.alsa;
   if (limit_ms < 0) {
@@ -195,10 +290,16 @@ void sound_drain(SoundDevice& device, int limit_ms) {
     alsa.pcm_nonblock(device.pcm, 1);
   } else {
     long queued = 0;
-    for (int waited = 0; alsa.pcm_delay(device.pcm, &queued) == 0 && queued > 0; waited += DRAIN_STEP_MS) {
-      if (waited >= limit_ms) break;
-      timespec step{0, DRAIN_STEP_MS * 1000L * 1000L};
-      nanosleep(&step, nullptr);
+    long before = -1;
+    for (int waited = 0; waited < limit_ms && alsa.pcm_delay(device.pcm, &queued) == 0 && queued > 0;
+         waited += DRAIN_STEP_MS) {
+      if (queued == before) {
+        long left_ms = queued * 1000L / static_cast<long>(device.sample_rate) + 1;
+        sleep_ms(std::min<long>(left_ms, limit_ms - waited));
+        break;
+      }
+      before = queued;
+      sleep_ms(DRAIN_STEP_MS);
     }
     alsa.pcm_drop(device.pcm);
   }
