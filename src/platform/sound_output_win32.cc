@@ -1,5 +1,5 @@
 // The Windows sound output: waveOut, from winmm, a DLL of Windows itself.
-// A few buffers of about 20 ms each go round: a write waits until the
+// A few buffers of 40 ms each go round: a write waits until the
 // oldest has been played, copies the samples into it and queues it again.
 
 #include <algorithm>
