@@ -22,11 +22,12 @@ constexpr unsigned EDGE_PER_SECOND = 200;  // 5 ms
 // After fade_out the source ends within a few milliseconds; this bounds the
 // wait for it whatever the source does.
 constexpr unsigned FADE_LIMIT_PER_SECOND = 10;  // 100 ms
-// The longest the player waits for room in the device's queue before it
-// looks at the keys: longer than the device's period (35 ms), so that in
-// the course of playing each wait ends when room comes, one wake per
-// period, not by the clock; a key waits for the end of a period at most,
-// and only a device that lags holds it for this long.
+// The player waits for room in the device's queue and for the keys in one
+// wait, which room ends; only a device that lags lets it last this long
+// before the player tries a write again.
+constexpr int ROOM_WAIT_MS = 100;
+// A stop's fade is written with waits of its own, each longer than the
+// device's period (35 ms), so that a wait ends when room comes.
 constexpr int WRITE_WAIT_MS = 50;
 // A fade's few samples get this many waits (100 ms): a device that takes
 // none in that time lags behind, has a full queue that nothing plays yet,
@@ -45,6 +46,7 @@ struct Player {
   std::size_t chunk;  // samples per write
   std::int16_t buffer[BUFFER_SAMPLES];
   std::size_t held_begin, held_end;  // made by the source, not yet written
+  bool full;                         // the last write found no room for all it was given
   bool silent;                       // a pause or stop faded the sound out
   bool paused;                       // Space pressed: nothing is written
   std::uint64_t since_status;        // samples written since the status line was shown
@@ -85,10 +87,11 @@ bool fill_held() {
   return count > 0;
 }
 
-// What the device takes within one wait; false when the stream broke.
-bool write_some(const std::int16_t* samples, std::size_t count, std::size_t& written) {
-  written = sound_write(*player.device, samples, count, WRITE_WAIT_MS, player.report);
+// What the device takes within `wait_ms`; false when the stream broke.
+bool write_some(const std::int16_t* samples, std::size_t count, int wait_ms, std::size_t& written) {
+  written = sound_write(*player.device, samples, count, wait_ms, player.report);
   player.since_status += written;
+  player.full = written < count;
   return player.report.fault == SoundFault::NONE;
 }
 
@@ -96,7 +99,7 @@ bool write_some(const std::int16_t* samples, std::size_t count, std::size_t& wri
 bool write_samples(const std::int16_t* samples, std::size_t count) {
   for (int tries = 0; count > 0 && tries < WRITE_TRIES; ++tries) {
     std::size_t written = 0;
-    if (!write_some(samples, count, written)) return false;
+    if (!write_some(samples, count, WRITE_WAIT_MS, written)) return false;
     samples += written;
     count -= written;
   }
@@ -223,7 +226,7 @@ bool stop_job() {
 enum class Step : std::uint8_t { PLAYING, ENDED, FAILED };
 
 // The held samples, or the next buffer, to the device as far as it takes
-// them within one wait; after a pause they rise from silence.
+// them now; after a pause they rise from silence.
 Step play_chunk() {
   if (!fill_held()) return Step::ENDED;
   std::int16_t* samples = player.buffer + player.held_begin;
@@ -233,7 +236,7 @@ Step play_chunk() {
     player.silent = false;
   }
   std::size_t written = 0;
-  if (!write_some(samples, count, written)) return Step::FAILED;
+  if (!write_some(samples, count, 0, written)) return Step::FAILED;
   player.held_begin += written;
   return Step::PLAYING;
 }
@@ -241,7 +244,11 @@ Step play_chunk() {
 LivePlayResult play_loop() {
   show_status();
   for (;;) {
-    PlayEvent event = play_console_wait(player.paused ? PAUSED_WAIT_MS : 0);
+    // Playing, the device is written as long as it takes samples, and
+    // waited for when it takes no more, together with the keys.
+    bool wait_for_room = player.full && !player.paused;
+    int wait_ms = player.paused ? PAUSED_WAIT_MS : wait_for_room ? ROOM_WAIT_MS : 0;
+    PlayEvent event = play_console_wait(wait_ms, wait_for_room ? player.device : nullptr);
     bool ok = true;
     switch (event) {
       case PlayEvent::QUIT: return stop_playing(LivePlayEnd::stopped_by_key);
@@ -261,6 +268,9 @@ LivePlayResult play_loop() {
         break;
       case PlayEvent::NONE: break;
     }
+    // After a stop, a pause or a continuation the queue may have run dry
+    // or been cut off: the next write finds out before any wait for room.
+    if (event != PlayEvent::NONE) player.full = false;
     if (ok && player.paused) {
       show_status();
       continue;

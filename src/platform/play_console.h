@@ -31,8 +31,12 @@ struct PlayConsole {
 // The signal handlers must be in place (process_start) before this.
 PlayConsole play_console_start();
 
-// Waits up to `milliseconds` (0: only looks) for the next event.
-PlayEvent play_console_wait(int milliseconds);
+struct SoundDevice;
+
+// Waits up to `milliseconds` (0: only looks) for the next event. With a
+// device, the same wait ends too, with NONE, as soon as the device has room
+// for a write: one wait for the keys, the outside events and the sound.
+PlayEvent play_console_wait(int milliseconds, SoundDevice* room);
 
 // Writes the status line's bytes with one write; false when that failed.
 bool play_console_show(const char* bytes, std::size_t length);

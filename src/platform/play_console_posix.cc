@@ -13,6 +13,7 @@
 #include "platform/outside_events_posix.h"
 #include "platform/play_console.h"
 #include "platform/play_keys.h"
+#include "platform/sound_output_posix.h"
 #include "platform/terminal_posix.h"
 
 namespace dorva {
@@ -20,6 +21,9 @@ namespace {
 
 // How long a lone Esc waits for the rest of a sequence.
 constexpr int ESCAPE_TIMEOUT_MS = 40;
+// The descriptors one wait watches: the self-pipe, the keyboard and the
+// sound device's (one or two as a rule).
+constexpr int WATCHED = 8;
 
 struct PosixPlayConsole {
   TerminalSession terminal;  // the streams, raw mode and what to restore
@@ -93,15 +97,18 @@ PlayConsole play_console_start() {
   return PlayConsole{console.keys, console.terminal.columns};
 }
 
-PlayEvent play_console_wait(int milliseconds) {
+PlayEvent play_console_wait(int milliseconds, SoundDevice* room) {
   for (;;) {
     PlayEvent event = next_key();
     if (event != PlayEvent::NONE) return event;
-    int signal_fd = signal_wake_fd();
     bool partial = console.keys && keyboard_partial(console.keyboard);
     int timeout = partial ? std::min(milliseconds, ESCAPE_TIMEOUT_MS) : milliseconds;
-    pollfd watched[2] = {{signal_fd, POLLIN, 0}, {console.terminal.input_fd, POLLIN, 0}};
-    int ready = poll(watched, console.keys ? 2 : 1, timeout);
+    // The self-pipe of the signals, the keyboard when there is one, then
+    // the sound device's own descriptors.
+    pollfd watched[WATCHED] = {{signal_wake_fd(), POLLIN, 0}, {console.terminal.input_fd, POLLIN, 0}};
+    int ours = console.keys ? 2 : 1;
+    int sound = room != nullptr ? sound_poll_descriptors(*room, watched + ours, WATCHED - ours) : 0;
+    int ready = poll(watched, static_cast<nfds_t>(ours + sound), timeout);
     if (ready < 0 && errno == EINTR) continue;  // the self-pipe says what came
     if (ready <= 0) {
       if (!partial) return PlayEvent::NONE;
@@ -119,8 +126,12 @@ PlayEvent play_console_wait(int milliseconds) {
       event = signal_event();
       if (event != PlayEvent::NONE) return event;
     }
-    if (console.keys && (watched[1].revents & (POLLIN | POLLHUP | POLLERR))) read_keys();
-    milliseconds = 0;  // what was waited for came; take what it made and go
+    bool typed = console.keys && (watched[1].revents & (POLLIN | POLLHUP | POLLERR));
+    if (typed) read_keys();
+    if (sound > 0 && sound_poll_ready(*room, watched + ours, sound)) return next_key();
+    // A key or a signal that made no event yet is taken and looked past;
+    // a device that is not ready after all is waited for again.
+    if (typed || (watched[0].revents & POLLIN)) milliseconds = 0;
   }
 }
 

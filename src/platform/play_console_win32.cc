@@ -6,6 +6,7 @@
 #include "platform/outside_events_win32.h"
 #include "platform/play_console.h"
 #include "platform/play_keys.h"
+#include "platform/sound_output_win32.h"
 #include "platform/system_win32.h"
 
 namespace dorva {
@@ -96,17 +97,21 @@ PlayConsole play_console_start() {
   return PlayConsole{console.keys, columns};
 }
 
-PlayEvent play_console_wait(int milliseconds) {
-  HANDLE watched[2] = {static_cast<HANDLE>(control_event_wake()), console.input};
+PlayEvent play_console_wait(int milliseconds, SoundDevice* room) {
+  // The control events, the console's input when it gives keys, then the
+  // sound device's event.
+  HANDLE watched[3] = {static_cast<HANDLE>(control_event_wake()), console.input, nullptr};
+  DWORD count = console.keys ? 2 : 1;
+  if (room != nullptr) watched[count++] = static_cast<HANDLE>(sound_room_event(*room));
   for (;;) {
     PlayEvent event = outside_event();
     if (event != PlayEvent::NONE) return event;
-    DWORD ready = WaitForMultipleObjects(console.keys ? 2 : 1, watched, FALSE, static_cast<DWORD>(milliseconds));
+    DWORD ready = WaitForMultipleObjects(count, watched, FALSE, static_cast<DWORD>(milliseconds));
     if (ready == WAIT_OBJECT_0) {
       control_event_woke();
       continue;
     }
-    if (ready != WAIT_OBJECT_0 + 1) return PlayEvent::NONE;
+    if (!console.keys || ready != WAIT_OBJECT_0 + 1) return PlayEvent::NONE;
     event = read_keys();
     if (event != PlayEvent::NONE) return event;
     milliseconds = 0;

@@ -5,6 +5,8 @@
 // declared here with the types of ALSA's stable ABI (the PCM handle is
 // opaque; the enums are ints).
 
+#include "platform/sound_output_posix.h"
+
 #include <dlfcn.h>
 
 #include <algorithm>
@@ -54,6 +56,8 @@ struct Alsa {
   int (*pcm_open)(Pcm** pcm, const char* name, int stream, int mode);
   int (*pcm_nonblock)(Pcm* pcm, int nonblock);
   int (*pcm_wait)(Pcm* pcm, int timeout_ms);
+  int (*pcm_poll_descriptors)(Pcm* pcm, pollfd* descriptors, unsigned room);
+  int (*pcm_poll_descriptors_revents)(Pcm* pcm, pollfd* descriptors, unsigned count, unsigned short* revents);
   std::size_t (*hw_params_sizeof)();
   int (*hw_params_any)(Pcm* pcm, HwParams* params);
   int (*hw_params_set_rate_resample)(Pcm* pcm, HwParams* params, unsigned on);
@@ -126,7 +130,9 @@ bool load(Alsa& alsa, SoundReport& report) {
   void* lib = alsa.library;
   bool found =
       find(lib, "snd_pcm_open", alsa.pcm_open) && find(lib, "snd_pcm_nonblock", alsa.pcm_nonblock) &&
-      find(lib, "snd_pcm_wait", alsa.pcm_wait) && find(lib, "snd_pcm_hw_params_sizeof", alsa.hw_params_sizeof) &&
+      find(lib, "snd_pcm_wait", alsa.pcm_wait) && find(lib, "snd_pcm_poll_descriptors", alsa.pcm_poll_descriptors) &&
+      find(lib, "snd_pcm_poll_descriptors_revents", alsa.pcm_poll_descriptors_revents) &&
+      find(lib, "snd_pcm_hw_params_sizeof", alsa.hw_params_sizeof) &&
       find(lib, "snd_pcm_hw_params_any", alsa.hw_params_any) &&
       find(lib, "snd_pcm_hw_params_set_rate_resample", alsa.hw_params_set_rate_resample) &&
       find(lib, "snd_pcm_hw_params_set_access", alsa.hw_params_set_access) &&
@@ -219,6 +225,22 @@ SoundDevice* sound_open(unsigned sample_rate, SoundReport& report) {
 }
 
 std::size_t sound_chunk(const SoundDevice& device) { return device.chunk; }
+
+int sound_poll_descriptors(SoundDevice& device, pollfd* descriptors, int room) {
+  if (room <= 0) return 0;
+  int count = device.alsa.pcm_poll_descriptors(device.pcm, descriptors, static_cast<unsigned>(room));
+  return count > 0 ? count : 0;
+}
+
+// The library turns what poll saw on its descriptors (a pipe, for a sound
+// server's plugin) into what they mean for the stream.
+bool sound_poll_ready(SoundDevice& device, pollfd* descriptors, int count) {
+  unsigned short events = 0;
+  if (device.alsa.pcm_poll_descriptors_revents(device.pcm, descriptors, static_cast<unsigned>(count), &events) < 0) {
+    return true;
+  }
+  return (events & (POLLOUT | POLLERR | POLLNVAL)) != 0;
+}
 
 namespace {
 

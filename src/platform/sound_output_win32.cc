@@ -2,6 +2,8 @@
 // A few buffers of 40 ms each go round: a write waits until the
 // oldest has been played, copies the samples into it and queues it again.
 
+#include "platform/sound_output_win32.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -84,6 +86,8 @@ SoundDevice* sound_open(unsigned sample_rate, SoundReport& report) {
 }
 
 std::size_t sound_chunk(const SoundDevice& device) { return device.chunk; }
+
+void* sound_room_event(SoundDevice& device) { return device.done; }
 
 namespace {
 

@@ -13,7 +13,7 @@ std::size_t sound_write_waiting_once(SoundDevice& device, const std::int16_t* sa
       done += static_cast<std::size_t>(taken);
       continue;
     }
-    if (waited) break;
+    if (waited || wait_ms == 0) break;
     waited = true;
     int room = wait_for_room(device, wait_ms, report);
     if (room < 0) return 0;

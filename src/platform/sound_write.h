@@ -1,8 +1,9 @@
 // How samples are handed to a sound device whose queue takes them a piece
 // at a time, the same for every device: as many as it takes now, and when
 // its queue is full one wait for room of at most `wait_ms`, after which
-// what was taken so far is returned. A device that stalls never holds the
-// player away from its keys for longer than that wait.
+// what was taken so far is returned (with a `wait_ms` of 0, none: what the
+// device takes now). A device that stalls never holds the player away from
+// its keys for longer than that wait.
 #pragma once
 
 #include <cstddef>
