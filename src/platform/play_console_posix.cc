@@ -108,7 +108,8 @@ PlayEvent play_console_wait(int milliseconds, SoundDevice* room) {
     pollfd watched[WATCHED] = {{signal_wake_fd(), POLLIN, 0}, {console.terminal.input_fd, POLLIN, 0}};
     int ours = console.keys ? 2 : 1;
     int sound = room != nullptr ? sound_poll_descriptors(*room, watched + ours, WATCHED - ours) : 0;
-    int ready = poll(watched, static_cast<nfds_t>(ours + sound), timeout);
+    int watched_count = ours + sound;
+    int ready = poll(watched, static_cast<nfds_t>(watched_count), timeout);
     if (ready < 0 && errno == EINTR) continue;  // the self-pipe says what came
     if (ready <= 0) {
       if (!partial) return PlayEvent::NONE;
