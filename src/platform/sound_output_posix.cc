@@ -163,7 +163,7 @@ bool load(Alsa& alsa, SoundReport& report) {
   return true;
 }
 
-// The stream's format, its queue of two periods, and the software side
+// The stream's format, its queue of three periods, and the software side
 // as the library's own simple set-up makes it: playing starts once the
 // queue is full, and a wait ends when a whole period has room. A device
 // that cannot have the period asked keeps the nearest it has; the player
