@@ -57,6 +57,17 @@ else
   DORVA_START=("$DORVA")
 fi
 
+# history_file DATA_HOME: the history that dorva keeps with XDG_DATA_HOME
+# set to DATA_HOME; dorva.exe keeps its own in the APPDATA of the prefix's
+# user whatever DATA_HOME is.
+history_file() {
+  if [ -n "$ON_WINE" ]; then
+    printf '%s' "$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/dorva/history.tsv"
+  else
+    printf '%s' "$1/dorva/history.tsv"
+  fi
+}
+
 # UNPRIVILEGED_RUN: words that put a command in the hands of a user whom file
 # permissions bind (root ignores them), UNPRIVILEGED that user's name; both
 # empty when there is none.

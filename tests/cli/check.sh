@@ -8,11 +8,9 @@ source "$CLI_DIR/../lib.sh"
 source "$CLI_DIR/common.bash"
 
 export XDG_DATA_HOME="$SCRATCH/data"
-HISTORY="$XDG_DATA_HOME/dorva/history.tsv"
-if [ -n "$ON_WINE" ]; then
-  HISTORY="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/dorva/history.tsv"
-  rm -f "$HISTORY"
-fi
+HISTORY=$(history_file "$XDG_DATA_HOME")
+# dorva.exe's history is the prefix's, and may hold earlier runs' marks.
+[ -z "$ON_WINE" ] || rm -f "$HISTORY"
 
 # mark ARGS...: dorva check ARGS with out, err and status in $SCRATCH; a
 # Windows build's CR LF line ends taken as LF.

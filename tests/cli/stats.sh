@@ -7,7 +7,7 @@ source "$CLI_DIR/../lib.sh"
 source "$CLI_DIR/common.bash"
 
 export XDG_DATA_HOME="$SCRATCH/data"
-HISTORY="$XDG_DATA_HOME/dorva/history.tsv"
+HISTORY=$(history_file "$XDG_DATA_HOME")
 if [ -n "$ON_WINE" ]; then
   skip "dorva stats" "the history of dorva.exe is in the prefix's APPDATA, which cli/check.sh tests"
   finish

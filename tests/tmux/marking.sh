@@ -8,10 +8,7 @@ source "$TESTS_DIR/sound/pulse.bash"
 printf ' VVVVV \r\nABCDE FGHIJ KLMNO \r\n' >"$SCRATCH/three"
 printf 'ABCDE FGXIJ\n' >"$SCRATCH/copy"
 DATA="$SCRATCH/data"
-HISTORY="$DATA/dorva/history.tsv"
-if [ -n "$ON_WINE" ]; then
-  HISTORY="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/dorva/history.tsv"
-fi
+HISTORY=$(history_file "$DATA")
 BASE_WORDS=$RUN_WORDS
 # Away from the PulseAudio runs the sound goes to ALSA's null device, which
 # takes it at once: the sound has ended by the first key.

@@ -15,7 +15,7 @@ if [ -z "$ON_WINE" ]; then
   echo "usage: the program must be a Windows build's dorva.exe" >&2
   exit 2
 fi
-HISTORY="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/dorva/history.tsv"
+HISTORY=$(history_file "")
 
 # run ARGS...: dorva.exe ARGS, with out, err (CR LF taken as LF) and status in $SCRATCH.
 run() {
