@@ -119,7 +119,8 @@ int run_check(int argc, const char* const* argv) {
     return STATUS_TROUBLE;
   }
   mark_signs(work, arguments.max_errors);
-  MarkOutputs outputs{"check", arguments.file, arguments.copy, arguments.sheet, arguments.json, arguments.history, 0};
+  MarkOutputs outputs{"check", arguments.file, arguments.copy, arguments.sheet, arguments.json, arguments.history, 0,
+                      0};
   return put_mark_outputs(work, outputs);
 }
 

@@ -226,7 +226,8 @@ int run_copy(int argc, const char* const* argv) {
                       arguments.sheet,
                       false,
                       arguments.history,
-                      static_cast<int>(arguments.effective_wpm)};
+                      static_cast<int>(arguments.effective_wpm),
+                      static_cast<int>(arguments.wpm)};
   int status = put_mark_outputs(work, outputs);
   // The sheet stays on the terminal until a key says it has been read.
   if (input_is_typed_at_terminal()) wait_for_closing_key(CLOSING_PROMPT);

@@ -55,8 +55,18 @@ void keep_history(MarkingWork& work, const MarkOutputs& outputs) {
       std::strftime(when, sizeof when, "%Y-%m-%dT%H:%M:%S", local);
     }
     const MarkCounts& counts = work.mark.counts;
-    HistoryMark entry{when,          outputs.file_name, outputs.wpm, counts.characters, counts.errors, counts.wrong,
-                      counts.missed, counts.extra,      {}};
+    HistoryMark entry{when,
+                      outputs.file_name,
+                      outputs.wpm,
+                      counts.characters,
+                      counts.errors,
+                      counts.wrong,
+                      counts.missed,
+                      counts.extra,
+                      {},
+                      outputs.character_wpm,
+                      counts.max_errors,
+                      counts.passed ? Verdict::PASSED : Verdict::NOT_PASSED};
     char line_bytes[MAX_SENT_SIGNS * 16 + 4096 + 256];
     TextOut line{line_bytes, sizeof line_bytes};
     write_history_line(entry, work.mark, line);
@@ -126,7 +136,9 @@ int put_mark_outputs(MarkingWork& work, const MarkOutputs& outputs) {
       status = STATUS_TROUBLE;
     }
   }
-  if (outputs.history) keep_history(work, outputs);
+  // Last, and only for a mark that reached every output: a mark that ended
+  // in trouble is run again, and would be counted twice.
+  if (outputs.history && status != STATUS_TROUBLE) keep_history(work, outputs);
   return status;
 }
 

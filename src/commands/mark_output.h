@@ -19,7 +19,8 @@ struct MarkOutputs {
   const char* sheet_path;  // --sheet OUT, or nullptr
   bool json;               // --json: the mark as JSON on standard output
   bool history;            // false with --no-history
-  int wpm;                 // 0: not known
+  int wpm;                 // the effective speed; 0: not known
+  int character_wpm;       // the speed of the characters; 0: not known
 };
 
 // Writes what `outputs` asks for the mark in `work`; the status: passed or

@@ -20,28 +20,25 @@ constexpr char USAGE[] =
     "\n"
     "  --json  the progress as one JSON object\n"
     "\n"
-    "Exit status: 0 shown, 2 trouble, 130 break key.\n";
+    "Exit status: 0 shown, 2 trouble (the history not read), 130 break key.\n";
 
-// The last part of the history that is read: some thousands of marks.
-constexpr std::size_t HISTORY_BYTES = 1 << 20;
+// The history is read this much at a time, whatever its length.
+constexpr std::size_t HISTORY_PIECE_BYTES = 1 << 16;
 
 struct StatsState {
-  char history[HISTORY_BYTES];
+  char piece[HISTORY_PIECE_BYTES];
   Progress progress;
   char output[1 << 16];
 };
 
 StatsState state;
 
-void note_damaged(const Progress& progress, bool cut) {
+void take_piece(void* reader, std::string_view piece) { add_history_bytes(*static_cast<Progress*>(reader), piece); }
+
+void note_damaged(const Progress& progress) {
   for (int i = 0; i < progress.damaged && i < NOTED_DAMAGED_LINES; ++i) {
     char text[120];
-    if (cut) {
-      std::snprintf(text, sizeof text, "a damaged line of the history is skipped");
-    } else {
-      std::snprintf(text, sizeof text, "line %d of the history cannot be read; it is skipped",
-                    progress.damaged_line[i]);
-    }
+    std::snprintf(text, sizeof text, "line %d of the history cannot be read; it is skipped", progress.damaged_line[i]);
     complain("stats", text);
   }
   if (progress.damaged > NOTED_DAMAGED_LINES) {
@@ -49,6 +46,18 @@ void note_damaged(const Progress& progress, bool cut) {
     std::snprintf(text, sizeof text, "%d more damaged lines are skipped", progress.damaged - NOTED_DAMAGED_LINES);
     complain("stats", text);
   }
+}
+
+// "the history 'PATH' cannot be read: REASON", as check says of its texts.
+void complain_unread(const HistoryPath& where, const char* reason) {
+  char text[600];
+  TextOut line{text, sizeof text - 1};
+  put(line, "the history '");
+  put_shown_name(line, where.path, 300);
+  put(line, "' cannot be read: ");
+  put(line, reason);
+  text[line.length] = '\0';
+  complain("stats", text);
 }
 
 void put_no_history(const HistoryPath& where, bool json, TextOut& out) {
@@ -90,11 +99,19 @@ int run_stats(int argc, const char* const* argv) {
     json = true;
   }
   HistoryPath where = find_history(MissingDirectory::LEAVE);
-  std::size_t length = 0;
-  bool cut = false;
-  bool found = where.ok && read_history(where, state.history, HISTORY_BYTES, length, cut);
-  if (found) read_progress(std::string_view(state.history, length), cut, state.progress);
-  if (found) note_damaged(state.progress, cut);
+  HistoryRead read = HistoryRead::NO_HISTORY;
+  if (where.ok) {
+    char reason[200] = "";
+    start_progress(state.progress);
+    read = read_history(where, state.piece, sizeof state.piece, take_piece, &state.progress, reason, sizeof reason);
+    if (read == HistoryRead::TROUBLE) {
+      complain_unread(where, reason);
+      return STATUS_TROUBLE;
+    }
+    end_progress(state.progress);
+  }
+  bool found = read == HistoryRead::READ;
+  if (found) note_damaged(state.progress);
   TextOut out{state.output, sizeof state.output};
   if (!found || state.progress.marks == 0) {
     put_no_history(where, json, out);

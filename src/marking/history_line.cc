@@ -45,6 +45,24 @@ bool looks_like_time(std::string_view when) {
   return true;
 }
 
+// A count, or "-" for one below `least` (not known).
+void put_known(TextOut& out, int value, int least) {
+  if (value >= least) {
+    put_number(out, value);
+  } else {
+    put_char(out, '-');
+  }
+}
+
+// A count, or "-" read as `unknown`.
+bool read_known(std::string_view text, int unknown, int& out) {
+  if (text == "-") {
+    out = unknown;
+    return true;
+  }
+  return read_count(text, out);
+}
+
 }  // namespace
 
 void write_history_line(const HistoryMark& entry, const CopyMark& mark, TextOut& out) {
@@ -52,11 +70,7 @@ void write_history_line(const HistoryMark& entry, const CopyMark& mark, TextOut&
   put_char(out, '\t');
   put_shown_name(out, entry.file, 1000);
   put_char(out, '\t');
-  if (entry.wpm > 0) {
-    put_number(out, entry.wpm);
-  } else {
-    put_char(out, '-');
-  }
+  put_known(out, entry.wpm, 1);
   const int counts[] = {entry.characters, entry.errors, entry.wrong, entry.missed, entry.extra};
   for (int count : counts) {
     put_char(out, '\t');
@@ -72,26 +86,30 @@ void write_history_line(const HistoryMark& entry, const CopyMark& mark, TextOut&
     put_char(out, ':');
     put_number(out, character.wrong + character.missed);
   }
+  put_char(out, '\t');
+  put_known(out, entry.character_wpm, 1);
+  put_char(out, '\t');
+  put_known(out, entry.max_errors, 0);
+  put_char(out, '\t');
+  put(out, entry.verdict == Verdict::PASSED ? "pass" : entry.verdict == Verdict::NOT_PASSED ? "fail" : "-");
   put_char(out, '\n');
 }
 
 bool read_history_line(std::string_view line, HistoryMark& out) {
+  // The fields this dorva knows; the rest of the line, from the tab after
+  // the last of them, is a later dorva's and is not looked at.
   std::string_view fields[HISTORY_FIELDS];
   int count = 0;
   std::size_t start = 0;
-  for (std::size_t at = 0; at <= line.size(); ++at) {
+  for (std::size_t at = 0; at <= line.size() && count < HISTORY_FIELDS; ++at) {
     if (at < line.size() && line[at] != '\t') continue;
-    if (count == HISTORY_FIELDS) return false;
     fields[count++] = line.substr(start, at - start);
     start = at + 1;
   }
-  if (count != HISTORY_FIELDS || !looks_like_time(fields[0]) || !plain_name(fields[1])) {
-    return false;
-  }
+  if (count < HISTORY_FIRST_FIELDS || !looks_like_time(fields[0]) || !plain_name(fields[1])) return false;
   out.when = fields[0];
   out.file = fields[1];
-  out.wpm = 0;
-  if (fields[2] != "-" && !read_count(fields[2], out.wpm)) return false;
+  if (!read_known(fields[2], 0, out.wpm)) return false;
   int* counts[] = {&out.characters, &out.errors, &out.wrong, &out.missed, &out.extra};
   for (int i = 0; i < 5; ++i) {
     if (!read_count(fields[3 + i], *counts[i])) return false;
@@ -104,7 +122,30 @@ bool read_history_line(std::string_view line, HistoryMark& out) {
   while (!signs.empty()) {
     if (!next_sign_entry(signs, entry)) return false;
   }
+  out.character_wpm = 0;
+  out.max_errors = -1;
+  out.verdict = Verdict::NOT_KNOWN;
+  if (count > 9 && !read_known(fields[9], 0, out.character_wpm)) return false;
+  if (count > 10 && !read_known(fields[10], -1, out.max_errors)) return false;
+  if (count > 11) {
+    if (fields[11] == "pass") {
+      out.verdict = Verdict::PASSED;
+    } else if (fields[11] == "fail") {
+      out.verdict = Verdict::NOT_PASSED;
+    } else if (fields[11] != "-") {
+      return false;
+    }
+  }
   return true;
+}
+
+int mark_allowance(const HistoryMark& mark) {
+  return mark.max_errors >= 0 ? mark.max_errors : default_max_errors(mark.characters);
+}
+
+bool mark_passed(const HistoryMark& mark) {
+  if (mark.verdict != Verdict::NOT_KNOWN) return mark.verdict == Verdict::PASSED;
+  return mark.errors <= mark_allowance(mark);
 }
 
 bool next_sign_entry(std::string_view& signs, SignEntry& out) {

@@ -1,8 +1,16 @@
 // One line of the history of marks, tab-separated, '\n' ended:
 //   when  file  wpm  characters  errors  wrong  missed  extra  signs
+//   character_wpm  max_errors  verdict
 // `when` is the local date and time as 2026-12-25T18:30:00; `wpm` is the
-// speed, or "-" when not known; `signs` holds an entry per character sent,
-// "C:sent:errors", the entries apart by a space (a space is never sent).
+// effective speed and `character_wpm` the speed of the characters, each "-"
+// when not known; `signs` holds an entry per character sent,
+// "C:sent:errors", the entries apart by a space (a space is never sent);
+// `max_errors` is the allowance and `verdict` "pass" or "fail".
+//
+// The first nine fields are the whole line of dorva 1.0.0. Fields are only
+// ever added after the last one, so a line with fewer of the later fields
+// lacks them (not known), and fields beyond those read here belong to a
+// later dorva and are passed over.
 #pragma once
 
 #include <string_view>
@@ -12,24 +20,37 @@
 
 namespace dorva {
 
-inline constexpr int HISTORY_FIELDS = 9;
+inline constexpr int HISTORY_FIRST_FIELDS = 9;  // every line has these
+inline constexpr int HISTORY_FIELDS = 12;       // the fields this dorva reads and writes
+
+enum class Verdict { NOT_KNOWN, PASSED, NOT_PASSED };
 
 struct HistoryMark {
   std::string_view when;
   std::string_view file;  // written as put_shown_name shows it
-  int wpm;                // 0: not known
+  int wpm;                // the effective speed; 0: not known
   int characters;
   int errors;
   int wrong;
   int missed;
   int extra;
   std::string_view signs;  // the entries, read with next_sign_entry
+  int character_wpm;       // 0: not known
+  int max_errors;          // -1: not known
+  Verdict verdict;
 };
 
 void write_history_line(const HistoryMark& entry, const CopyMark& mark, TextOut& out);
 
 // Reads one line (without its '\n'); false when it is not a history line.
 bool read_history_line(std::string_view line, HistoryMark& out);
+
+// Whether the mark passed: as the line says, else by its allowance, else by
+// the default allowance (a line of dorva 1.0.0 says neither).
+bool mark_passed(const HistoryMark& mark);
+
+// The allowance: as the line says, else the default one.
+int mark_allowance(const HistoryMark& mark);
 
 struct SignEntry {
   char32_t sign;

@@ -21,17 +21,48 @@ void add_sign(Progress& out, const SignEntry& entry) {
   out.signs[out.sign_count++] = SignTotals{entry.sign, entry.sent, entry.errors};
 }
 
+// Copies `text` into `bytes` (room for `size`), a name cut as the history
+// shows names; the view of the copy.
+std::string_view keep(std::string_view text, char* bytes, std::size_t size, int columns) {
+  TextOut copy{bytes, size};
+  put_shown_name(copy, text, columns);
+  return copy.text();
+}
+
 void add_mark(Progress& out, const HistoryMark& mark) {
-  if (out.marks == 0) out.first_when = mark.when;
+  if (out.marks == 0) out.first_when = keep(mark.when, out.first_when_bytes, sizeof out.first_when_bytes, 19);
   ++out.marks;
+  int slot = (out.recent_first + out.recent_count) % RECENT_MARKS;
   if (out.recent_count == RECENT_MARKS) {
-    std::copy(out.recent + 1, out.recent + RECENT_MARKS, out.recent);
-    --out.recent_count;
+    out.recent_first = (out.recent_first + 1) % RECENT_MARKS;
+  } else {
+    ++out.recent_count;
   }
-  out.recent[out.recent_count++] = mark;
+  RecentMark& recent = out.recent[slot];
+  recent.mark = mark;
+  recent.mark.when = keep(mark.when, recent.when, sizeof recent.when, 19);
+  recent.mark.file = keep(mark.file, recent.file, sizeof recent.file, 1000);
+  recent.mark.signs = {};
   std::string_view signs = mark.signs;
   SignEntry entry;
   while (next_sign_entry(signs, entry)) add_sign(out, entry);
+}
+
+void end_line(Progress& out) {
+  std::string_view line(out.line, out.line_length);
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  ++out.line_number;
+  bool too_long = out.line_too_long;
+  out.line_length = 0;
+  out.line_too_long = false;
+  if (line.empty() && !too_long) return;
+  HistoryMark mark;
+  if (!too_long && read_history_line(line, mark)) {
+    add_mark(out, mark);
+    return;
+  }
+  if (out.damaged < NOTED_DAMAGED_LINES) out.damaged_line[out.damaged] = out.line_number;
+  ++out.damaged;
 }
 
 // Weakest first: the higher error rate, then the more often sent.
@@ -69,30 +100,117 @@ void put_padded(TextOut& out, std::string_view text, int width) {
   put_repeated(out, " ", width - columns);
 }
 
+constexpr int RECENT_BAR_COLUMNS = 28;
+
+constexpr const char* MONTHS[] = {"gennaio", "febbraio", "marzo",     "aprile",  "maggio",   "giugno",
+                                  "luglio",  "agosto",   "settembre", "ottobre", "novembre", "dicembre"};
+
+// The month of `when` (2026-12-25T18:30:00), 1 to 12, or 0 for none.
+int month_of(std::string_view when) {
+  int month = (when[5] - '0') * 10 + (when[6] - '0');
+  return month >= 1 && month <= 12 ? month : 0;
+}
+
+// "25 dicembre 2026": an Italian reads 12-01 as the 12th of January.
+void put_long_date(TextOut& out, std::string_view when) {
+  int month = month_of(when);
+  if (month == 0) {
+    put(out, when.substr(0, 10));
+    return;
+  }
+  put(out, when.substr(when[8] == '0' ? 9 : 8, when[8] == '0' ? 1 : 2));
+  put_char(out, ' ');
+  put(out, MONTHS[month - 1]);
+  put_char(out, ' ');
+  put(out, when.substr(0, 4));
+}
+
+// "25 dic 18:30", the day over two columns.
+void put_short_date(TextOut& out, std::string_view when) {
+  int month = month_of(when);
+  if (month == 0) {
+    put(out, when.substr(5, 5));
+    put_char(out, ' ');
+  } else {
+    put_char(out, when[8] == '0' ? ' ' : when[8]);
+    put_char(out, when[9]);
+    put_char(out, ' ');
+    put(out, std::string_view(MONTHS[month - 1]).substr(0, 3));
+  }
+  put_char(out, ' ');
+  put(out, when.substr(11, 5));
+}
+
+// "30/15" for the speed of the characters and the effective one, one
+// number when they are the same or only one is known, else "-".
+void put_speeds(TextOut& out, const HistoryMark& mark) {
+  if (mark.character_wpm > 0 && mark.wpm > 0 && mark.character_wpm != mark.wpm) {
+    put_number(out, mark.character_wpm);
+    put_char(out, '/');
+    put_number(out, mark.wpm);
+  } else if (mark.character_wpm > 0 || mark.wpm > 0) {
+    put_number(out, mark.wpm > 0 ? mark.wpm : mark.character_wpm);
+  } else {
+    put_char(out, '-');
+  }
+}
+
+// A bar of `part` of `whole` over RECENT_BAR_COLUMNS columns, crossed at
+// `line` of `whole` by the line of the allowance.
+void put_bar_and_line(TextOut& out, long long part, long long line, long long whole, bool blocks) {
+  if (whole <= 0) return;
+  long long eighths = std::min<long long>(part * RECENT_BAR_COLUMNS * 8 / whole, RECENT_BAR_COLUMNS * 8LL);
+  long long filled = blocks ? (eighths + 7) / 8 : (eighths + 4) / 8;
+  long long line_column = std::min<long long>(line * RECENT_BAR_COLUMNS / whole, RECENT_BAR_COLUMNS - 1);
+  static constexpr const char* PARTS[] = {" ", "▏", "▎", "▍", "▌", "▋", "▊", "▉"};
+  for (long long column = 0; column < std::max(filled, line_column + 1); ++column) {
+    if (column == line_column) {
+      put(out, blocks ? "│" : "|");
+    } else if (column >= filled) {
+      put_char(out, ' ');
+    } else if (!blocks) {
+      put_char(out, '#');
+    } else {
+      long long left = eighths - column * 8;
+      put(out, left >= 8 ? "█" : PARTS[left]);
+    }
+  }
+}
+
 void put_recent(const Progress& progress, bool blocks, TextOut& out) {
-  put(out, "Errori delle ultime correzioni (in % dei caratteri trasmessi):\n");
+  put(out, "Le ultime correzioni: velocità in parole al minuto (caratteri/effettiva),\n");
+  put(out, blocks ? "errori in % dei caratteri trasmessi, │ gli errori ammessi:\n"
+                  : "errori in % dei caratteri trasmessi, | gli errori ammessi:\n");
   long long top = 50;  // 5 %: the scale never shows less
   for (int i = 0; i < progress.recent_count; ++i) {
-    top = std::max(top, per_mille(progress.recent[i].errors, progress.recent[i].characters));
+    const HistoryMark& mark = recent_mark(progress, i);
+    top = std::max(top, per_mille(mark.errors, mark.characters));
+    top = std::max(top, per_mille(mark_allowance(mark), mark.characters));
   }
   for (int i = 0; i < progress.recent_count; ++i) {
-    const HistoryMark& mark = progress.recent[i];
-    // "12-25 18:30 "
-    put(out, mark.when.substr(5, 5));
-    put_char(out, ' ');
-    put(out, mark.when.substr(11, 5));
+    const HistoryMark& mark = recent_mark(progress, i);
+    // "25 dic 18:30 ESAME      30/15  2,5 % superata     ██▌        │"
+    put_short_date(out, mark.when);
     put_char(out, ' ');
     char name_bytes[64];
     TextOut name{name_bytes, sizeof name_bytes};
     put_shown_name(name, mark.file, 10);
     put_padded(out, name.text(), 11);
+    char speed_bytes[16];
+    TextOut speeds{speed_bytes, sizeof speed_bytes};
+    put_speeds(speeds, mark);
+    put_repeated(out, " ", 5 - static_cast<int>(speeds.length));
+    put(out, speeds.text());
+    put_char(out, ' ');
     char rate_bytes[16];
     TextOut rate{rate_bytes, sizeof rate_bytes};
     put_percent(rate, mark.errors, mark.characters);
     put_repeated(out, " ", 5 - static_cast<int>(rate.length));
     put(out, rate.text());
     put(out, " % ");
-    put_bar(out, per_mille(mark.errors, mark.characters), top, blocks);
+    put_padded(out, mark_passed(mark) ? "superata" : "NON superata", 13);
+    put_bar_and_line(out, per_mille(mark.errors, mark.characters), per_mille(mark_allowance(mark), mark.characters),
+                     top, blocks);
     put_char(out, '\n');
   }
 }
@@ -139,32 +257,44 @@ void put_characters(const Progress& progress, bool blocks, TextOut& out) {
 
 }  // namespace
 
-void read_progress(std::string_view history, bool cut, Progress& out) {
-  out.marks = out.damaged = out.recent_count = out.sign_count = out.ranked = 0;
+void start_progress(Progress& out) {
+  out.marks = out.damaged = out.recent_first = out.recent_count = out.sign_count = out.ranked = 0;
   out.first_when = {};
-  int number = 0;
-  std::size_t start = 0;
-  bool first = true;
-  while (start < history.size()) {
-    std::size_t end = history.find('\n', start);
-    if (end == std::string_view::npos) end = history.size();
-    std::string_view line = history.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    start = end + 1;
-    ++number;
-    bool piece = first && cut;
-    first = false;
-    if (piece || line.empty()) continue;
-    HistoryMark mark;
-    if (read_history_line(line, mark)) {
-      add_mark(out, mark);
-    } else {
-      if (out.damaged < NOTED_DAMAGED_LINES) out.damaged_line[out.damaged] = number;
-      ++out.damaged;
+  out.line_length = 0;
+  out.line_too_long = false;
+  out.line_number = 0;
+}
+
+void add_history_bytes(Progress& out, std::string_view bytes) {
+  while (!bytes.empty()) {
+    std::size_t end = bytes.find('\n');
+    std::string_view part = bytes.substr(0, end);
+    if (part.size() > sizeof out.line - out.line_length) {
+      out.line_too_long = true;
+    } else if (!out.line_too_long) {
+      std::copy(part.begin(), part.end(), out.line + out.line_length);
+      out.line_length += part.size();
     }
+    if (end == std::string_view::npos) return;
+    end_line(out);
+    bytes.remove_prefix(end + 1);
   }
+}
+
+void end_progress(Progress& out) {
+  if (out.line_length > 0 || out.line_too_long) end_line(out);
   std::sort(out.signs, out.signs + out.sign_count, weaker);
   while (out.ranked < out.sign_count && out.signs[out.ranked].sent >= MIN_SENT_TO_JUDGE) ++out.ranked;
+}
+
+void read_progress(std::string_view history, Progress& out) {
+  start_progress(out);
+  add_history_bytes(out, history);
+  end_progress(out);
+}
+
+const HistoryMark& recent_mark(const Progress& progress, int i) {
+  return progress.recent[(progress.recent_first + i) % RECENT_MARKS].mark;
 }
 
 void put_learning_set(const Progress& progress, TextOut& out) {
@@ -180,7 +310,7 @@ void write_progress_picture(const Progress& progress, bool blocks, TextOut& out)
   put_number(out, progress.marks);
   put(out, progress.marks == 1 ? " correzione" : " correzioni");
   put(out, " dal ");
-  put(out, progress.first_when.substr(0, 10));
+  put_long_date(out, progress.first_when);
   put(out, "\n\n");
   put_recent(progress, blocks, out);
   put_char(out, '\n');
@@ -205,7 +335,7 @@ void write_progress_json(const Progress& progress, TextOut& out) {
   put_number(out, progress.damaged);
   put(out, ",\"recent\":[");
   for (int i = 0; i < progress.recent_count; ++i) {
-    const HistoryMark& mark = progress.recent[i];
+    const HistoryMark& mark = recent_mark(progress, i);
     if (i > 0) put_char(out, ',');
     put(out, "{\"when\":\"");
     put(out, mark.when);
@@ -220,11 +350,19 @@ void write_progress_json(const Progress& progress, TextOut& out) {
     } else {
       put(out, "null");
     }
+    put(out, ",\"character_wpm\":");
+    if (mark.character_wpm > 0) {
+      put_number(out, mark.character_wpm);
+    } else {
+      put(out, "null");
+    }
     put(out, ",\"characters\":");
     put_number(out, mark.characters);
     put(out, ",\"errors\":");
     put_number(out, mark.errors);
-    put_char(out, '}');
+    put(out, ",\"max_errors\":");
+    put_number(out, mark_allowance(mark));
+    put(out, mark_passed(mark) ? ",\"passed\":true}" : ",\"passed\":false}");
   }
   put(out, "],\"characters\":[");
   for (int i = 0; i < progress.sign_count; ++i) {

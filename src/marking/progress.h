@@ -2,6 +2,7 @@
 // one for the terminal (in Italian) and the JSON for scripts.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "marking/history_line.h"
@@ -21,21 +22,47 @@ struct SignTotals {
   long long errors;
 };
 
+inline constexpr std::size_t HISTORY_LINE_BYTES = 1 << 16;  // a longer line is damaged
+inline constexpr std::size_t RECENT_FILE_BYTES = 4096;      // a file name as the history shows it
+
+// One of the last marks, its views into its own copies of the line's text.
+struct RecentMark {
+  HistoryMark mark;  // `signs` left empty
+  char when[24];
+  char file[RECENT_FILE_BYTES];
+};
+
 struct Progress {
   int marks;                              // lines read
   int damaged;                            // lines skipped
   int damaged_line[NOTED_DAMAGED_LINES];  // the first ones' numbers, from 1
-  HistoryMark recent[RECENT_MARKS];       // the last marks, oldest first
+  RecentMark recent[RECENT_MARKS];        // the last marks, a ring from `recent_first`
+  int recent_first;
   int recent_count;
-  std::string_view first_when;           // the oldest mark read
+  std::string_view first_when;  // the oldest mark read, in `first_when_bytes`
+  char first_when_bytes[24];
   SignTotals signs[MAX_PROGRESS_SIGNS];  // weakest first once ranked
   int sign_count;
   int ranked;  // signs sent at least MIN_SENT_TO_JUDGE times
+  // The line being read: the history comes in pieces of any size.
+  char line[HISTORY_LINE_BYTES];
+  std::size_t line_length;
+  bool line_too_long;
+  int line_number;
 };
 
-// Reads the history's text. With `cut`, its first line is a piece of a
-// line and is left out. Damaged or foreign lines are counted and skipped.
-void read_progress(std::string_view history, bool cut, Progress& out);
+// The history is read a piece at a time: start_progress, then each piece
+// in order to add_history_bytes, then end_progress. Damaged or foreign
+// lines are counted and skipped.
+void start_progress(Progress& out);
+void add_history_bytes(Progress& out, std::string_view bytes);
+void end_progress(Progress& out);
+
+// The three at once, for a history held whole.
+void read_progress(std::string_view history, Progress& out);
+
+// The `i`-th of the last marks, oldest first.
+const HistoryMark& recent_mark(const Progress& progress, int i);
 
 // The learning set: the weakest ranked characters with errors, at most
 // LEARNING_SET_SIZE of them, as UTF-8.

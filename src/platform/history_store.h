@@ -24,13 +24,20 @@ enum class MissingDirectory { LEAVE, MAKE };
 // made when missing (ok false, with the reason, when they cannot be).
 HistoryPath find_history(MissingDirectory missing);
 
-// Appends one whole line ('\n' ended) in one write; false with the reason.
+// Appends one whole line ('\n' ended) in one write, with the line end the
+// file's last line lacks (an editor may have taken it) put before it in
+// the same write; false with the reason.
 bool append_history_line(const HistoryPath& where, std::string_view line, char* reason, int reason_size);
 
-// Reads the history's last `capacity` bytes at most into `buffer` (the
-// first line cut there is left out by the reader). false when there is no
-// history file; `length` is what was read, `cut` whether it begins past
-// the file's start.
-bool read_history(const HistoryPath& where, char* buffer, std::size_t capacity, std::size_t& length, bool& cut);
+enum class HistoryRead { READ, NO_HISTORY, TROUBLE };
+
+// Takes each piece of the history in turn, as read.
+using HistoryPiece = void (*)(void* reader, std::string_view piece);
+
+// Reads the whole history from its start, `capacity` bytes of `buffer` at
+// a time, handing each piece to `take`. NO_HISTORY when there is no file;
+// TROUBLE, with the reason, when it cannot be opened or read to its end.
+HistoryRead read_history(const HistoryPath& where, char* buffer, std::size_t capacity, HistoryPiece take, void* reader,
+                         char* reason, int reason_size);
 
 }  // namespace dorva

@@ -1,5 +1,7 @@
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -22,6 +24,24 @@ int make_parents(char* path) {
     if (made != 0 && error != EEXIST) return error;
   }
   return 0;
+}
+
+// Two runs that append at once take turns by a lock on the file (false
+// when another holds it for seconds), so that
+// neither looks for the last line end while the other's line is half in
+// (a write that crosses a page shows its first part first). Readers take
+// no lock and are never held up.
+constexpr int TURN_WAIT_MS = 5000;
+constexpr int TURN_POLL_MS = 10;
+
+bool take_turn(int fd) {
+  for (int waited = 0;; waited += TURN_POLL_MS) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+    // A file system without locks: the line goes in by its append alone.
+    if (errno != EWOULDBLOCK && errno != EINTR) return true;
+    if (waited >= TURN_WAIT_MS) return false;
+    ::usleep(TURN_POLL_MS * 1000);
+  }
 }
 
 }  // namespace
@@ -55,41 +75,59 @@ HistoryPath find_history(MissingDirectory missing) {
 }
 
 bool append_history_line(const HistoryPath& where, std::string_view line, char* reason, int reason_size) {
-  int fd = ::open(where.path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  int fd = ::open(where.path, O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
   ssize_t written = -1;
-  if (fd >= 0) {
+  std::size_t expected = line.size();
+  bool turn = fd >= 0 && take_turn(fd);
+  if (fd >= 0 && !turn) errno = EWOULDBLOCK;
+  if (turn) {
+    struct stat about {};
+    char last = '\n';
+    if (::fstat(fd, &about) == 0 && about.st_size > 0 && ::pread(fd, &last, 1, about.st_size - 1) != 1) last = '\n';
+    char line_end[] = "\n";
+    iovec parts[2] = {{line_end, 1}, {const_cast<char*>(line.data()), line.size()}};
+    int first = last == '\n' ? 1 : 0;
+    expected += first == 0 ? 1 : 0;
     do {
-      written = ::write(fd, line.data(), line.size());
+      written = ::writev(fd, parts + first, 2 - first);
     } while (written < 0 && errno == EINTR);
   }
   int error = errno;
-  if (fd >= 0 && ::close(fd) != 0 && written == static_cast<ssize_t>(line.size())) {
+  // The close lets the turn go.
+  if (fd >= 0 && ::close(fd) != 0 && written == static_cast<ssize_t>(expected)) {
     written = -1;
     error = errno;
   }
-  if (written == static_cast<ssize_t>(line.size())) return true;
+  if (written == static_cast<ssize_t>(expected)) return true;
   std::snprintf(reason, static_cast<std::size_t>(reason_size), "%s",
-                written >= 0 ? "the line was cut short" : std::strerror(error));
+                written >= 0           ? "the line was cut short"
+                : error == EWOULDBLOCK ? "another program holds the history"
+                                       : std::strerror(error));
   return false;
 }
 
-bool read_history(const HistoryPath& where, char* buffer, std::size_t capacity, std::size_t& length, bool& cut) {
-  length = 0;
-  cut = false;
+HistoryRead read_history(const HistoryPath& where, char* buffer, std::size_t capacity, HistoryPiece take, void* reader,
+                         char* reason, int reason_size) {
   int fd = ::open(where.path, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0 && errno == ENOENT) return HistoryRead::NO_HISTORY;
+  int error = fd < 0 ? errno : 0;
   struct stat about {};
-  if (::fstat(fd, &about) == 0 && S_ISREG(about.st_mode) && static_cast<std::size_t>(about.st_size) > capacity) {
-    cut = ::lseek(fd, about.st_size - static_cast<off_t>(capacity), SEEK_SET) > 0;
+  if (fd >= 0 && ::fstat(fd, &about) == 0 && S_ISDIR(about.st_mode)) {
+    ::close(fd);
+    std::snprintf(reason, static_cast<std::size_t>(reason_size), "it is a folder, not a file");
+    return HistoryRead::TROUBLE;
   }
-  while (length < capacity) {
-    ssize_t got = ::read(fd, buffer + length, capacity - length);
+  while (fd >= 0) {
+    ssize_t got = ::read(fd, buffer, capacity);
     if (got < 0 && errno == EINTR) continue;
+    if (got < 0) error = errno;
     if (got <= 0) break;
-    length += static_cast<std::size_t>(got);
+    take(reader, std::string_view(buffer, static_cast<std::size_t>(got)));
   }
-  ::close(fd);
-  return true;
+  if (fd >= 0) ::close(fd);
+  if (error == 0) return HistoryRead::READ;
+  std::snprintf(reason, static_cast<std::size_t>(reason_size), "%s", std::strerror(error));
+  return HistoryRead::TROUBLE;
 }
 
 }  // namespace dorva

@@ -88,36 +88,58 @@ bool append_history_line(const HistoryPath& where, std::string_view line, char* 
     CloseHandle(file);
     return false;
   }
+  // The line end the last line lacks goes in first, within the same turn.
+  LARGE_INTEGER size{};
+  char last = '\n';
+  if (GetFileSizeEx(file, &size) && size.QuadPart > 0) {
+    OVERLAPPED at{};
+    ULONGLONG offset = static_cast<ULONGLONG>(size.QuadPart) - 1;
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD got = 0;
+    if (!ReadFile(file, &last, 1, &got, &at) || got != 1) last = '\n';
+  }
   DWORD written = 0;
-  bool ok = WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr) && written == line.size();
+  bool ok = last == '\n' || (WriteFile(file, "\n", 1, &written, nullptr) && written == 1);
+  ok = ok && WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr) && written == line.size();
   if (!ok) describe(GetLastError(), reason, reason_size);
   UnlockFileEx(file, 0, 1, 0, &turn);
   CloseHandle(file);
   return ok;
 }
 
-bool read_history(const HistoryPath& where, char* buffer, std::size_t capacity, std::size_t& length, bool& cut) {
-  length = 0;
-  cut = false;
+HistoryRead read_history(const HistoryPath& where, char* buffer, std::size_t capacity, HistoryPiece take, void* reader,
+                         char* reason, int reason_size) {
   wchar_t path[WIDE_PATH];
-  if (!wide_path(where, path)) return false;
+  if (!wide_path(where, path)) {
+    std::snprintf(reason, static_cast<std::size_t>(reason_size), "the path is not valid");
+    return HistoryRead::TROUBLE;
+  }
   HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  LARGE_INTEGER size{};
-  if (GetFileSizeEx(file, &size) && static_cast<unsigned long long>(size.QuadPart) > capacity) {
-    LARGE_INTEGER start{};
-    start.QuadPart = size.QuadPart - static_cast<LONGLONG>(capacity);
-    cut = SetFilePointerEx(file, start, nullptr, FILE_BEGIN) != 0;
+  DWORD error = file == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
+  if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return HistoryRead::NO_HISTORY;
+  DWORD attributes = GetFileAttributesW(path);
+  if (error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
+      (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    std::snprintf(reason, static_cast<std::size_t>(reason_size), "it is a folder, not a file");
+    return HistoryRead::TROUBLE;
   }
-  while (length < capacity) {
+  while (error == ERROR_SUCCESS) {
     DWORD got = 0;
-    DWORD room = static_cast<DWORD>(capacity - length);
-    if (!ReadFile(file, buffer + length, room, &got, nullptr) || got == 0) break;
-    length += got;
+    DWORD room = static_cast<DWORD>(capacity);
+    if (!ReadFile(file, buffer, room, &got, nullptr)) error = GetLastError();
+    if (got == 0) break;
+    take(reader, std::string_view(buffer, got));
   }
-  CloseHandle(file);
-  return true;
+  if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+  if (error == ERROR_SUCCESS || error == ERROR_HANDLE_EOF) return HistoryRead::READ;
+  if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) {
+    std::snprintf(reason, static_cast<std::size_t>(reason_size), "another program holds it open; close it there");
+  } else {
+    describe(error, reason, reason_size);
+  }
+  return HistoryRead::TROUBLE;
 }
 
 }  // namespace dorva

@@ -179,8 +179,27 @@ check "history: its fields" "three	-	15	8	1	5	2" "$(cut -f 2-8 "$HISTORY")"
 check "history: when" 1 "$(cut -f 1 "$HISTORY" | grep -cE '^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}$')"
 check "history: the characters" "A:1:0 B:1:0 C:1:0 D:1:0 E:1:0 F:1:0 G:1:0 H:1:0 I:1:1 J:1:0 K:1:1 L:1:1 M:1:1 N:1:1 O:1:1" \
   "$(cut -f 9 "$HISTORY")"
+check "history: both speeds, the allowance and the verdict" "-	0	fail" "$(cut -f 10-12 "$HISTORY")"
 mark --no-history three copy
 check "--no-history: no line" 1 "$(wc -l <"$HISTORY")"
+
+# A mark that ends in trouble adds no line: it will be run again.
+mark --sheet "$SCRATCH/no/such/sheet.txt" three copy
+check_status "a sheet not written" 2 "$(status)"
+check "a sheet not written: no line" 1 "$(wc -l <"$HISTORY")"
+"${DORVA_RUN[@]}" check three copy >/dev/full 2>/dev/null
+check_status "a full standard output" 2 "$?"
+check "a full standard output: no line" 1 "$(wc -l <"$HISTORY")"
+
+# A last line without its line end (an editor took it) gets it back before
+# the next mark, which is not joined to it.
+last_line=$(head -n 1 "$HISTORY")
+printf '%s' "$last_line" >"$HISTORY"
+mark three copy
+check "a missing line end: two lines" 2 "$(wc -l <"$HISTORY")"
+check "a missing line end: the old line as it was" "$last_line" "$(head -n 1 "$HISTORY")"
+check "a missing line end: the new line whole" 1 "$(awk -F '\t' 'NR == 2 && NF == 12' "$HISTORY" | wc -l)"
+head -n 1 "$HISTORY" >"$HISTORY.one" && mv "$HISTORY.one" "$HISTORY"
 
 # Four marks at once, many times over: every line whole, and none lost (wine
 # once put two appends at the same end, about one round in thirty).
@@ -191,7 +210,7 @@ for ((round = 0; round < 25; round++)); do
   "${DORVA_RUN[@]}" check ESAME copy12 >/dev/null 2>&1 &
   wait
 done
-check "marks at once: every line whole" 101 "$(awk -F '\t' 'NF == 9 && ($4 == 15 || $4 == 240)' "$HISTORY" | wc -l)"
+check "marks at once: every line whole" 101 "$(awk -F '\t' 'NF == 12 && ($4 == 15 || $4 == 240)' "$HISTORY" | wc -l)"
 check "marks at once: nothing else" 101 "$(wc -l <"$HISTORY")"
 
 if [ -n "$ON_WINE" ]; then

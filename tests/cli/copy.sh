@@ -54,7 +54,7 @@ check "piped copy with sound: nothing on standard error" "" "$(cat "$SCRATCH/err
 
 rm -f "$HISTORY"
 copy_of 'abcde fghij klmnx' --wpm 25 --farnsworth 15
-check "history: one line with the effective speed" "three	15	15	1" "$(cut -f 2,3,4,5 "$HISTORY" 2>/dev/null)"
+check "history: one line with both speeds" "three	15	15	1	25" "$(cut -f 2,3,4,5,10 "$HISTORY" 2>/dev/null)"
 copy_of 'abcde' --sheet sheet.txt --no-history
 check "--sheet OUT written" 1 "$(tr -d '\r' <sheet.txt | grep -c '^Caratteri trasmessi 15, errori 10')"
 

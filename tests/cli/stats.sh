@@ -1,7 +1,9 @@
 #!/bin/bash
 # dorva stats: with no history it says so and how to start one; a history
 # with a damaged line still loads, the line skipped with a note and left in
-# the file; the characters ranked weakest first; --json read back whole.
+# the file; the characters ranked weakest first; --json read back whole;
+# a later dorva's lines read, a long history read whole, and a history that
+# cannot be read said so with status 2.
 CLI_DIR=$(cd "$(dirname "$0")" && pwd)
 source "$CLI_DIR/../lib.sh"
 source "$CLI_DIR/common.bash"
@@ -32,7 +34,9 @@ stats
 check "damaged line: status" 0 "$(cat "$SCRATCH/status")"
 check "damaged line: one note naming it" "dorva stats: line 2 of the history cannot be read; it is skipped" "$(cat "$SCRATCH/err")"
 check_same "damaged line: the history left as it was" "$SCRATCH/before" "$HISTORY"
-check "the marks read" 1 "$(grep -c '^Progressi: 2 correzioni dal 2026-12-20' "$SCRATCH/out")"
+check "the marks read, the first one's date in words" 1 "$(grep -c '^Progressi: 2 correzioni dal 20 dicembre 2026$' "$SCRATCH/out")"
+check "the last marks: day, month, speed, verdict" "20 dic 10:00 ESAME         20   5,0 % superata" \
+  "$(grep -o '^20 dic 10:00 .* superata' "$SCRATCH/out")"
 check "weakest first, 5 not ranked" "H S E" "$(sed -n '/dal più debole/,/^$/p' "$SCRATCH/out" | awk 'NF >= 3 && $1 != "I" {printf "%s%s", sep, $1; sep = " "}')"
 check "the learning set" 1 "$(grep -c 'Da ripassare.*: HS$' "$SCRATCH/out")"
 check "no line wider than 80 columns" "" "$(LC_ALL=C.UTF-8 python3 -c 'import sys; [print(l) for l in open(sys.argv[1], encoding="utf-8") if len(l.rstrip("\n")) > 80]' "$SCRATCH/out")"
@@ -44,4 +48,43 @@ check "--json: json.tool reads it" 0 "$(python3 -m json.tool "$SCRATCH/out" >/de
 check "--json: the learning set" "HS" "$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["learning_set"])' "$SCRATCH/out")"
 stats --bogus
 check "a bad argument: status" 2 "$(cat "$SCRATCH/status")"
+
+# A line of a later dorva, with fields after the ones read here, counts.
+printf '2026-12-22T10:00:00\tESAME\t15\t240\t20\t20\t0\t0\tH:30:3\t25\t24\tpass\tlesson 4\tseed 7\n' >>"$HISTORY"
+stats
+check "a later line: read" 1 "$(grep -c '^Progressi: 3 correzioni' "$SCRATCH/out")"
+check "a later line: both speeds and its verdict" 1 "$(grep -c '^22 dic 10:00 ESAME      25/15   8,3 % superata ' "$SCRATCH/out")"
+
+# Years of marks: all of them read, from the first one's date, with no note.
+python3 - "$HISTORY" <<'PY'
+import sys
+with open(sys.argv[1], "w") as out:
+    for n in range(36000):
+        out.write(f"{2025 + n // 18000}-01-02T12:02:00\tESAME\t20\t240\t{n % 20}\t{n % 20}\t0\t0\t"
+                  "A:20:1 B:40:0 C:30:2 D:10:0 E:50:1 F:20:3 G:10:0 H:30:1 I:30:2\n")
+PY
+stats
+check "36000 marks: status" 0 "$(cat "$SCRATCH/status")"
+check "36000 marks: every one counted, from the first" 1 "$(grep -c '^Progressi: 36000 correzioni dal 2 gennaio 2025$' "$SCRATCH/out")"
+check "36000 marks: no note" "" "$(cat "$SCRATCH/err")"
+
+# A history that cannot be read is trouble, said so, never "no history yet".
+rm "$HISTORY"
+mkdir "$HISTORY"
+stats
+check "a folder in its place: status" 2 "$(cat "$SCRATCH/status")"
+check "a folder in its place: says so" "dorva stats: the history '$HISTORY' cannot be read: it is a folder, not a file" \
+  "$(cat "$SCRATCH/err")"
+check "a folder in its place: nothing on standard output" "" "$(cat "$SCRATCH/out")"
+rmdir "$HISTORY"
+if [ "$(id -u)" = 0 ]; then
+  skip "a history without read permission" "root reads it all the same"
+else
+  printf '2026-12-20T10:00:00\tESAME\t20\t240\t12\t10\t2\t0\tH:30:9\n' >"$HISTORY"
+  chmod 000 "$HISTORY"
+  stats
+  check "no read permission: status" 2 "$(cat "$SCRATCH/status")"
+  check "no read permission: says so" 1 "$(grep -c "cannot be read: Permission denied" "$SCRATCH/err")"
+  chmod 600 "$HISTORY"
+fi
 finish

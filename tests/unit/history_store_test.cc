@@ -74,30 +74,58 @@ TEST_F(HistoryStore, AppendsAtOnceKeepEveryLine) {
   EXPECT_EQ(seen.size(), static_cast<std::size_t>(WRITERS * LINES));
 }
 
-// A history longer than the buffer is read from its end, and said to be cut.
-TEST_F(HistoryStore, ReadsTheLastBytesOfALongHistory) {
+// Each piece as read, joined.
+void join(void* reader, std::string_view piece) {
+  auto& pieces = *static_cast<std::vector<std::string>*>(reader);
+  pieces.emplace_back(piece);
+}
+
+// The whole history is read, a buffer at a time, however long it is.
+TEST_F(HistoryStore, ReadsTheWholeHistoryInPieces) {
   char reason[160] = "";
   ASSERT_TRUE(append_history_line(where, "first line\n", reason, sizeof reason)) << reason;
   ASSERT_TRUE(append_history_line(where, "second\n", reason, sizeof reason)) << reason;
-  char buffer[10];
-  std::size_t length = 0;
-  bool cut = false;
-  ASSERT_TRUE(read_history(where, buffer, sizeof buffer, length, cut));
-  EXPECT_TRUE(cut);
-  EXPECT_EQ(std::string(buffer, length), "ne\nsecond\n");
+  char buffer[4];
+  std::vector<std::string> pieces;
+  ASSERT_EQ(read_history(where, buffer, sizeof buffer, join, &pieces, reason, sizeof reason), HistoryRead::READ);
+  std::string whole;
+  for (const std::string& piece : pieces) {
+    EXPECT_LE(piece.size(), sizeof buffer);
+    whole += piece;
+  }
+  EXPECT_EQ(whole, "first line\nsecond\n");
+}
 
-  char whole[64];
-  ASSERT_TRUE(read_history(where, whole, sizeof whole, length, cut));
-  EXPECT_FALSE(cut);
-  EXPECT_EQ(std::string(whole, length), "first line\nsecond\n");
+// A last line without its line end (an editor took it) gets one before
+// the next line, which would be joined to it otherwise.
+TEST_F(HistoryStore, AMissingLineEndIsPutBeforeTheNextLine) {
+  {
+    std::ofstream out(directory / "history.tsv", std::ios::binary);
+    out << "one\ntwo";
+  }
+  char reason[160] = "";
+  ASSERT_TRUE(append_history_line(where, "three\n", reason, sizeof reason)) << reason;
+  ASSERT_TRUE(append_history_line(where, "four\n", reason, sizeof reason)) << reason;
+  EXPECT_EQ(content(), "one\ntwo\nthree\nfour\n");
 }
 
 TEST_F(HistoryStore, NoFileIsNoHistory) {
   char buffer[16];
-  std::size_t length = 7;
-  bool cut = true;
-  EXPECT_FALSE(read_history(where, buffer, sizeof buffer, length, cut));
-  EXPECT_EQ(length, 0u);
+  char reason[160] = "";
+  std::vector<std::string> pieces;
+  EXPECT_EQ(read_history(where, buffer, sizeof buffer, join, &pieces, reason, sizeof reason), HistoryRead::NO_HISTORY);
+  EXPECT_TRUE(pieces.empty());
+}
+
+// A folder where the file should be is trouble, said so, never "no history".
+TEST_F(HistoryStore, AFolderInItsPlaceIsTrouble) {
+  fs::create_directory(directory / "history.tsv");
+  char buffer[16];
+  char reason[160] = "";
+  std::vector<std::string> pieces;
+  EXPECT_EQ(read_history(where, buffer, sizeof buffer, join, &pieces, reason, sizeof reason), HistoryRead::TROUBLE);
+  EXPECT_STREQ(reason, "it is a folder, not a file");
+  EXPECT_TRUE(pieces.empty());
 }
 
 }  // namespace

@@ -12,15 +12,21 @@ std::string line_of(const char* when, int characters, int errors, const std::str
          std::to_string(errors) + "\t0\t0\t" + signs + "\n";
 }
 
+// Columns of a line of UTF-8.
+std::size_t columns_of(const std::string& line) {
+  std::size_t columns = 0;
+  for (char c : line) columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+  return columns;
+}
+
 TEST(Progress, CharactersAreRankedWeakestFirstOnlyWhenSentOftenEnough) {
   static Progress progress;
-  std::string history = "a piece of a line cut by the read\n" +
-                        line_of("2026-12-20T10:00:00", 60, 6, "H:20:5 S:20:1 E:20:0 Q:5:5") + "a damaged line\n" +
+  std::string history = line_of("2026-12-20T10:00:00", 60, 6, "H:20:5 S:20:1 E:20:0 Q:5:5") + "a damaged line\n" +
                         line_of("2026-12-21T10:00:00", 40, 3, "H:20:1 S:10:2 E:10:0\r");
-  read_progress(history, true, progress);
+  read_progress(history, progress);
   EXPECT_EQ(progress.marks, 2);
   EXPECT_EQ(progress.damaged, 1);
-  EXPECT_EQ(progress.damaged_line[0], 3);
+  EXPECT_EQ(progress.damaged_line[0], 2);
   EXPECT_EQ(progress.first_when, "2026-12-20T10:00:00");
   ASSERT_EQ(progress.ranked, 3);            // Q, sent 5 times, is not judged
   EXPECT_EQ(progress.signs[0].sign, U'H');  // 6 of 40
@@ -32,6 +38,57 @@ TEST(Progress, CharactersAreRankedWeakestFirstOnlyWhenSentOftenEnough) {
   EXPECT_EQ(set.text(), "HS");
 }
 
+// The history comes in pieces of any size; each cut, wherever it falls,
+// gives what the whole gives. A last line without its end still counts,
+// a line beyond the buffer is damaged, and the ones after it read.
+TEST(Progress, PiecesOfAnySizeReadAsTheWhole) {
+  std::string history = line_of("2026-12-20T10:00:00", 60, 6, "H:20:5 S:20:1 E:20:0") + "\n" +
+                        std::string(HISTORY_LINE_BYTES + 10, 'x') + "\n" +
+                        line_of("2026-12-21T10:00:00", 40, 3, "H:20:1 S:10:2 E:10:0");
+  history.pop_back();
+  static Progress whole;
+  read_progress(history, whole);
+  EXPECT_EQ(whole.marks, 2);
+  EXPECT_EQ(whole.damaged, 1);
+  EXPECT_EQ(whole.damaged_line[0], 3);
+  for (std::size_t size : {1u, 2u, 7u, 4096u}) {
+    static Progress pieces;
+    start_progress(pieces);
+    for (std::size_t at = 0; at < history.size(); at += size) add_history_bytes(pieces, history.substr(at, size));
+    end_progress(pieces);
+    EXPECT_EQ(pieces.marks, 2) << size;
+    EXPECT_EQ(pieces.damaged, 1) << size;
+    EXPECT_EQ(pieces.damaged_line[0], 3) << size;
+    EXPECT_EQ(pieces.first_when, "2026-12-20T10:00:00") << size;
+    ASSERT_EQ(pieces.ranked, whole.ranked) << size;
+    for (int i = 0; i < whole.ranked; ++i) {
+      EXPECT_EQ(pieces.signs[i].sign, whole.signs[i].sign) << size;
+      EXPECT_EQ(pieces.signs[i].sent, whole.signs[i].sent) << size;
+    }
+    ASSERT_EQ(pieces.recent_count, 2) << size;
+    EXPECT_EQ(recent_mark(pieces, 1).when, "2026-12-21T10:00:00") << size;
+    EXPECT_EQ(recent_mark(pieces, 1).errors, 3) << size;
+  }
+}
+
+// Years of marks are all counted, from the first one's date.
+TEST(Progress, ALongHistoryIsReadWhole) {
+  std::string history;
+  for (int mark = 0; mark < 36000; ++mark) {
+    std::string when = "20" + std::to_string(25 + mark / 12000) + "-01-02T12:02:00";
+    history += line_of(when.c_str(), 240, mark % 20, "A:20:1 B:40:0 C:30:2 D:10:0 E:50:1 F:20:3 G:10:0 H:30:1");
+  }
+  ASSERT_GT(history.size(), 3u << 20);
+  static Progress progress;
+  read_progress(history, progress);
+  EXPECT_EQ(progress.marks, 36000);
+  EXPECT_EQ(progress.damaged, 0);
+  EXPECT_EQ(progress.first_when, "2025-01-02T12:02:00");
+  EXPECT_EQ(progress.signs[0].sign, U'F');
+  EXPECT_EQ(progress.signs[0].sent, 36000LL * 20);
+  EXPECT_EQ(recent_mark(progress, RECENT_MARKS - 1).errors, 35999 % 20);
+}
+
 TEST(Progress, TheLastMarksAreKeptOldestFirst) {
   static Progress progress;
   std::string history;
@@ -39,21 +96,72 @@ TEST(Progress, TheLastMarksAreKeptOldestFirst) {
     std::string when = "2026-12-" + std::to_string(day) + "T10:00:00";
     history += line_of(when.c_str(), 100, day, "");
   }
-  read_progress(history, false, progress);
+  read_progress(history, progress);
   ASSERT_EQ(progress.recent_count, RECENT_MARKS);
-  EXPECT_EQ(progress.recent[0].errors, 13);
-  EXPECT_EQ(progress.recent[RECENT_MARKS - 1].errors, 12 + RECENT_MARKS);
+  EXPECT_EQ(recent_mark(progress, 0).errors, 13);
+  EXPECT_EQ(recent_mark(progress, RECENT_MARKS - 1).errors, 12 + RECENT_MARKS);
+}
+
+// The picture's dates read as day and month to an Italian; each of the
+// last marks shows its speeds, its verdict, and its bar crossed by the line
+// of its allowance; no line is wider than 80 columns.
+TEST(Progress, ThePictureShowsDatesSpeedsVerdictsAndTheAllowance) {
+  static Progress progress;
+  std::string history =
+      "2027-01-02T12:02:00\tESAME\t10\t240\t24\t24\t0\t0\t\t30\t12\tfail\n"  // 10 %, twice the allowance
+      "2027-02-01T09:15:00\tlezione3\t20\t100\t5\t5\t0\t0\t\t20\t5\tpass\n"  // 5 %, at the allowance
+      "2027-11-30T18:00:00\tRANDOM\t15\t200\t2\t2\t0\t0\t\n"                 // dorva 1.0.0's line
+      "2027-12-01T07:00:00\tcopia.txt\t-\t240\t13\t13\t0\t0\t\t-\t20\tpass\n";
+  read_progress(history, progress);
+  ASSERT_EQ(progress.marks, 4);
   static char picture[1 << 14];
-  TextOut out{picture, sizeof picture};
-  write_progress_picture(progress, false, out);
-  EXPECT_FALSE(out.full);
-  std::string text(out.text());
-  // The worst mark has the whole bar; no line is wider than 80 columns.
-  EXPECT_NE(text.find("22,0 % ########################################\n"), std::string::npos) << text;
-  std::size_t start = 0;
-  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
-    EXPECT_LE(end - start, 80u) << text.substr(start, end - start);
+  for (bool blocks : {false, true}) {
+    TextOut out{picture, sizeof picture};
+    write_progress_picture(progress, blocks, out);
+    ASSERT_FALSE(out.full);
+    std::string text(out.text());
+    EXPECT_NE(text.find("Progressi: 4 correzioni dal 2 gennaio 2027\n"), std::string::npos) << text;
+    // The scale's top is the worst mark, 10 %, over 28 columns.
+    const char* lines[] = {
+        " 2 gen 12:02 ESAME      30/10  10,0 % NON superata ##############|#############\n",
+        " 1 feb 09:15 lezione3      20   5,0 % superata     ##############|\n",
+        "30 nov 18:00 RANDOM        15   1,0 % superata     ###           |\n",
+        " 1 dic 07:00 copia.txt      -   5,4 % superata     ###############        |\n",
+    };
+    const char* block_lines[] = {
+        " 2 gen 12:02 ESAME      30/10  10,0 % NON superata ██████████████│█████████████\n",
+        " 1 feb 09:15 lezione3      20   5,0 % superata     ██████████████│\n",
+        "30 nov 18:00 RANDOM        15   1,0 % superata     ██▊           │\n",
+        " 1 dic 07:00 copia.txt      -   5,4 % superata     ███████████████        │\n",
+    };
+    for (const char* line : blocks ? block_lines : lines) {
+      EXPECT_NE(text.find(std::string("\n") + line), std::string::npos) << line << text;
+    }
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+      EXPECT_LE(columns_of(text.substr(start, end - start)), 80u) << text.substr(start, end - start);
+    }
   }
+}
+
+TEST(Progress, TheJsonHasBothSpeedsAndTheVerdict) {
+  static Progress progress;
+  read_progress(
+      "2027-01-02T12:02:00\tESAME\t10\t240\t24\t24\t0\t0\t\t30\t12\tfail\n"
+      "2027-11-30T18:00:00\tRANDOM\t-\t200\t2\t2\t0\t0\t\n",
+      progress);
+  static char json[1 << 14];
+  TextOut out{json, sizeof json};
+  write_progress_json(progress, out);
+  std::string text(out.text());
+  EXPECT_NE(text.find("{\"when\":\"2027-01-02T12:02:00\",\"file\":\"ESAME\",\"wpm\":10,\"character_wpm\":30,"
+                      "\"characters\":240,\"errors\":24,\"max_errors\":12,\"passed\":false}"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("{\"when\":\"2027-11-30T18:00:00\",\"file\":\"RANDOM\",\"wpm\":null,\"character_wpm\":null,"
+                      "\"characters\":200,\"errors\":2,\"max_errors\":10,\"passed\":true}"),
+            std::string::npos)
+      << text;
 }
 
 }  // namespace
