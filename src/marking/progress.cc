@@ -21,16 +21,15 @@ void add_sign(Progress& out, const SignEntry& entry) {
   out.signs[out.sign_count++] = SignTotals{entry.sign, entry.sent, entry.errors};
 }
 
-// Copies `text` into `bytes` (room for `size`), a name cut as the history
-// shows names; the view of the copy.
-std::string_view keep(std::string_view text, char* bytes, std::size_t size, int columns) {
-  TextOut copy{bytes, size};
+// Copies `text` into `copy`, a name cut as the history shows names; the
+// view of the copy.
+std::string_view keep(std::string_view text, TextOut copy, int columns) {
   put_shown_name(copy, text, columns);
   return copy.text();
 }
 
 void add_mark(Progress& out, const HistoryMark& mark) {
-  if (out.marks == 0) out.first_when = keep(mark.when, out.first_when_bytes, sizeof out.first_when_bytes, 19);
+  if (out.marks == 0) out.first_when = keep(mark.when, TextOut{out.first_when_bytes, sizeof out.first_when_bytes}, 19);
   ++out.marks;
   int slot = (out.recent_first + out.recent_count) % RECENT_MARKS;
   if (out.recent_count == RECENT_MARKS) {
@@ -40,8 +39,8 @@ void add_mark(Progress& out, const HistoryMark& mark) {
   }
   RecentMark& recent = out.recent[slot];
   recent.mark = mark;
-  recent.mark.when = keep(mark.when, recent.when, sizeof recent.when, 19);
-  recent.mark.file = keep(mark.file, recent.file, sizeof recent.file, 1000);
+  recent.mark.when = keep(mark.when, TextOut{recent.when, sizeof recent.when}, 19);
+  recent.mark.file = keep(mark.file, TextOut{recent.file, sizeof recent.file}, 1000);
   recent.mark.signs = {};
   std::string_view signs = mark.signs;
   SignEntry entry;
