@@ -177,9 +177,9 @@ void put_bar_and_line(TextOut& out, long long part, long long line, long long wh
 }
 
 void put_recent(const Progress& progress, bool blocks, TextOut& out) {
-  put(out, "Le ultime correzioni: velocità in parole al minuto (caratteri/effettiva),\n");
-  put(out, blocks ? "errori in % dei caratteri trasmessi, │ gli errori ammessi:\n"
-                  : "errori in % dei caratteri trasmessi, | gli errori ammessi:\n");
+  // One line, as before: a picture that fits the window is not paged.
+  put(out, blocks ? "Le ultime correzioni (velocità caratteri/effettiva, errori in %, │ il limite):\n"
+                  : "Le ultime correzioni (velocità caratteri/effettiva, errori in %, | il limite):\n");
   long long top = 50;  // 5 %: the scale never shows less
   for (int i = 0; i < progress.recent_count; ++i) {
     const HistoryMark& mark = recent_mark(progress, i);
