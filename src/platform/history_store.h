@@ -1,8 +1,8 @@
 // The user's own history of marks: one line per mark, appended to
 // $XDG_DATA_HOME/dorva/history.tsv (~/.local/share/dorva/ when unset) on
-// POSIX, %APPDATA%\dorva\history.tsv on Windows. Each line goes in with one
-// append-mode write, so lines of two runs at once never mix, and neither is
-// lost.
+// POSIX, %APPDATA%\dorva\history.tsv on Windows. Writers take turns on the
+// file and each line goes in with one append-mode write, so lines of two
+// runs at once never mix, and neither is lost; readers take no turn.
 #pragma once
 
 #include <cstddef>
