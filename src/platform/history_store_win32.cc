@@ -119,9 +119,9 @@ HistoryRead read_history(const HistoryPath& where, char* buffer, std::size_t cap
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   DWORD error = file == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
   if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return HistoryRead::NO_HISTORY;
-  DWORD attributes = GetFileAttributesW(path);
-  if (error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
-      (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+  // A folder is opened as no file at all: access denied.
+  DWORD attributes = error == ERROR_ACCESS_DENIED ? GetFileAttributesW(path) : INVALID_FILE_ATTRIBUTES;
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     std::snprintf(reason, static_cast<std::size_t>(reason_size), "it is a folder, not a file");
     return HistoryRead::TROUBLE;
   }
