@@ -29,8 +29,13 @@ PosixConsole::PosixConsole(const TerminalSession& session) : terminal_(session) 
   view_init(view_, terminal_.screen_fd, terminal_.columns, terminal_.rows);
   if (terminal_.kind == TerminalKind::LINUX) view_.cursor_style = CursorStyle::LINUX;
   view_.alt_escape = terminal_.kind == TerminalKind::XTERM;
-  read_locale_charset(charset_);
-  view_.charset = &charset_;
+  // The locale's set is for a terminal that is drawn on or typed at; a run
+  // on files and pipes alone keeps UTF-8 and loads nothing of the locale.
+  bool on_terminal = terminal_.input_is_terminal || terminal_.output_is_terminal;
+  if (on_terminal) {
+    read_locale_charset(charset_);
+    view_.charset = &charset_;
+  }
   ConsoleAttachment attached = attachment();
   keyboard_init(keyboard_, attached.input_is_console ? KeySource::TERMINAL : KeySource::PIPED);
   // What a terminal types is in its locale's set; piped bytes keep their rules.
@@ -84,7 +89,7 @@ bool PosixConsole::show_lines(Text bytes) {
   std::size_t fill = 0;
   for (char byte : bytes) {
     auto code = static_cast<std::uint8_t>(byte);
-    Text glyph = code < 0x80 ? Text(&byte, 1) : plain_glyph(charset_, code);
+    Text glyph = code < 0x80 ? Text(&byte, 1) : plain_glyph(*view_.charset, code);
     if (fill + glyph.size() > sizeof glyphs) {
       if (!write_all(terminal_.line_fd, glyphs, fill)) return false;
       fill = 0;

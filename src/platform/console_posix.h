@@ -3,7 +3,8 @@
 // the signals that reach the program through the self-pipe: the endings, a
 // resize, and a stop (the terminal is given back first) with its continuation
 // (raw mode again and the whole screen repainted). The terminal's character
-// set is the locale's (locale_charset_posix).
+// set is the locale's (locale_charset_posix), read only when a standard
+// stream is a terminal.
 #pragma once
 
 #include "platform/host_console.h"
@@ -48,7 +49,7 @@ class PosixConsole final : public HostConsole {
   void show_open_line_again();
 
   TerminalSession terminal_;         // the streams, raw mode and what to restore
-  TerminalCharset charset_;          // the character set of the locale, for the terminal
+  TerminalCharset charset_;          // the locale's character set, when there is a terminal
   TerminalView view_;                // what the terminal shows of the screen
   Keyboard keyboard_;                // bytes read from standard input
   bool last_update_failed_ = false;  // the end's modes may still be on the terminal

@@ -78,6 +78,27 @@ check "banner row widths" "63 64 64 64 64 64 64 64 64" \
   "$(sed -n 3,11p stream | tr -d '\r' | awk '{ printf "%s%d", (NR > 1) ? " " : "", length($0) }')"
 check "menu prompt width" 50 "$(sed -n 20p stream | tr -d '\r' | awk '{ print length($0) }')"
 
+# ---- no terminal, nothing of the locale ----
+# With both streams redirected there is no terminal to draw on: in a UTF-8
+# and in an 8-bit locale the run opens none of the locale's files (the
+# archive, its aliases, the character set's tables, iconv's modules), and the
+# stream is the C locale's.
+if [ -n "$ON_WINE" ]; then
+  skip "no terminal, nothing of the locale" "strace shows wine's system calls, not the program's"
+else
+  locales=(C.UTF-8)
+  locale -a | grep -qix 'it_IT\.iso88591' && locales+=(it_IT.ISO-8859-1)
+  for locale in "${locales[@]}"; do
+    in_fresh_dir "no_terminal_$locale"
+    printf '\n\n\n' | LC_ALL=$locale ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" \
+      strace -f -qq -e trace=open,openat -o "$SCRATCH/trace" "$DORVA" >stream
+    check_status "no terminal, $locale" 0 $?
+    check "no terminal, $locale: locale files opened" "" \
+      "$(grep -E '^[0-9]+ +openat?\(.*"[^"]*(locale|gconv)' "$SCRATCH/trace")"
+    check_same "no terminal, $locale: stream" "$SCRATCH/stream" stream
+  done
+fi
+
 # ---- standard output that cannot take the dialogue ----
 # A pipe whose reader is gone (closed before dorva starts, or `| true`), a
 # full device, a closed descriptor: dorva must not die of it (SIGPIPE, a
