@@ -1,8 +1,9 @@
 #!/bin/bash
 # dorva check: a copy marked against a practice file, its status (0 passed,
 # 1 not, 2 trouble), the sheet's bytes on a pipe and in a file, the JSON read
-# back by python's json.tool, a UTF-8 and a code page 437 copy marked alike,
-# bad texts refused with one line, and the line each mark adds to the history.
+# back by python's json.tool, a group copied twice shown as an extra group, a
+# UTF-8 and a code page 437 copy marked alike, bad texts refused with one
+# line, and the line each mark adds to the history.
 CLI_DIR=$(cd "$(dirname "$0")" && pwd)
 source "$CLI_DIR/../lib.sh"
 source "$CLI_DIR/common.bash"
@@ -89,6 +90,28 @@ check "JSON: the groups" \
 check "JSON: the extra group" "[{'after': 1, 'copied': 'QQ'}]" "$(json extra_groups)"
 check "JSON: what I was taken for" "{'character': 'I', 'sent': 1, 'wrong': 1, 'missed': 0, 'taken_for': {'X': 1}}" \
   "$(python3 -c 'import json,sys; print([c for c in json.load(open(sys.argv[1]))["by_character"] if c["character"] == "I"][0])' "$SCRATCH/out")"
+
+# A group copied twice is an extra group, both in JSON and on the sheet,
+# and with extra characters the only errors the sheet says so.
+printf ' VVVVV \r\nRKKDH KSWTC LMNOP \r\n' >repeat
+printf 'RKKDH RKKDH KSWTC LMNOP\n' >repeat.copy
+mark --json --no-history repeat repeat.copy
+check "a group copied twice: the extra group" "[{'after': 1, 'copied': 'RKKDH'}]" "$(json extra_groups)"
+check "a group copied twice: the next group's copy" "KSWTC 5" \
+  "$(python3 -c 'import json,sys; m = json.load(open(sys.argv[1])); print(m["groups"][1]["copied"], m["errors"])' "$SCRATCH/out")"
+mark --no-history repeat repeat.copy
+cat >expected <<'SHEET'
+Correzione della copia «repeat.copy» di «repeat»
+
+  1 RKKDH       KSWTC LMNOP
+    RKKDH RKKDH KSWTC LMNOP
+          ^^^^^
+
+Caratteri trasmessi 15, errori 5 (33,3 %): sbagliati 0, mancati 0, in più 5
+Errori ammessi 0: prova NON superata
+Nessun carattere trasmesso sbagliato, ma 5 caratteri in più.
+SHEET
+check_same "a group copied twice: the sheet" expected "$SCRATCH/out"
 
 # ---- the sheet on a pipe, byte for byte ----
 mark --no-history three copy
