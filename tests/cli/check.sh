@@ -143,6 +143,37 @@ fi
 check "--sheet OUT: no file left beside it" "sheet.txt" "$(ls sheet.txt*)"
 rm -f sheet.lf
 
+# The heading within 80 columns however long the names: each loses its start,
+# never the file's own name. A terminal's columns: none for a combining
+# mark, two for a wide character.
+columns() {
+  python3 -c 'import sys, unicodedata as u
+w = lambda c: 0 if u.category(c) in ("Mn", "Me", "Cf") else 2 if u.east_asian_width(c) in "WF" else 1
+print(sum(w(c) for c in sys.argv[1]))' "$1"
+}
+LONG="una cartella dal nome piuttosto lungo"
+WIDE=$'\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\xe3\x81\xae\xe7\xb7\xb4\xe7\xbf\x92'  # 日本語の練習
+GRAVE=$'e\xcc\x80'                                                                 # è, decomposed
+mkdir -p "$LONG" "$WIDE $GRAVE $LONG"
+cp three "$LONG/ESAME"
+cp copy "$LONG/la copia del pomeriggio.txt"
+cp three "$WIDE $GRAVE $LONG/ESAME"
+headings=(
+  "$LONG/ESAME|$LONG/la copia del pomeriggio.txt|ESAME|pomeriggio.txt"
+  "$WIDE $GRAVE $LONG/ESAME|$LONG/la copia del pomeriggio.txt|ESAME|pomeriggio.txt"
+  "$WIDE $GRAVE $LONG/ESAME|three|ESAME|three"
+  "three|$WIDE $GRAVE $LONG/ESAME|three|ESAME"
+)
+for entry in "${headings[@]}"; do
+  IFS='|' read -r file copy file_end copy_end <<<"$entry"
+  mark --no-history "$file" "$copy"
+  heading=$(head -n 1 "$SCRATCH/out")
+  check "[$heading] within 80 columns" yes "$([ "$(columns "$heading")" -le 80 ] && echo yes)"
+  check "[$heading] the ends of the names" 1 "$(grep -c -F "$copy_end» di «" <<<"$heading")"
+  check "[$heading] FILE's end" 1 "$(grep -c -F "$file_end»" <<<"$heading")"
+done
+check "a name that fits is whole" "Correzione della copia «…$LONG/ESAME» di «three»" "$heading"
+
 # A copy in UTF-8 and the same copy in code page 437 bytes: one mark.
 printf 'PERCH\xc3\x89 CITT\xc3\x80\n' >accents
 printf 'perch\xc3\xa9 citt\xc3\xa0\n' >copy.utf8
