@@ -20,9 +20,9 @@ TEST(TextOut, SignsTakeTheColumnsATerminalGivesThem) {
     char32_t sign;
     int columns;
   } cases[] = {
-      {U'A', 1},     {U'è', 1},     {U'Ω', 1},     {U'ж', 1},     {0x0301, 0},   {0x05B4, 0},  {0x200B, 0},
-      {0x200D, 0},   {0xFE0F, 0},   {0x1161, 0},   {U'日', 2},    {U'の', 2},    {0xAC00, 2},  {0xFF21, 2},
-      {0x3000, 2},   {0x1F600, 2},  {0x20000, 2},  {0x2603, 1},   {0xFF61, 1},   {0xE9, 1},    {0x2026, 1},
+      {U'A', 1},   {U'è', 1},    {U'Ω', 1},    {U'ж', 1},   {0x0301, 0}, {0x05B4, 0}, {0x200B, 0},
+      {0x200D, 0}, {0xFE0F, 0},  {0x1161, 0},  {U'日', 2},  {U'の', 2},  {0xAC00, 2}, {0xFF21, 2},
+      {0x3000, 2}, {0x1F600, 2}, {0x20000, 2}, {0x2603, 1}, {0xFF61, 1}, {0xE9, 1},   {0x2026, 1},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(sign_columns(c.sign), c.columns) << std::hex << static_cast<unsigned>(c.sign);
@@ -52,8 +52,12 @@ TEST(TextOut, ANameCutFromItsStartKeepsItsEnd) {
       {"cafe\u0301", 3, "…fe\u0301"},
       {"AB\u0301CD", 3, "…CD"},
       // Control characters and bytes that are not UTF-8 show as '?'.
-      {"a\x01" "b\xff", 4, "a?b?"},
-      {"ab\x01" "cd", 4, "…?cd"},
+      {"a\x01"
+       "b\xff",
+       4, "a?b?"},
+      {"ab\x01"
+       "cd",
+       4, "…?cd"},
   };
   for (const Case& c : cases) EXPECT_EQ(name_end(c.name, c.columns), c.shown) << c.name << " in " << c.columns;
   EXPECT_EQ(shown_columns("日本語\u0301 x\x01"), 9);
