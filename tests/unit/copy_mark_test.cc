@@ -164,8 +164,8 @@ TEST(CopyMark, ACopiedGroupIsKeptWholeWhereThatCostsNoMore) {
     EXPECT_EQ(places(), c.places) << "copy: " << c.copy;
     EXPECT_EQ(mark.counts.errors, c.errors) << "copy: " << c.copy;
   }
-  // Where the copied character is extra, its copied neighbour in the same
-  // group is extra too: the step before an extra E is the other E's match.
+  // Of two like characters the later is the extra one: a group that ends
+  // in its extra part breaks once, not twice.
   mark_of("ABCDE FGHIJ", "ABCDEE FGHIJ");
   ASSERT_EQ(alignment.count, 11);
   EXPECT_EQ(alignment.step[4], Step::match);
