@@ -1,6 +1,7 @@
 // Marking the copy of a default exam file (48 groups, 240 characters) that
 // holds a dozen errors of every kind, in process: reading both texts,
-// aligning them and making the mark and the sheet.
+// aligning them and making the mark and the sheet. And the most the marker
+// takes: a FILE and a COPY of the largest sizes it reads, unlike throughout.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -52,6 +53,31 @@ void mark_exam_copy(benchmark::State& state) {
   state.counters["errors"] = work.mark.counts.errors;
 }
 BENCHMARK(mark_exam_copy)->Unit(benchmark::kMicrosecond);
+
+// Groups of five letters, the letters of one text unrelated to the other's.
+std::string letters(int count, unsigned seed) {
+  std::string text;
+  for (int k = 0; k < count; ++k) {
+    seed = seed * 1103515245u + 12345u;
+    text += static_cast<char>('A' + (seed >> 16) % 26);
+    if (k % 5 == 4) text += ' ';
+  }
+  return text;
+}
+
+void mark_largest_copy(benchmark::State& state) {
+  const std::string file = letters(MAX_SENT_SIGNS, 1);
+  const std::string copy = letters(MAX_COPIED_SIGNS, 2);
+  auto bytes = [](const std::string& s) { return reinterpret_cast<const std::uint8_t*>(s.data()); };
+  for (auto _ : state) {
+    read_signs(bytes(file), file.size(), MAX_SENT_SIGNS, work.sent);
+    read_signs(bytes(copy), copy.size(), MAX_COPIED_SIGNS, work.copied);
+    mark_signs(work, -1);
+    benchmark::DoNotOptimize(work.mark.counts.errors);
+  }
+  state.counters["errors"] = work.mark.counts.errors;
+}
+BENCHMARK(mark_largest_copy)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace dorva

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <string_view>
 
 #include "commands/error_line.h"
 #include "marking/copy_sheet.h"
@@ -15,21 +16,45 @@
 namespace dorva {
 namespace {
 
+// "Correzione della copia «COPY» di «FILE» a N parole al minuto", within
+// the sheet's width: what the names cannot have, the longer one gives up,
+// from its start, so that each keeps its file's own name.
 void put_heading(const MarkOutputs& outputs, TextOut& out) {
-  put(out, "Correzione della copia");
-  if (outputs.copy_name != nullptr) {
+  const char* copy = outputs.copy_name;
+  if (copy != nullptr && std::strcmp(copy, "-") == 0) copy = "(ingresso)";
+  char speed_bytes[64];
+  TextOut speed{speed_bytes, sizeof speed_bytes};
+  if (outputs.wpm > 0) {
+    put(speed, " a ");
+    put_number(speed, outputs.wpm);
+    put(speed, " parole al minuto");
+  }
+  constexpr std::string_view TITLE = "Correzione della copia";
+  int room = SHEET_COLUMNS - shown_columns(TITLE) - shown_columns(" di «»") - shown_columns(speed.text());
+  if (copy != nullptr) room -= shown_columns(" «»");
+  int file_columns = shown_columns(outputs.file_name);
+  int copy_columns = copy != nullptr ? shown_columns(copy) : 0;
+  if (copy_columns + file_columns > room) {
+    int half = room / 2;
+    if (copy_columns <= half) {
+      file_columns = room - copy_columns;
+    } else if (file_columns <= room - half) {
+      copy_columns = room - file_columns;
+    } else {
+      copy_columns = half;
+      file_columns = room - half;
+    }
+  }
+  put(out, TITLE);
+  if (copy != nullptr) {
     put(out, " «");
-    put_shown_name(out, std::strcmp(outputs.copy_name, "-") == 0 ? "(ingresso)" : outputs.copy_name, 24);
+    put_shown_name_end(out, copy, copy_columns);
     put(out, "»");
   }
   put(out, " di «");
-  put_shown_name(out, outputs.file_name, 24);
+  put_shown_name_end(out, outputs.file_name, file_columns);
   put(out, "»");
-  if (outputs.wpm > 0) {
-    put(out, " a ");
-    put_number(out, outputs.wpm);
-    put(out, " parole al minuto");
-  }
+  put(out, speed.text());
 }
 
 // How the sheet shows the faults: a terminal highlights them, a file or a
@@ -37,7 +62,8 @@ void put_heading(const MarkOutputs& outputs, TextOut& out) {
 enum class SheetMarks { MARKER_LINES, HIGHLIGHTS };
 
 void make_sheet(MarkingWork& work, const MarkOutputs& outputs, SheetMarks marks, TextOut& out) {
-  char heading_bytes[256];
+  // The names take at most 8 bytes a column of the line.
+  char heading_bytes[SHEET_COLUMNS * 8 + 256];
   TextOut heading{heading_bytes, sizeof heading_bytes};
   put_heading(outputs, heading);
   SheetInput input{work.sent, work.copied, work.alignment, work.mark, heading.text(), marks == SheetMarks::HIGHLIGHTS};

@@ -3,10 +3,14 @@
 // left out on both sides. Time and memory are bounded by the sizes in
 // copy_reader.h: the work space below is fixed, about 2 MB, and made once.
 //
-// Of the alignments with the fewest errors, one rule picks the same one
-// every time: walking from the start, a copied character is read as the sent
-// character at its place when that costs no more; else the sent character
-// counts as missed; only else the copied one as extra.
+// Of the alignments with the fewest errors, those that break the fewest
+// copied groups are kept: a break is a place where a copied group passes
+// from characters read as sent ones to extra characters, or back, so that a
+// group written twice is an extra group of its own rather than extra
+// characters spread over the group sent next. Of those, one rule picks the
+// same one every time: walking from the start, a copied character is read
+// as the sent character at its place when that costs no more; else the sent
+// character counts as missed; only else the copied one as extra.
 #pragma once
 
 #include <cstdint>
@@ -33,10 +37,11 @@ struct Alignment {
   int errors;  // every step but match
 };
 
-// The table of choices of the walk, one byte a cell, and two rows of costs.
+// The table of choices of the walk, one byte a cell (a choice for each of
+// the two kinds the copied sign before may have), and two rows of costs.
 struct AlignWork {
   std::uint8_t choice[(MAX_SENT_SIGNS + 1) * (MAX_COPIED_SIGNS + 1)];
-  std::uint16_t cost[2][MAX_COPIED_SIGNS + 1];
+  std::uint32_t cost[2][2][MAX_COPIED_SIGNS + 1];
 };
 
 // `sent` holds at most MAX_SENT_SIGNS signs, `copied` at most MAX_COPIED_SIGNS.

@@ -169,7 +169,16 @@ void put_characters(const CopyMark& mark, TextOut& out) {
     any = any || mark.characters[i].wrong + mark.characters[i].missed > 0;
   }
   if (!any) {
-    put(out, "Nessun carattere sbagliato.\n");
+    // Extra characters are errors of no sent character: said so, lest the
+    // line read as a faultless copy under a count of errors.
+    int extra = mark.counts.extra;
+    if (extra == 0) {
+      put(out, "Nessun carattere sbagliato.\n");
+      return;
+    }
+    put(out, "Nessun carattere trasmesso sbagliato, ma ");
+    put_number(out, extra);
+    put(out, extra == 1 ? " carattere in più.\n" : " caratteri in più.\n");
     return;
   }
   put(out, "Caratteri sbagliati (errori/trasmessi → presi per):\n");

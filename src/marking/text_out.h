@@ -24,7 +24,21 @@ void put_number(TextOut& out, long long value);
 void put_repeated(TextOut& out, std::string_view text, int count);
 
 // Writes `name` (a file name as given) for a line of text: valid UTF-8
-// without control characters ('?' for those), cut with "…" beyond `columns`.
+// without control characters ('?' for those), cut with "…" beyond `columns`
+// characters.
 void put_shown_name(TextOut& out, std::string_view name, int columns);
+
+// The columns a terminal gives `code_point`: 0 for a combining mark or a
+// character of no width, 2 for a wide one (the East Asian scripts, most
+// emoji), else 1.
+int sign_columns(char32_t code_point);
+
+// The columns `name` takes shown whole, as put_shown_name_end shows it.
+int shown_columns(std::string_view name);
+
+// Writes `name` as put_shown_name does, within `columns` display columns
+// (and 8 bytes a column): whole where it fits, else "…" and as much of its
+// end as fits, so that a path keeps the file's own name.
+void put_shown_name_end(TextOut& out, std::string_view name, int columns);
 
 }  // namespace dorva

@@ -1,8 +1,9 @@
 #!/bin/bash
 # dorva check: a copy marked against a practice file, its status (0 passed,
 # 1 not, 2 trouble), the sheet's bytes on a pipe and in a file, the JSON read
-# back by python's json.tool, a UTF-8 and a code page 437 copy marked alike,
-# bad texts refused with one line, and the line each mark adds to the history.
+# back by python's json.tool, a group copied twice shown as an extra group, a
+# UTF-8 and a code page 437 copy marked alike, bad texts refused with one
+# line, and the line each mark adds to the history.
 CLI_DIR=$(cd "$(dirname "$0")" && pwd)
 source "$CLI_DIR/../lib.sh"
 source "$CLI_DIR/common.bash"
@@ -90,6 +91,28 @@ check "JSON: the extra group" "[{'after': 1, 'copied': 'QQ'}]" "$(json extra_gro
 check "JSON: what I was taken for" "{'character': 'I', 'sent': 1, 'wrong': 1, 'missed': 0, 'taken_for': {'X': 1}}" \
   "$(python3 -c 'import json,sys; print([c for c in json.load(open(sys.argv[1]))["by_character"] if c["character"] == "I"][0])' "$SCRATCH/out")"
 
+# A group copied twice is an extra group, both in JSON and on the sheet,
+# and with extra characters the only errors the sheet says so.
+printf ' VVVVV \r\nRKKDH KSWTC LMNOP \r\n' >repeat
+printf 'RKKDH RKKDH KSWTC LMNOP\n' >repeat.copy
+mark --json --no-history repeat repeat.copy
+check "a group copied twice: the extra group" "[{'after': 1, 'copied': 'RKKDH'}]" "$(json extra_groups)"
+check "a group copied twice: the next group's copy" "KSWTC 5" \
+  "$(python3 -c 'import json,sys; m = json.load(open(sys.argv[1])); print(m["groups"][1]["copied"], m["errors"])' "$SCRATCH/out")"
+mark --no-history repeat repeat.copy
+cat >expected <<'SHEET'
+Correzione della copia «repeat.copy» di «repeat»
+
+  1 RKKDH       KSWTC LMNOP
+    RKKDH RKKDH KSWTC LMNOP
+          ^^^^^
+
+Caratteri trasmessi 15, errori 5 (33,3 %): sbagliati 0, mancati 0, in più 5
+Errori ammessi 0: prova NON superata
+Nessun carattere trasmesso sbagliato, ma 5 caratteri in più.
+SHEET
+check_same "a group copied twice: the sheet" expected "$SCRATCH/out"
+
 # ---- the sheet on a pipe, byte for byte ----
 mark --no-history three copy
 check_status "sheet" 1 "$(status)"
@@ -119,6 +142,37 @@ else
 fi
 check "--sheet OUT: no file left beside it" "sheet.txt" "$(ls sheet.txt*)"
 rm -f sheet.lf
+
+# The heading within 80 columns however long the names: each loses its start,
+# never the file's own name. A terminal's columns: none for a combining
+# mark, two for a wide character.
+columns() {
+  python3 -c 'import sys, unicodedata as u
+w = lambda c: 0 if u.category(c) in ("Mn", "Me", "Cf") else 2 if u.east_asian_width(c) in "WF" else 1
+print(sum(w(c) for c in sys.argv[1]))' "$1"
+}
+LONG="una cartella dal nome piuttosto lungo"
+WIDE=$'\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\xe3\x81\xae\xe7\xb7\xb4\xe7\xbf\x92'  # 日本語の練習
+GRAVE=$'e\xcc\x80'                                                                 # è, decomposed
+mkdir -p "$LONG" "$WIDE $GRAVE $LONG"
+cp three "$LONG/ESAME"
+cp copy "$LONG/la copia del pomeriggio.txt"
+cp three "$WIDE $GRAVE $LONG/ESAME"
+headings=(
+  "$LONG/ESAME|$LONG/la copia del pomeriggio.txt|ESAME|pomeriggio.txt"
+  "$WIDE $GRAVE $LONG/ESAME|$LONG/la copia del pomeriggio.txt|ESAME|pomeriggio.txt"
+  "$WIDE $GRAVE $LONG/ESAME|three|ESAME|three"
+  "three|$WIDE $GRAVE $LONG/ESAME|three|ESAME"
+)
+for entry in "${headings[@]}"; do
+  IFS='|' read -r file copy file_end copy_end <<<"$entry"
+  mark --no-history "$file" "$copy"
+  heading=$(head -n 1 "$SCRATCH/out")
+  check "[$heading] within 80 columns" yes "$([ "$(columns "$heading")" -le 80 ] && echo yes)"
+  check "[$heading] the ends of the names" 1 "$(grep -c -F "$copy_end» di «" <<<"$heading")"
+  check "[$heading] FILE's end" 1 "$(grep -c -F "$file_end»" <<<"$heading")"
+done
+check "a name that fits is whole" "Correzione della copia «…$LONG/ESAME» di «three»" "$heading"
 
 # A copy in UTF-8 and the same copy in code page 437 bytes: one mark.
 printf 'PERCH\xc3\x89 CITT\xc3\x80\n' >accents

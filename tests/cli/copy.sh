@@ -58,6 +58,14 @@ check "history: one line with both speeds" "three	15	15	1	25" "$(cut -f 2,3,4,5,
 copy_of 'abcde' --sheet sheet.txt --no-history
 check "--sheet OUT written" 1 "$(tr -d '\r' <sheet.txt | grep -c '^Caratteri trasmessi 15, errori 10')"
 
+# Beside the speed, a long FILE loses its start to keep the heading in 80 columns.
+mkdir -p "una cartella dal nome davvero piuttosto lungo"
+cp three "una cartella dal nome davvero piuttosto lungo/ESAME"
+printf 'abcde fghij klmno' | "${DORVA_RUN[@]}" copy --wpm 60 --no-history \
+  "una cartella dal nome davvero piuttosto lungo/ESAME" >"$SCRATCH/out" 2>"$SCRATCH/err"
+check "a long FILE: the heading" "Correzione della copia di «…davvero piuttosto lungo/ESAME» a 60 parole al minuto" \
+  "$(tr -d '\r' <"$SCRATCH/out" | head -n 1)"
+
 # Refusals: status 2 and one line.
 printf 'AB\0CD' >binary
 refusals=(

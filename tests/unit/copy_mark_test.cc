@@ -139,6 +139,39 @@ TEST(CopyMark, ExtraCharactersStayWithTheirCopiedGroup) {
   EXPECT_EQ(places(), "ABCDE ----- KLMNO ");
 }
 
+// Of the pairings with the fewest errors, the one that keeps each copied
+// group whole: a group written twice, in full or in part, is an extra group
+// of its own rather than extra characters spread over the next sent group.
+TEST(CopyMark, ACopiedGroupIsKeptWholeWhereThatCostsNoMore) {
+  struct Case {
+    const char* file;
+    const char* copy;
+    const char* places;
+    int errors;
+  } cases[] = {
+      {"RKKDH KSWTC LMNOP", "RKKDH RKKDH KSWTC LMNOP", "x1:RKKDH RKKDH KSWTC LMNOP ", 5},
+      {"RKKDH KSWTC LMNOP", "RKKDH RKK KSWTC LMNOP", "x1:RKK RKKDH KSWTC LMNOP ", 3},
+      {"ABCDE FGHIJ", "ABCDE ABCXE FGHIJ", "x1:ABCXE ABCDE FGHIJ ", 5},
+      {"ABCDE FGHIJ", "ABCDE FGHIJ FGHIJ", "x2:FGHIJ ABCDE FGHIJ ", 5},
+      {"KSWTC", "SWTC KSWTC", "x0:SWTC KSWTC ", 4},
+      // An extra character inside a group stays there, at the group's end
+      // when it could be either of two.
+      {"ABCDE FGHIJ", "ABCDE FGHIJJ", "ABCDE FGHIJJ ", 1},
+      {"ABCDE FGHIJ", "ABCDEE FGHIJ", "ABCDEE FGHIJ ", 1},
+  };
+  for (const Case& c : cases) {
+    mark_of(c.file, c.copy);
+    EXPECT_EQ(places(), c.places) << "copy: " << c.copy;
+    EXPECT_EQ(mark.counts.errors, c.errors) << "copy: " << c.copy;
+  }
+  // Of two like characters the later is the extra one: a group that ends
+  // in its extra part breaks once, not twice.
+  mark_of("ABCDE FGHIJ", "ABCDEE FGHIJ");
+  ASSERT_EQ(alignment.count, 11);
+  EXPECT_EQ(alignment.step[4], Step::match);
+  EXPECT_EQ(alignment.step[5], Step::extra);
+}
+
 TEST(CopyMark, TiesAreBrokenTheSameWayEveryTime) {
   // A sent character doubled and copied once: the first is read, the second missed.
   mark_of("AAB", "AB");
@@ -178,6 +211,61 @@ int edit_distance(const std::u32string& a, const std::u32string& b) {
 
 std::u32string signs_of(const Signs& signs) { return std::u32string(signs.sign, signs.sign + signs.count); }
 
+// The places of the alignment where a copied group passes between
+// characters read as sent ones and extra characters.
+int breaks_of(const Alignment& a) {
+  int breaks = 0;
+  int before = -1;  // the copied sign before, and whether it was extra
+  bool before_extra = false;
+  for (int k = 0; k < a.count; ++k) {
+    int c = a.copied[k];
+    if (c < 0) continue;
+    bool extra = a.step[k] == Step::extra;
+    if (before >= 0 && copied.group[c] == copied.group[before] && extra != before_extra) ++breaks;
+    before = c;
+    before_extra = extra;
+  }
+  return breaks;
+}
+
+// The fewest breaks of the alignments with the fewest errors, by trying
+// every step from every place.
+struct Least {
+  int errors, breaks;
+  bool operator<(const Least& o) const { return errors != o.errors ? errors < o.errors : breaks < o.breaks; }
+};
+
+Least least_from(int i, int j, bool before_extra, std::vector<std::vector<std::vector<Least>>>& seen) {
+  Least& known = seen[i][j][before_extra];
+  if (known.errors >= 0) return known;
+  bool joined = j > 0 && j < copied.count && copied.group[j] == copied.group[j - 1];
+  Least best{1 << 20, 0};
+  if (i < sent.count && j < copied.count) {
+    Least rest = least_from(i + 1, j + 1, false, seen);
+    best = std::min(best, Least{rest.errors + (sent.sign[i] == copied.sign[j] ? 0 : 1),
+                                rest.breaks + (joined && before_extra ? 1 : 0)});
+  }
+  if (i < sent.count) {
+    Least rest = least_from(i + 1, j, before_extra, seen);
+    best = std::min(best, Least{rest.errors + 1, rest.breaks});
+  }
+  if (j < copied.count) {
+    Least rest = least_from(i, j + 1, true, seen);
+    best = std::min(best, Least{rest.errors + 1, rest.breaks + (joined && !before_extra ? 1 : 0)});
+  }
+  if (i == sent.count && j == copied.count) best = Least{0, 0};
+  return known = best;
+}
+
+int least_breaks() {
+  std::vector<std::vector<std::vector<Least>>> seen(
+      static_cast<std::size_t>(sent.count + 1),
+      std::vector<std::vector<Least>>(static_cast<std::size_t>(copied.count + 1), std::vector<Least>(2, Least{-1, 0})));
+  return least_from(0, 0, false, seen).breaks;
+}
+
+// And of the pairings with that many errors, one that breaks the fewest
+// copied groups.
 TEST(CopyMark, RandomCopiesHaveTheirEditDistanceAsErrors) {
   std::mt19937 random(16);
   const std::string alphabet = "ABCDE ";
@@ -202,6 +290,7 @@ TEST(CopyMark, RandomCopiesHaveTheirEditDistanceAsErrors) {
     const MarkCounts& counts = mark_of("Q" + file, "Q" + copy);
     ASSERT_EQ(counts.errors, edit_distance(signs_of(sent), signs_of(copied))) << "file: " << file << " copy: " << copy;
     ASSERT_LE(counts.wrong + counts.missed, counts.characters);
+    ASSERT_EQ(breaks_of(alignment), least_breaks()) << "file: " << file << " copy: " << copy;
   }
 }
 

@@ -92,6 +92,29 @@ TEST(CopySheet, AwayFromATerminalAMarkerLineStandsUnderEachCopiedLine) {
   EXPECT_EQ(marks, 8) << sheet;
 }
 
+// The line after the verdict agrees with the totals above it: a copy whose
+// only errors are extra characters does not read as faultless.
+TEST(CopySheet, TheLineAfterTheVerdictAgreesWithTheErrors) {
+  struct Case {
+    const char* copy;
+    const char* line;
+  } cases[] = {
+      {"ABCDE FGHIJ", "Nessun carattere sbagliato."},
+      {"ABCDE FGHIJK", "Nessun carattere trasmesso sbagliato, ma 1 carattere in più."},
+      {"ABCDE XX FGHIJ", "Nessun carattere trasmesso sbagliato, ma 2 caratteri in più."},
+      {"ABCDE FGHIJK KK", "Nessun carattere trasmesso sbagliato, ma 3 caratteri in più."},
+      {"ABCDX FGHIJK", "Caratteri sbagliati (errori/trasmessi → presi per):"},
+      {"ABCD FGHIJ", "Caratteri sbagliati (errori/trasmessi → presi per):"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> lines = lines_of(sheet_of("ABCDE FGHIJ", c.copy, false));
+    auto verdict = std::find_if(lines.begin(), lines.end(),
+                                [](const std::string& line) { return line.rfind("Errori ammessi", 0) == 0; });
+    ASSERT_LT(verdict + 1, lines.end()) << c.copy;
+    EXPECT_EQ(verdict[1], c.line) << c.copy;
+  }
+}
+
 TEST(CopySheet, AGroupWiderThanALineGoesOnOverTheNext) {
   std::string sheet = sheet_of("ABCDE", std::string(300, 'X') + " ABCDE", false);
   for (const std::string& line : lines_of(sheet)) EXPECT_LE(columns(line), 80) << line;
