@@ -196,6 +196,7 @@ int run_copy(int argc, const char* const* argv) {
     return std::fflush(stdout) == 0 ? 0 : STATUS_TROUBLE;
   }
   if (refused != 0) return refused;
+  if (!sheet_path_allowed("copy", arguments.sheet, arguments.file, nullptr)) return STATUS_TROUBLE;
   MarkingWork& work = state.work;
   WholeFileRead read = read_whole_file(arguments.file, work.file_bytes, MAX_TEXT_BYTES, work.file_length);
   ReadTrouble trouble =

@@ -1,0 +1,29 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "platform/file_place.h"
+
+namespace dorva {
+namespace {
+
+// The file a name ends at, through its links; "-" is the open stream.
+bool identity(const char* path, DashStream dash, struct stat& status) {
+  if (std::strcmp(path, "-") == 0) return fstat(dash == DashStream::INPUT ? STDIN_FILENO : STDOUT_FILENO, &status) == 0;
+  return stat(path, &status) == 0;
+}
+
+}  // namespace
+
+// A POSIX system has no names kept for devices: aux.txt is a file.
+bool device_name_refused(const char*, FileUse) { return false; }
+
+bool same_file(const char* first, DashStream first_dash, const char* second, DashStream second_dash) {
+  struct stat one {};
+  struct stat other {};
+  return identity(first, first_dash, one) && identity(second, second_dash, other) && one.st_dev == other.st_dev &&
+         one.st_ino == other.st_ino;
+}
+
+}  // namespace dorva
