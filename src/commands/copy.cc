@@ -123,7 +123,7 @@ CopyState state;
 bool start_sound(const CopyArguments& arguments, std::FILE*& file, TextCheck& check) {
   char error[200];
   if (input_file_open(arguments.file, &file, error, sizeof error) != InputOpen::ok) {
-    complain("copy", "FILE cannot be read for its sound");
+    complain_unreadable("copy", arguments.file, "cannot be read for its sound", error);
     return false;
   }
   ByteInput input{read_stream, rewind_stream, file};
@@ -199,11 +199,14 @@ int run_copy(int argc, const char* const* argv) {
   if (!sheet_path_allowed("copy", arguments.sheet, arguments.file, nullptr)) return STATUS_TROUBLE;
   MarkingWork& work = state.work;
   WholeFileRead read = read_whole_file(arguments.file, work.file_bytes, MAX_TEXT_BYTES, work.file_length);
+  if (!read.ok && !read.too_long) {
+    complain_unreadable("copy", arguments.file, "cannot be read", read.reason);
+    return STATUS_TROUBLE;
+  }
   ReadTrouble trouble =
       read.ok ? read_signs(work.file_bytes, work.file_length, MAX_SENT_SIGNS, work.sent).trouble : ReadTrouble::none;
   if (!read.ok || trouble != ReadTrouble::none || work.sent.count == 0) {
-    complain("copy",
-             !read.ok ? "FILE cannot be read" : "FILE is not a practice file dorva can mark (see 'dorva check')");
+    complain("copy", "FILE is not a practice file dorva can mark (see 'dorva check')");
     return STATUS_TROUBLE;
   }
   std::FILE* file = nullptr;

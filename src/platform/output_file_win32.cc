@@ -12,13 +12,17 @@
 namespace dorva {
 namespace {
 
+// The access right DELETE, whose macro system_win32.h takes away.
+constexpr DWORD DELETE_ACCESS = 0x00010000;
+
 // The C library's error number for the system's, for one line of text.
 int error_number(DWORD code) {
   switch (code) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND: return ENOENT;
-    case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION: return EACCES;
+    case ERROR_ACCESS_DENIED: return EACCES;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION: return FILE_IN_USE;
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL: return ENOSPC;
     case ERROR_WRITE_PROTECT: return EROFS;
@@ -138,7 +142,16 @@ bool system_rename_over(const char* temporary, const char* path, int& error) {
     return false;
   }
   if (MoveFileExW(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
-  error = error_number(GetLastError());
+  DWORD code = GetLastError();
+  error = error_number(code);
+  // Windows refuses to replace a file that a program holds open as it
+  // refuses a read-only one: asking for the right to delete it tells which.
+  if (code == ERROR_ACCESS_DENIED) {
+    HANDLE probe = CreateFileW(to, DELETE_ACCESS, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (probe != INVALID_HANDLE_VALUE) CloseHandle(probe);
+    if (probe == INVALID_HANDLE_VALUE && GetLastError() == ERROR_SHARING_VIOLATION) error = FILE_IN_USE;
+  }
   return false;
 }
 

@@ -60,11 +60,13 @@ check "--sheet OUT written" 1 "$(tr -d '\r' <sheet.txt | grep -c '^Caratteri tra
 
 # Refusals: status 2 and one line.
 printf 'AB\0CD' >binary
+mkdir -p folder
 refusals=(
   "--wpm 99 three|--wpm takes 5 to 60"
   "--wpm 20 --farnsworth 25 three|cannot be above"
   "--tone 50 three|--tone takes 300 to 1500"
-  "missing|FILE cannot be read"
+  "missing|'missing' cannot be read: No such file or directory"
+  "folder|'folder' cannot be read: Is a directory"
   "binary|not a practice file"
   "--bogus three|unknown option"
   "|FILE is needed"
