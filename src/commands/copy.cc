@@ -173,9 +173,12 @@ int take_piped_copy() {
   }
   std::size_t length = 0;
   WholeFileRead read = read_whole_file("-", state.typed, sizeof state.typed, length);
+  if (read.too_long) {
+    complain("copy", "the copy on standard input is longer than 65536 bytes");
+    return STATUS_TROUBLE;
+  }
   if (!read.ok) {
-    complain("copy", read.too_long ? "the copy on standard input is longer than 65536 bytes"
-                                   : "the copy cannot be read from standard input");
+    complain_unreadable("copy", "standard input", "cannot be read", read.reason);
     return STATUS_TROUBLE;
   }
   length = apply_typed_bytes(state.typed, length);

@@ -77,4 +77,8 @@ for entry in "${refusals[@]}"; do
   check "[${entry%%|*}] status" 2 "$?"
   check "[${entry%%|*}] says why" 1 "$(grep -c -- "${entry#*|}" "$SCRATCH/err")"
 done
+# A copy piped from what cannot be read: the name and the reason.
+"${DORVA_RUN[@]}" copy --no-history three <folder >"$SCRATCH/out" 2>"$SCRATCH/err"
+check "[<folder] status" 2 "$?"
+check "[<folder] says why" "dorva copy: 'standard input' cannot be read: Is a directory" "$(tr -d '\r' <"$SCRATCH/err")"
 finish
