@@ -36,9 +36,10 @@ bool device_name_refused(const char* path, FileUse use);
 // COPY, standard output for OUT.
 enum class DashStream { INPUT, OUTPUT };
 
-// Whether the two names end at the same existing file, through any links:
-// the same device and inode, on Windows the same volume and file ID. false
-// when either is missing or cannot be looked at.
+// Whether the two names end at the same existing regular file, through any
+// links: the same device and inode, on Windows the same volume and file ID.
+// false when either is missing, cannot be looked at, or is a folder, a
+// device or a FIFO, which an output never replaces.
 bool same_file(const char* first, DashStream first_dash, const char* second, DashStream second_dash);
 
 }  // namespace dorva

@@ -8,10 +8,13 @@
 namespace dorva {
 namespace {
 
-// The file a name ends at, through its links; "-" is the open stream.
+// The regular file a name ends at, through its links; "-" is the open
+// stream. A device or a FIFO is written in place and loses nothing: two
+// names of /dev/null are no file to keep.
 bool identity(const char* path, DashStream dash, struct stat& status) {
-  if (std::strcmp(path, "-") == 0) return fstat(dash == DashStream::INPUT ? STDIN_FILENO : STDOUT_FILENO, &status) == 0;
-  return stat(path, &status) == 0;
+  int found = std::strcmp(path, "-") == 0 ? fstat(dash == DashStream::INPUT ? STDIN_FILENO : STDOUT_FILENO, &status)
+                                          : stat(path, &status);
+  return found == 0 && S_ISREG(status.st_mode);
 }
 
 }  // namespace

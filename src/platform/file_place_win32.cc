@@ -11,13 +11,14 @@ namespace dorva {
 namespace {
 
 // The volume and file ID of the file a name ends at; "-" is the open
-// stream. A console or a device has none.
+// stream. A console, a device or a folder is no file to keep.
 bool identity(const char* path, DashStream dash, BY_HANDLE_FILE_INFORMATION& information) {
   if (std::strcmp(path, "-") == 0) {
     // The C library's stream, which a redirection within the run follows too.
     auto stream = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(dash == DashStream::INPUT ? stdin : stdout)));
     return stream != nullptr && stream != INVALID_HANDLE_VALUE && GetFileType(stream) == FILE_TYPE_DISK &&
-           GetFileInformationByHandle(stream, &information);
+           GetFileInformationByHandle(stream, &information) &&
+           (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
   }
   wchar_t wide[WIDE_NAME];
   if (!wide_name(path, wide, WIDE_NAME)) return false;
@@ -26,7 +27,8 @@ bool identity(const char* path, DashStream dash, BY_HANDLE_FILE_INFORMATION& inf
   HANDLE file = CreateFileW(wide, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                             FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
-  bool known = GetFileType(file) == FILE_TYPE_DISK && GetFileInformationByHandle(file, &information);
+  bool known = GetFileType(file) == FILE_TYPE_DISK && GetFileInformationByHandle(file, &information) &&
+               (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
   CloseHandle(file);
   return known;
 }

@@ -91,6 +91,9 @@ if [ "$(id -u)" -eq 0 ] && mknod null c 1 3 2>/dev/null; then
   "${DORVA_RUN[@]}" check --no-history --sheet null text copy >/dev/null 2>"$SCRATCH/err"
   check_status "check --sheet a device" 0 "$?"
   check "check --sheet a device: still the device" "character special file 1,3" "$(stat -c '%F %t,%T' null)"
+  # A device read and written loses nothing: it is no file kept from harm.
+  "${DORVA_RUN[@]}" check --no-history --sheet null text null >/dev/null 2>"$SCRATCH/err"
+  check_status "check --sheet a device that is COPY too" 1 "$?"
   check "a device: nothing made beside it" "copy folder null text" "$(ls -A | tr '\n' ' ' | sed 's/ $//')"
   rm null
 else

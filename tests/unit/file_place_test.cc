@@ -61,7 +61,8 @@ TEST_F(FilePlaceFiles, TheSameFileByAnyNameAndNeverTwoFilesOrAMissingOne) {
   // Alike in their bytes, yet two files.
   EXPECT_FALSE(same_file(one.c_str(), DashStream::OUTPUT, at("other").c_str(), DashStream::INPUT));
   EXPECT_FALSE(same_file(at("missing").c_str(), DashStream::OUTPUT, at("missing").c_str(), DashStream::INPUT));
-  EXPECT_TRUE(same_file(at("sub").c_str(), DashStream::OUTPUT, at("sub/.").c_str(), DashStream::INPUT));
+  // A folder is never replaced, whatever its names.
+  EXPECT_FALSE(same_file(at("sub").c_str(), DashStream::OUTPUT, at("sub/.").c_str(), DashStream::INPUT));
 }
 
 TEST_F(FilePlaceFiles, DashIsTheStandardStreamOfItsUse) {
