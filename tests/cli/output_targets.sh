@@ -22,13 +22,14 @@ state() {
 }
 
 # refused NAME STATUS PATTERN WORDS...: the status, one line on standard
-# error that holds PATTERN, nothing on standard output, nothing changed.
+# error that holds PATTERN, nothing on standard output, nothing changed; a
+# run that waits (for a port it opened) ends at the time limit, 124.
 refused() {
   local name=$1 status=$2 pattern=$3
   shift 3
   local before
   before=$(state)
-  "${DORVA_RUN[@]}" "$@" >"$SCRATCH/out" 2>"$SCRATCH/err" <copy
+  timeout 60 "${DORVA_RUN[@]}" "$@" >"$SCRATCH/out" 2>"$SCRATCH/err" <copy
   check_status "$name" "$status" "$?"
   check "$name: one line on standard error" 1 "$(wc -l <"$SCRATCH/err")"
   check "$name: the line [$pattern]" 1 "$(grep -cF -- "$pattern" "$SCRATCH/err")"
