@@ -80,5 +80,8 @@ done
 # A copy piped from what cannot be read: the name and the reason.
 "${DORVA_RUN[@]}" copy --no-history three <folder >"$SCRATCH/out" 2>"$SCRATCH/err"
 check "[<folder] status" 2 "$?"
-check "[<folder] says why" "dorva copy: 'standard input' cannot be read: Is a directory" "$(tr -d '\r' <"$SCRATCH/err")"
+# (wine reads a Linux folder as an invalid argument)
+reason="Is a directory"
+[ -z "$ON_WINE" ] || reason="Invalid argument"
+check "[<folder] says why" "dorva copy: 'standard input' cannot be read: $reason" "$(tr -d '\r' <"$SCRATCH/err")"
 finish
