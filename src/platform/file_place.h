@@ -23,9 +23,10 @@ enum class FileUse { READ, WRITE };
 
 // Whether the last component of `path` is one of Windows' device names in
 // any letter case, with any extension, and with blanks or a colon after
-// the name, as Windows reads them: COM1 to COM9 and LPT1 to LPT9 (also with ¹ ² ³), AUX and PRN,
-// and CON when read (written, it is the console, as /dev/tty is). NUL is
-// no device to refuse: it reads as empty and takes what is written.
+// the name, as Windows reads them: COM1 to COM9 and LPT1 to LPT9 (also
+// with ¹ ² ³), AUX and PRN, and CON when read (written, it is the console,
+// as /dev/tty is). NUL is no device to refuse: it reads as empty and takes
+// what is written.
 bool windows_device_name(const char* path, FileUse use);
 
 // Whether this system refuses the name as a device: windows_device_name on

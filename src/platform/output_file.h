@@ -3,9 +3,9 @@
 // regular file, or at none yet, the file is written under a temporary name
 // in that file's folder and renamed only once it is complete, so that its
 // name never shows a half-written file and an existing file is replaced
-// only by a whole one. A device, a FIFO or a socket is written in place,
-// never renamed over (/dev/null, /dev/stdout, NUL); a folder or a name
-// Windows keeps for a device is refused. The name "-" is standard output,
+// only by a whole one. A device or a FIFO is written in place, and none of
+// them, nor a socket, is ever renamed over (/dev/null, /dev/stdout, NUL); a
+// folder or a name Windows keeps for a device is refused. The name "-" is standard output,
 // switched to binary.
 #pragma once
 
