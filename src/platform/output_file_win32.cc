@@ -37,8 +37,8 @@ void system_binary_standard_output() { _setmode(_fileno(stdout), _O_BINARY); }
 
 namespace {
 
-// The file at the end of a link, as UTF-8 with its \\?\ prefix, which every
-// wide call takes; false when it cannot be found or does not fit.
+// The file's own full name, at the end of any links, as UTF-8 (its prefix
+// \\?\ is one that every wide call takes); false when it does not fit.
 bool final_name(HANDLE file, char* target, std::size_t target_size) {
   wchar_t wide[WIDE_NAME];
   DWORD length = GetFinalPathNameByHandleW(file, wide, WIDE_NAME, FILE_NAME_NORMALIZED);
@@ -64,8 +64,9 @@ OutputPlace system_output_place(const char* path, char* target, std::size_t targ
   } else if (GetFileInformationByHandle(file, &information) &&
              (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     place = OutputPlace::FOLDER;
-  } else if ((GetFileAttributesW(wide) & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-    // A symbolic link stays: the file it leads to is the one replaced.
+  } else {
+    // The file itself, wherever a symbolic link leads: the link stays, and
+    // the file it leads to is the one replaced.
     char real[WIDE_NAME * 3];
     if (final_name(file, real, sizeof real) && std::strlen(real) < target_size) {
       std::snprintf(target, target_size, "%s", real);

@@ -57,6 +57,40 @@ refused "check --sheet a folder" 2 "dorva check: cannot write the sheet to 'fold
 refused "copy --sheet a folder" 2 "dorva copy: cannot write the sheet to 'folder': Is a directory" \
   copy --no-history --sheet folder text
 
+# ---- symbolic links: followed, and kept (under wine too, whose files
+# are these) ----
+mkdir elsewhere
+printf 'old' >elsewhere/target.wav
+ln -s elsewhere/target.wav link.wav
+ln -s link.wav link-to-link.wav
+"${DORVA_RUN[@]}" play --wav link-to-link.wav text 2>"$SCRATCH/err"
+check_status "play --wav a link" 0 "$?"
+check "play --wav a link: the links stay" "elsewhere/target.wav link.wav" "$(readlink link.wav) $(readlink link-to-link.wav)"
+check_same "play --wav a link: its file replaced" "$SCRATCH/expected.wav" elsewhere/target.wav
+check "play --wav a link: nothing left beside it" "target.wav" "$(ls -A elsewhere)"
+if [ -z "$ON_WINE" ]; then
+  ln -s elsewhere/made.wav dangling.wav
+  "${DORVA_RUN[@]}" play --wav dangling.wav text 2>"$SCRATCH/err"
+  check_status "play --wav a link to nothing yet" 0 "$?"
+  check "play --wav a link to nothing yet: the link stays" elsewhere/made.wav "$(readlink dangling.wav)"
+  check_same "play --wav a link to nothing yet: the file made" "$SCRATCH/expected.wav" elsewhere/made.wav
+else
+  # Wine sees no link that leads to nothing: the name is a new file to it.
+  skip "a link to nothing yet" "wine finds no such link"
+fi
+printf 'old' >elsewhere/sheet.txt
+ln -s elsewhere/sheet.txt sheet-link
+"${DORVA_RUN[@]}" check --no-history --sheet sheet-link text copy >"$SCRATCH/out" 2>"$SCRATCH/err"
+check_status "check --sheet a link" 0 "$?"
+check "check --sheet a link: the link stays" elsewhere/sheet.txt "$(readlink sheet-link)"
+check_same "check --sheet a link: the sheet in its file" "$SCRATCH/out" elsewhere/sheet.txt
+made=""
+[ -n "$ON_WINE" ] || made="made.wav "
+check "links: nothing left in either folder" "${made}sheet.txt target.wav" "$(ls -A elsewhere | tr '\n' ' ' | sed 's/ $//')"
+ln -s text text-link
+refused "play --wav a link to FILE" 2 "text-link is FILE itself" play --wav text-link text
+refused "check --sheet a link to FILE" 2 "--sheet 'text-link' is FILE itself" check --no-history --sheet text-link text copy
+
 if [ -n "$ON_WINE" ]; then
   # Windows' device names, refused at once and never opened (opening COM1
   # or AUX waits for the port); NUL takes the WAV file and keeps nothing.
@@ -74,7 +108,7 @@ if [ -n "$ON_WINE" ]; then
   check_status "play --wav NUL" 0 "$?"
   check "play --wav NUL: standard error" "" "$(cat "$SCRATCH/err")"
   check "play --wav NUL: no file made" "$before" "$(state)"
-  skip "devices, FIFOs and symbolic links" "Linux's, not Windows'"
+  skip "devices and FIFOs" "Linux's, not Windows'"
   finish
   exit
 fi
@@ -86,6 +120,7 @@ check_status "play --wav aux.txt on Linux" 0 "$?"
 check_same "play --wav aux.txt on Linux: a WAV file" "$SCRATCH/expected.wav" aux.txt
 rm aux.txt
 if [ "$(id -u)" -eq 0 ] && mknod null c 1 3 2>/dev/null; then
+  listed=$(ls -A)
   "${DORVA_RUN[@]}" play --wav null text 2>"$SCRATCH/err"
   check_status "play --wav a device" 0 "$?"
   check "play --wav a device: still the device" "character special file 1,3" "$(stat -c '%F %t,%T' null)"
@@ -95,7 +130,7 @@ if [ "$(id -u)" -eq 0 ] && mknod null c 1 3 2>/dev/null; then
   # A device read and written loses nothing: it is no file kept from harm.
   "${DORVA_RUN[@]}" check --no-history --sheet null text null >/dev/null 2>"$SCRATCH/err"
   check_status "check --sheet a device that is COPY too" 1 "$?"
-  check "a device: nothing made beside it" "copy folder null text" "$(ls -A | tr '\n' ' ' | sed 's/ $//')"
+  check "a device: nothing made beside it" "$listed" "$(ls -A)"
   rm null
 else
   skip "a device node" "mknod needs root"
@@ -122,28 +157,4 @@ check_same "play --wav /dev/stdout into a file: the WAV bytes" "$SCRATCH/expecte
 check "play --wav /dev/stdout: the link stays" /proc/self/fd/1 "$(readlink stdout)"
 rm stdout
 
-# ---- symbolic links: followed, and kept ----
-mkdir elsewhere
-printf 'old' >elsewhere/target.wav
-ln -s elsewhere/target.wav link.wav
-ln -s link.wav link-to-link.wav
-"${DORVA_RUN[@]}" play --wav link-to-link.wav text 2>"$SCRATCH/err"
-check_status "play --wav a link" 0 "$?"
-check "play --wav a link: the links stay" "elsewhere/target.wav link.wav" "$(readlink link.wav) $(readlink link-to-link.wav)"
-check_same "play --wav a link: its file replaced" "$SCRATCH/expected.wav" elsewhere/target.wav
-check "play --wav a link: nothing left beside it" "target.wav" "$(ls -A elsewhere)"
-ln -s elsewhere/made.wav dangling.wav
-"${DORVA_RUN[@]}" play --wav dangling.wav text 2>"$SCRATCH/err"
-check_status "play --wav a link to nothing yet" 0 "$?"
-check "play --wav a link to nothing yet: the link stays" elsewhere/made.wav "$(readlink dangling.wav)"
-check_same "play --wav a link to nothing yet: the file made" "$SCRATCH/expected.wav" elsewhere/made.wav
-ln -s elsewhere/sheet.txt sheet-link
-"${DORVA_RUN[@]}" check --no-history --sheet sheet-link text copy >"$SCRATCH/out" 2>"$SCRATCH/err"
-check_status "check --sheet a link" 0 "$?"
-check "check --sheet a link: the link stays" elsewhere/sheet.txt "$(readlink sheet-link)"
-check_same "check --sheet a link: the sheet in its file" "$SCRATCH/out" elsewhere/sheet.txt
-check "links: nothing left in either folder" "made.wav sheet.txt target.wav" "$(ls -A elsewhere | tr '\n' ' ' | sed 's/ $//')"
-ln -s text text-link
-refused "play --wav a link to FILE" 2 "text-link is FILE itself" play --wav text-link text
-refused "check --sheet a link to FILE" 2 "--sheet 'text-link' is FILE itself" check --no-history --sheet text-link text copy
 finish
