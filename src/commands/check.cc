@@ -110,6 +110,7 @@ int run_check(int argc, const char* const* argv) {
     return std::fflush(stdout) == 0 ? 0 : STATUS_TROUBLE;
   }
   if (refused != 0) return refused;
+  if (!sheet_path_allowed("check", arguments.sheet, arguments.file, arguments.copy)) return STATUS_TROUBLE;
   if (!read_text(arguments.file, work.file_bytes, work.file_length, MAX_SENT_SIGNS, work.sent) ||
       !read_text(arguments.copy, work.copy_bytes, work.copy_length, MAX_COPIED_SIGNS, work.copied)) {
     return STATUS_TROUBLE;

@@ -123,7 +123,7 @@ CopyState state;
 bool start_sound(const CopyArguments& arguments, std::FILE*& file, TextCheck& check) {
   char error[200];
   if (input_file_open(arguments.file, &file, error, sizeof error) != InputOpen::ok) {
-    complain("copy", "FILE cannot be read for its sound");
+    complain_unreadable("copy", arguments.file, "cannot be read for its sound", error);
     return false;
   }
   ByteInput input{read_stream, rewind_stream, file};
@@ -173,9 +173,12 @@ int take_piped_copy() {
   }
   std::size_t length = 0;
   WholeFileRead read = read_whole_file("-", state.typed, sizeof state.typed, length);
+  if (read.too_long) {
+    complain("copy", "the copy on standard input is longer than 65536 bytes");
+    return STATUS_TROUBLE;
+  }
   if (!read.ok) {
-    complain("copy", read.too_long ? "the copy on standard input is longer than 65536 bytes"
-                                   : "the copy cannot be read from standard input");
+    complain_unreadable("copy", "standard input", "cannot be read", read.reason);
     return STATUS_TROUBLE;
   }
   length = apply_typed_bytes(state.typed, length);
@@ -196,13 +199,17 @@ int run_copy(int argc, const char* const* argv) {
     return std::fflush(stdout) == 0 ? 0 : STATUS_TROUBLE;
   }
   if (refused != 0) return refused;
+  if (!sheet_path_allowed("copy", arguments.sheet, arguments.file, nullptr)) return STATUS_TROUBLE;
   MarkingWork& work = state.work;
   WholeFileRead read = read_whole_file(arguments.file, work.file_bytes, MAX_TEXT_BYTES, work.file_length);
+  if (!read.ok && !read.too_long) {
+    complain_unreadable("copy", arguments.file, "cannot be read", read.reason);
+    return STATUS_TROUBLE;
+  }
   ReadTrouble trouble =
       read.ok ? read_signs(work.file_bytes, work.file_length, MAX_SENT_SIGNS, work.sent).trouble : ReadTrouble::none;
   if (!read.ok || trouble != ReadTrouble::none || work.sent.count == 0) {
-    complain("copy",
-             !read.ok ? "FILE cannot be read" : "FILE is not a practice file dorva can mark (see 'dorva check')");
+    complain("copy", "FILE is not a practice file dorva can mark (see 'dorva check')");
     return STATUS_TROUBLE;
   }
   std::FILE* file = nullptr;

@@ -10,7 +10,9 @@
 #include "marking/history_line.h"
 #include "marking/mark_json.h"
 #include "marking/text_out.h"
+#include "platform/file_place.h"
 #include "platform/history_store.h"
+#include "platform/output_file.h"
 #include "platform/sheet_output.h"
 
 namespace dorva {
@@ -118,6 +120,19 @@ void keep_history(MarkingWork& work, const MarkOutputs& outputs) {
 
 void complain(const char* command, const char* text) { error_line("dorva %s: %s", command, text); }
 
+void complain_unreadable(const char* command, const char* name, const char* what, const char* reason) {
+  char text[400];
+  TextOut line{text, sizeof text - 1};
+  put_char(line, '\'');
+  put_shown_name(line, name, 200);
+  put(line, "' ");
+  put(line, what);
+  put(line, ": ");
+  put(line, reason);
+  text[line.length] = '\0';
+  complain(command, text);
+}
+
 int refuse_argument(const char* command, const char* what, const char* argument) {
   char text[400];
   TextOut line{text, sizeof text - 1};
@@ -130,6 +145,53 @@ int refuse_argument(const char* command, const char* what, const char* argument)
   text[line.length] = '\0';
   complain(command, text);
   return STATUS_TROUBLE;
+}
+
+namespace {
+
+// --sheet - is a file of that name, not standard output, which has the
+// sheet already.
+const char* sheet_file(const char* sheet) { return std::strcmp(sheet, "-") == 0 ? "./-" : sheet; }
+
+void complain_about_sheet(const char* command, const char* sheet, const char* reason) {
+  char text[400];
+  TextOut name{text, sizeof text - 1};
+  put(name, "cannot write the sheet to '");
+  put_shown_name(name, sheet, 200);
+  put(name, "': ");
+  put(name, reason);
+  text[name.length] = '\0';
+  complain(command, text);
+}
+
+// Whether OUT ends at the text `name` stands for. A device's name is never
+// opened to see: its reading refuses it.
+bool sheet_replaces(const char* sheet, const char* name) {
+  return name != nullptr && !device_name_refused(name, FileUse::READ) &&
+         same_file(sheet_file(sheet), DashStream::OUTPUT, name, DashStream::INPUT);
+}
+
+}  // namespace
+
+bool sheet_path_allowed(const char* command, const char* sheet, const char* file_name, const char* copy_name) {
+  if (sheet == nullptr) return true;
+  if (int refusal = output_file_refusal(sheet_file(sheet))) {
+    char reason[120];
+    file_reason(refusal, reason, sizeof reason);
+    complain_about_sheet(command, sheet, reason);
+    return false;
+  }
+  bool over_file = sheet_replaces(sheet, file_name);
+  if (!over_file && !sheet_replaces(sheet, copy_name)) return true;
+  char text[400];
+  TextOut line{text, sizeof text - 1};
+  put(line, "--sheet '");
+  put_shown_name(line, sheet, 200);
+  put(line, over_file ? "' is FILE itself: the sheet would replace the practice file; nothing was written"
+                      : "' is COPY itself: the sheet would replace the copy; nothing was written");
+  text[line.length] = '\0';
+  complain(command, text);
+  return false;
 }
 
 int put_mark_outputs(MarkingWork& work, const MarkOutputs& outputs) {
@@ -150,15 +212,8 @@ int put_mark_outputs(MarkingWork& work, const MarkOutputs& outputs) {
     TextOut sheet{work.sheet_file, sizeof work.sheet_file};
     make_sheet(work, outputs, SheetMarks::MARKER_LINES, sheet);
     char reason[160] = "";
-    if (!write_text_file(outputs.sheet_path, sheet.text(), reason, sizeof reason)) {
-      char text[400];
-      TextOut name{text, sizeof text - 1};
-      put(name, "cannot write the sheet to '");
-      put_shown_name(name, outputs.sheet_path, 200);
-      put(name, "': ");
-      put(name, reason);
-      text[name.length] = '\0';
-      complain(outputs.command, text);
+    if (!write_text_file(sheet_file(outputs.sheet_path), sheet.text(), reason, sizeof reason)) {
+      complain_about_sheet(outputs.command, outputs.sheet_path, reason);
       status = STATUS_TROUBLE;
     }
   }

@@ -12,6 +12,7 @@
 #include "morse/morse_stream.h"
 #include "morse/text_check.h"
 #include "morse/wav_header.h"
+#include "platform/file_place.h"
 #include "platform/input_file.h"
 #include "platform/output_file.h"
 #include "platform/stop_signals.h"
@@ -125,6 +126,30 @@ void note_left_out(const PlayOptions& options, const TextCheck& check) {
       static_cast<unsigned>(check.first_left_out.line), static_cast<unsigned>(check.first_left_out.column));
 }
 
+// The names refused before anything is read or made, with their line: a
+// device's name as FILE, OUT a folder or a device's name, and OUT that is
+// FILE itself. 0 when none is.
+int refuse_names(const PlayOptions& options) {
+  char reason[120];
+  if (device_name_refused(options.file, FileUse::READ)) {
+    file_reason(FILE_DEVICE_NAME, reason, sizeof reason);
+    error_line("dorva play: cannot read %s: %s", options.file, reason);
+    return PLAY_UNREADABLE;
+  }
+  if (options.wav == nullptr) return 0;
+  if (int refusal = output_file_refusal(options.wav)) {
+    file_reason(refusal, reason, sizeof reason);
+    error_line("dorva play: cannot write %s: %s", options.wav, reason);
+    return PLAY_OUTPUT_FAILED;
+  }
+  if (same_file(options.wav, DashStream::OUTPUT, options.file, DashStream::INPUT)) {
+    const char* out = std::strcmp(options.wav, "-") == 0 ? "standard output" : options.wav;
+    error_line("dorva play: %s is FILE itself: the WAV file would replace the text; nothing was written", out);
+    return PLAY_USAGE;
+  }
+  return 0;
+}
+
 // Writes the whole sound as a WAV file, or nothing under OUT's name.
 int write_wav(MorseStream& stream, const PlayOptions& options, std::uint64_t samples) {
   const char* shown = std::strcmp(options.wav, "-") == 0 ? "standard output" : options.wav;
@@ -203,6 +228,7 @@ int play_command(int argc, const char* const* argv) {
     return PLAY_USAGE;
   }
   const PlayOptions& options = arguments.options;
+  if (int refused = refuse_names(options)) return refused;
   std::FILE* file = nullptr;
   char error[200];
   switch (input_file_open(options.file, &file, error, sizeof error)) {

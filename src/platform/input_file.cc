@@ -3,12 +3,13 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/file_place.h"
 #include "platform/input_file_system.h"
 
 namespace dorva {
 namespace {
 
-void say(char* error, std::size_t error_size, int code) { std::snprintf(error, error_size, "%s", std::strerror(code)); }
+void say(char* error, std::size_t error_size, int code) { file_reason(code, error, error_size); }
 
 // Copies the rest of `from` into a temporary file and hands that out read
 // from its start.
@@ -51,6 +52,11 @@ InputOpen input_file_open(const char* path, std::FILE** stream, char* error, std
   if (std::strcmp(path, "-") == 0) {
     system_binary_standard_input();
     return spool(stdin, stream, error, error_size);
+  }
+  // A device's name would wait for the device: refused unopened.
+  if (device_name_refused(path, FileUse::READ)) {
+    say(error, error_size, FILE_DEVICE_NAME);
+    return InputOpen::unreadable;
   }
   InputKind kind = InputKind::regular;
   int code = 0;

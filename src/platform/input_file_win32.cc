@@ -3,12 +3,32 @@
 
 #include <cerrno>
 
+#include "platform/file_place.h"
 #include "platform/input_file_system.h"
 #include "platform/wide_name_win32.h"
 
 namespace dorva {
 
-// By its wide name, so that any character of the name finds the file.
+namespace {
+
+// The C library's error number for the system's, for one line of text.
+int error_number(DWORD code) {
+  switch (code) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME: return ENOENT;
+    case ERROR_ACCESS_DENIED: return EACCES;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION: return FILE_IN_USE;
+    default: return EIO;
+  }
+}
+
+}  // namespace
+
+// By its wide name, so that any character of the name finds the file; with
+// the system's own call, so that a file another program keeps to itself is
+// told from one there is no permission for.
 std::FILE* system_open_input(const char* path, InputKind& kind, int& error) {
   kind = InputKind::regular;
   wchar_t wide[WIDE_NAME];
@@ -21,8 +41,20 @@ std::FILE* system_open_input(const char* path, InputKind& kind, int& error) {
     kind = InputKind::directory;
     return nullptr;
   }
-  std::FILE* file = _wfopen(wide, L"rb");
-  if (file == nullptr) error = errno;
+  HANDLE handle = CreateFileW(wide, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    error = error_number(GetLastError());
+    return nullptr;
+  }
+  if (GetFileType(handle) != FILE_TYPE_DISK) kind = InputKind::other;
+  int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY | _O_RDONLY);
+  std::FILE* file = fd < 0 ? nullptr : _fdopen(fd, "rb");
+  if (file == nullptr) {
+    if (fd < 0) CloseHandle(handle);
+    else _close(fd);
+    error = EIO;
+  }
   return file;
 }
 

@@ -3,32 +3,56 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/file_place.h"
 #include "platform/output_file_system.h"
 
 namespace dorva {
 namespace {
 
-void say(char* error, std::size_t error_size, int code) { std::snprintf(error, error_size, "%s", std::strerror(code)); }
+void say(char* error, std::size_t error_size, int code) { file_reason(code, error, error_size); }
+
+// A stream's bytes out of the C library's buffer; the error number when not.
+bool flushed(std::FILE* stream, int& code) {
+  if (std::fflush(stream) == 0 && !std::ferror(stream)) return true;
+  code = errno != 0 ? errno : EIO;
+  return false;
+}
 
 }  // namespace
+
+int output_file_refusal(const char* path) {
+  if (std::strcmp(path, "-") == 0) return 0;
+  if (device_name_refused(path, FileUse::WRITE)) return FILE_DEVICE_NAME;
+  if (std::strlen(path) >= sizeof OutputFile::path) return ENAMETOOLONG;
+  char target[sizeof OutputFile::path];
+  return system_output_place(path, target, sizeof target) == OutputPlace::FOLDER ? EISDIR : 0;
+}
 
 bool output_file_open(OutputFile& file, const char* path, char* error, std::size_t error_size) {
   file.stream = nullptr;
   file.temporary[0] = '\0';
-  file.is_standard_output = std::strcmp(path, "-") == 0;
-  if (file.is_standard_output) {
+  file.path[0] = '\0';
+  if (std::strcmp(path, "-") == 0) {
     system_binary_standard_output();
+    file.way = OutputWay::STANDARD_OUTPUT;
     file.stream = stdout;
-    file.path[0] = '\0';
     return true;
   }
-  if (std::strlen(path) >= sizeof file.path) {
-    say(error, error_size, ENAMETOOLONG);
+  if (int refusal = output_file_refusal(path)) {
+    say(error, error_size, refusal);
     return false;
   }
-  std::snprintf(file.path, sizeof file.path, "%s", path);
   int code = 0;
-  file.stream = system_create_beside(path, file.temporary, sizeof file.temporary, code);
+  OutputPlace place = system_output_place(path, file.path, sizeof file.path);
+  if (place == OutputPlace::FOLDER) code = EISDIR;
+  if (place == OutputPlace::IN_PLACE) {
+    file.way = OutputWay::IN_PLACE;
+    file.stream = system_open_in_place(path, code);
+  }
+  if (place == OutputPlace::REPLACED) {
+    file.way = OutputWay::REPLACED;
+    file.stream = system_create_beside(file.path, file.temporary, sizeof file.temporary, code);
+  }
   if (file.stream == nullptr) {
     file.temporary[0] = '\0';
     say(error, error_size, code);
@@ -38,20 +62,24 @@ bool output_file_open(OutputFile& file, const char* path, char* error, std::size
 }
 
 bool output_file_commit(OutputFile& file, char* error, std::size_t error_size) {
-  if (file.is_standard_output) {
-    if (std::fflush(file.stream) == 0 && !std::ferror(file.stream)) return true;
-    say(error, error_size, errno);
+  int code = 0;
+  if (file.way == OutputWay::STANDARD_OUTPUT) {
+    if (flushed(file.stream, code)) return true;
+    say(error, error_size, code);
     return false;
   }
-  int code = 0;
-  bool written = std::fflush(file.stream) == 0 && !std::ferror(file.stream);
-  if (!written) code = errno;
-  if (written) written = system_flush_to_disk(file.stream, code);
+  bool written = flushed(file.stream, code);
+  // A device or a pipe has no disk to wait for, and nothing to rename.
+  if (written && file.way == OutputWay::REPLACED) written = system_flush_to_disk(file.stream, code);
   if (std::fclose(file.stream) != 0 && written) {
     written = false;
     code = errno;
   }
   file.stream = nullptr;
+  if (file.way == OutputWay::IN_PLACE) {
+    if (!written) say(error, error_size, code);
+    return written;
+  }
   if (written && system_rename_over(file.temporary, file.path, code)) return true;
   system_remove(file.temporary);
   say(error, error_size, code);
@@ -59,7 +87,7 @@ bool output_file_commit(OutputFile& file, char* error, std::size_t error_size) {
 }
 
 void output_file_discard(OutputFile& file) {
-  if (file.is_standard_output) return;
+  if (file.way == OutputWay::STANDARD_OUTPUT) return;
   if (file.stream != nullptr) std::fclose(file.stream);
   file.stream = nullptr;
   if (file.temporary[0] != '\0') system_remove(file.temporary);

@@ -1,4 +1,3 @@
-#include <fcntl.h>
 #include <langinfo.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -11,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/file_place.h"
+#include "platform/output_file.h"
 #include "platform/sheet_output.h"
 
 namespace dorva {
@@ -138,25 +139,16 @@ bool show_standard_output(std::string_view text) {
 }
 
 bool write_text_file(const char* path, std::string_view text, char* reason, int reason_size) {
-  char temporary[4096];
-  int length = std::snprintf(temporary, sizeof temporary, "%s.%ld.tmp", path, static_cast<long>(::getpid()));
-  auto fail = [&](int error) {
-    std::snprintf(reason, static_cast<std::size_t>(reason_size), "%s", std::strerror(error));
+  static OutputFile file;
+  auto size = static_cast<std::size_t>(reason_size);
+  if (!output_file_open(file, path, reason, size)) return false;
+  std::fflush(file.stream);
+  if (!write_marked(fileno(file.stream), text, "", "")) {
+    file_reason(errno, reason, size);
+    output_file_discard(file);
     return false;
-  };
-  if (length < 0 || length >= static_cast<int>(sizeof temporary)) return fail(ENAMETOOLONG);
-  int fd = ::open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return fail(errno);
-  bool written = write_marked(fd, text, "", "");
-  int error = written ? 0 : errno;
-  if (::close(fd) != 0 && written) {
-    written = false;
-    error = errno;
   }
-  if (written && ::rename(temporary, path) == 0) return true;
-  if (written) error = errno;
-  ::unlink(temporary);
-  return fail(error != 0 ? error : EIO);
+  return output_file_commit(file, reason, size);
 }
 
 }  // namespace dorva

@@ -1,10 +1,12 @@
+#include <io.h>
+
 #include <cstdio>
 #include <cwchar>
 
+#include "platform/output_file.h"
 #include "platform/sheet_output.h"
 #include "platform/system_message_win32.h"
 #include "platform/system_win32.h"
-#include "platform/wide_name_win32.h"
 
 namespace dorva {
 namespace {
@@ -103,25 +105,17 @@ bool write_standard_output(std::string_view text) {
 bool show_standard_output(std::string_view text) { return write_standard_output(text); }
 
 bool write_text_file(const char* path, std::string_view text, char* reason, int reason_size) {
-  auto fail = [&](DWORD error) {
-    system_message(error, reason, static_cast<std::size_t>(reason_size));
+  static OutputFile file;
+  auto size = static_cast<std::size_t>(reason_size);
+  if (!output_file_open(file, path, reason, size)) return false;
+  std::fflush(file.stream);
+  auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file.stream)));
+  if (!write_redirected(handle, text)) {
+    system_message(GetLastError(), reason, size);
+    output_file_discard(file);
     return false;
-  };
-  // By the wide names, so that any character of the UTF-8 name reaches the
-  // file system.
-  wchar_t wide[WIDE_NAME];
-  wchar_t temporary[WIDE_NAME + 32];
-  if (!wide_name(path, wide, WIDE_NAME)) return fail(ERROR_FILENAME_EXCED_RANGE);
-  std::swprintf(temporary, WIDE_NAME + 32, L"%ls.%lu.tmp", wide, static_cast<unsigned long>(GetCurrentProcessId()));
-  HANDLE file = CreateFileW(temporary, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return fail(GetLastError());
-  bool written = write_redirected(file, text);
-  DWORD error = written ? 0 : GetLastError();
-  CloseHandle(file);
-  if (written && MoveFileExW(temporary, wide, MOVEFILE_REPLACE_EXISTING)) return true;
-  if (written) error = GetLastError();
-  DeleteFileW(temporary);
-  return fail(error != 0 ? error : ERROR_WRITE_FAULT);
+  }
+  return output_file_commit(file, reason, size);
 }
 
 }  // namespace dorva

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/file_place.h"
 #include "platform/input_file_system.h"
 
 namespace dorva {
@@ -11,7 +12,7 @@ namespace {
 
 WholeFileRead failed(int error) {
   WholeFileRead result{false, false, {}};
-  std::snprintf(result.reason, sizeof result.reason, "%s", std::strerror(error));
+  file_reason(error, result.reason, sizeof result.reason);
   return result;
 }
 
@@ -22,6 +23,8 @@ WholeFileRead read_whole_file(const char* path, std::uint8_t* buffer, std::size_
   bool standard_input = std::strcmp(path, "-") == 0;
   std::FILE* file = stdin;
   if (!standard_input) {
+    // A device's name would wait for the device: refused unopened.
+    if (device_name_refused(path, FileUse::READ)) return failed(FILE_DEVICE_NAME);
     InputKind kind = InputKind::regular;
     int code = 0;
     file = system_open_input(path, kind, code);

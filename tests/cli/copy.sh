@@ -68,11 +68,13 @@ check "a long FILE: the heading" "Correzione della copia di «…davvero piuttos
 
 # Refusals: status 2 and one line.
 printf 'AB\0CD' >binary
+mkdir -p folder
 refusals=(
   "--wpm 99 three|--wpm takes 5 to 60"
   "--wpm 20 --farnsworth 25 three|cannot be above"
   "--tone 50 three|--tone takes 300 to 1500"
-  "missing|FILE cannot be read"
+  "missing|'missing' cannot be read: No such file or directory"
+  "folder|'folder' cannot be read: Is a directory"
   "binary|not a practice file"
   "--bogus three|unknown option"
   "|FILE is needed"
@@ -83,4 +85,11 @@ for entry in "${refusals[@]}"; do
   check "[${entry%%|*}] status" 2 "$?"
   check "[${entry%%|*}] says why" 1 "$(grep -c -- "${entry#*|}" "$SCRATCH/err")"
 done
+# A copy piped from what cannot be read: the name and the reason.
+"${DORVA_RUN[@]}" copy --no-history three <folder >"$SCRATCH/out" 2>"$SCRATCH/err"
+check "[<folder] status" 2 "$?"
+# (wine reads a Linux folder as an invalid argument)
+reason="Is a directory"
+[ -z "$ON_WINE" ] || reason="Invalid argument"
+check "[<folder] says why" "dorva copy: 'standard input' cannot be read: $reason" "$(tr -d '\r' <"$SCRATCH/err")"
 finish
