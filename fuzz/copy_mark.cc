@@ -2,7 +2,7 @@
 // to its first 00h byte is the practice file, the rest the copy. The counts
 // hold together, the steps account for every sign of both texts once and in
 // order, the errors are no more than the longer text, and a copy that is the
-// file itself has none. The sheet and the JSON fit their fixed buffers.
+// file itself, less the '#' that is never sent, has none. The sheet and the JSON fit their fixed buffers.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -60,13 +60,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       zero != nullptr ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(zero) - data) : size;
   const std::uint8_t* copy = data + file_size + (zero != nullptr ? 1 : 0);
   std::size_t copy_size = size - file_size - (zero != nullptr ? 1 : 0);
-  if (read_signs(data, file_size, MAX_SENT_SIGNS, work.sent).trouble != ReadTrouble::none) return 0;
-  // The file against itself: no error.
-  if (read_signs(data, file_size, MAX_COPIED_SIGNS, work.copied).trouble == ReadTrouble::none) {
+  if (read_signs(data, file_size, TextRole::sent, work.sent).trouble != ReadTrouble::none) return 0;
+  // The file against itself as it is heard, without its '#': no error.
+  static std::uint8_t heard[1 << 16];
+  std::size_t heard_size = 0;
+  for (std::size_t i = 0; i < file_size && heard_size < sizeof heard; ++i) {
+    if (data[i] != '#') heard[heard_size++] = data[i];
+  }
+  if (read_signs(heard, heard_size, TextRole::copied, work.copied).trouble == ReadTrouble::none) {
     mark_and_check(work);
     FUZZ_CHECK(work.mark.counts.errors == 0);
   }
-  if (read_signs(copy, copy_size, MAX_COPIED_SIGNS, work.copied).trouble != ReadTrouble::none) return 0;
+  if (read_signs(copy, copy_size, TextRole::copied, work.copied).trouble != ReadTrouble::none) return 0;
   mark_and_check(work);
   return 0;
 }

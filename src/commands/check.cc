@@ -71,7 +71,7 @@ int read_arguments(int argc, const char* const* argv, CheckArguments& out) {
 }
 
 // Reads one text into signs; false after its line on standard error.
-bool read_text(const char* path, std::uint8_t* bytes, std::size_t& length, int limit, Signs& signs) {
+bool read_text(const char* path, std::uint8_t* bytes, std::size_t& length, TextRole role, Signs& signs) {
   char text[600];
   TextOut line{text, sizeof text - 1};
   put_char(line, '\'');
@@ -79,7 +79,7 @@ bool read_text(const char* path, std::uint8_t* bytes, std::size_t& length, int l
   put(line, "' ");
   WholeFileRead read = read_whole_file(path, bytes, MAX_TEXT_BYTES, length);
   ReadTrouble trouble = ReadTrouble::none;
-  if (read.ok) trouble = read_signs(bytes, length, limit, signs).trouble;
+  if (read.ok) trouble = read_signs(bytes, length, role, signs).trouble;
   if (read.ok && trouble == ReadTrouble::none) return true;
   if (!read.ok && !read.too_long) {
     put(line, "cannot be read: ");
@@ -88,7 +88,7 @@ bool read_text(const char* path, std::uint8_t* bytes, std::size_t& length, int l
     put(line, "is longer than 65536 bytes");
   } else if (trouble == ReadTrouble::too_long) {
     put(line, "holds more than ");
-    put_number(line, limit);
+    put_number(line, role == TextRole::sent ? MAX_SENT_SIGNS : MAX_COPIED_SIGNS);
     put(line, " characters");
   } else {
     put(line, "is not text: it holds control characters");
@@ -110,8 +110,8 @@ int run_check(int argc, const char* const* argv) {
     return std::fflush(stdout) == 0 ? 0 : STATUS_TROUBLE;
   }
   if (refused != 0) return refused;
-  if (!read_text(arguments.file, work.file_bytes, work.file_length, MAX_SENT_SIGNS, work.sent) ||
-      !read_text(arguments.copy, work.copy_bytes, work.copy_length, MAX_COPIED_SIGNS, work.copied)) {
+  if (!read_text(arguments.file, work.file_bytes, work.file_length, TextRole::sent, work.sent) ||
+      !read_text(arguments.copy, work.copy_bytes, work.copy_length, TextRole::copied, work.copied)) {
     return STATUS_TROUBLE;
   }
   if (work.sent.count == 0) {

@@ -179,7 +179,7 @@ int take_piped_copy() {
     return STATUS_TROUBLE;
   }
   length = apply_typed_bytes(state.typed, length);
-  if (read_signs(state.typed, length, MAX_COPIED_SIGNS, state.work.copied).trouble != ReadTrouble::none) {
+  if (read_signs(state.typed, length, TextRole::copied, state.work.copied).trouble != ReadTrouble::none) {
     complain("copy", "the copy holds more than 2048 characters");
     return STATUS_TROUBLE;
   }
@@ -199,7 +199,7 @@ int run_copy(int argc, const char* const* argv) {
   MarkingWork& work = state.work;
   WholeFileRead read = read_whole_file(arguments.file, work.file_bytes, MAX_TEXT_BYTES, work.file_length);
   ReadTrouble trouble =
-      read.ok ? read_signs(work.file_bytes, work.file_length, MAX_SENT_SIGNS, work.sent).trouble : ReadTrouble::none;
+      read.ok ? read_signs(work.file_bytes, work.file_length, TextRole::sent, work.sent).trouble : ReadTrouble::none;
   if (!read.ok || trouble != ReadTrouble::none || work.sent.count == 0) {
     complain("copy",
              !read.ok ? "FILE cannot be read" : "FILE is not a practice file dorva can mark (see 'dorva check')");

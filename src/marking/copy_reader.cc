@@ -1,5 +1,6 @@
 #include "marking/copy_reader.h"
 
+#include "morse/morse_code.h"
 #include "platform/cp437.h"
 #include "platform/utf8.h"
 
@@ -28,6 +29,7 @@ bool is_control(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
 struct SignBuilder {
   Signs& out;
   int limit;
+  TextRole role;
   bool in_group = false;
   int group_start = 0;  // the first sign of the group being read
   ReadTrouble trouble = ReadTrouble::none;
@@ -52,6 +54,8 @@ struct SignBuilder {
       trouble = ReadTrouble::not_text;
       return;
     }
+    // What the sound leaves out was never sent: no sign, and no group of its own.
+    if (role == TextRole::sent && morse_left_out(c)) return;
     if (out.count >= limit) {
       trouble = ReadTrouble::too_long;
       return;
@@ -98,12 +102,11 @@ int put_utf8(char32_t c, char* out) {
   return 4;
 }
 
-ReadResult read_signs(const std::uint8_t* bytes, std::size_t length, int limit, Signs& out) {
+ReadResult read_signs(const std::uint8_t* bytes, std::size_t length, TextRole role, Signs& out) {
   out.count = 0;
   out.groups = 0;
-  if (limit > MAX_COPIED_SIGNS) limit = MAX_COPIED_SIGNS;
   if (length > MAX_TEXT_BYTES) return ReadResult{ReadTrouble::too_long, false};
-  SignBuilder builder{out, limit};
+  SignBuilder builder{out, role == TextRole::sent ? MAX_SENT_SIGNS : MAX_COPIED_SIGNS, role};
   bool utf8 = valid_utf8(bytes, length);
   std::size_t at = 0;
   // A byte-order mark, as Notepad may write it, is no character.

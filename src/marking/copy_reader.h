@@ -27,6 +27,11 @@ struct Signs {
 
 enum class ReadTrouble { none, too_long, not_text };
 
+// Which text is read: a text that is sent keeps only the signs that go on
+// the air (a sign left out of the sound is left out of the marking too); a
+// copy keeps every sign typed, '#' among them (an extra character).
+enum class TextRole { sent, copied };
+
 struct ReadResult {
   ReadTrouble trouble;
   bool utf8;  // read as UTF-8; false: as code page 437 bytes
@@ -36,8 +41,9 @@ struct ReadResult {
 // left out), else as code page 437. Any run of blanks (space, tab, line
 // ends, no-break space) ends a group; a first group VVVVV, the call sign of
 // a practice file's header, is left out. A control character makes the text
-// not_text; more than `limit` signs (at most MAX_COPIED_SIGNS) too_long.
-ReadResult read_signs(const std::uint8_t* bytes, std::size_t length, int limit, Signs& out);
+// not_text; more signs than the role allows (MAX_SENT_SIGNS for a sent text,
+// MAX_COPIED_SIGNS for a copy) too_long.
+ReadResult read_signs(const std::uint8_t* bytes, std::size_t length, TextRole role, Signs& out);
 
 // The upper case of a Latin letter (ASCII and Latin-1); any other stays.
 char32_t sign_upper(char32_t code_point);

@@ -76,6 +76,19 @@ check "thirteen: not passed" "1 13" "$(status) $(json errors)"
 mark --json --no-history --max-errors 13 ESAME copy12+
 check "--max-errors 13: passed" 0 "$(status)"
 
+# A random file's '#' is never sent: a copy of what was heard has no error,
+# and '#' is no character of the mark; one typed in the copy is extra.
+printf 'r\nr1\n' | frozen >/dev/null
+check "a random file made, with its '#'" 1 "$(grep -c '#' R1 | grep -c '[1-9]')"
+tail -n +2 R1 | tr -d '\r#' >heard
+mark --json --no-history R1 heard
+check "the random file as heard: status and errors" "0 0" "$(status) $(json errors)"
+check "the random file as heard: '#' is not in by_character" "[]" \
+  "$(python3 -c 'import json,sys; print([c for c in json.load(open(sys.argv[1]))["by_character"] if c["character"] == "#"])' "$SCRATCH/out")"
+check "the random file as heard: its characters" "$(tail -n +2 R1 | tr -d ' \r\n#' | wc -c)" "$(json characters)"
+mark --json --no-history R1 R1
+check "the random file itself: each '#' extra" "$(tr -cd '#' <R1 | wc -c) 0 0" "$(json extra) $(json wrong) $(json missed)"
+
 # ---- the JSON, read back whole ----
 printf 'ABCDE QQ FGHXJ\n' >copy
 mark --json --no-history three copy

@@ -58,6 +58,13 @@ check "history: one line with the effective speed" "three	15	15	1" "$(cut -f 2,3
 copy_of 'abcde' --sheet sheet.txt --no-history
 check "--sheet OUT written" 1 "$(tr -d '\r' <sheet.txt | grep -c '^Caratteri trasmessi 15, errori 10')"
 
+# A random file's '#' is not sent, so a copy of what was heard has no error.
+printf 'r\nr1\n' | frozen >/dev/null
+heard=$(tail -n +2 R1 | tr -d '\r#' | tr '\n' ' ')
+printf '%s' "$heard" | "${DORVA_RUN[@]}" copy --no-history R1 >"$SCRATCH/out" 2>"$SCRATCH/err"
+check "a random file's copy as heard: passed" 0 "$?"
+check "a random file's copy as heard: no error" 1 "$(tr -d '\r' <"$SCRATCH/out" | grep -c '^Caratteri trasmessi .*, errori 0 ')"
+
 # Refusals: status 2 and one line.
 printf 'AB\0CD' >binary
 refusals=(

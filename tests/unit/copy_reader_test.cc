@@ -9,13 +9,13 @@ namespace {
 
 Signs signs;
 
-ReadResult read(const std::string& text, int limit = MAX_COPIED_SIGNS) {
-  return read_signs(reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), limit, signs);
+ReadResult read(const std::string& text, TextRole role = TextRole::copied) {
+  return read_signs(reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), role, signs);
 }
 
 // The signs read back as groups split by '|', code points past ASCII as \u escapes.
-std::string groups_of(const std::string& text) {
-  ReadResult result = read(text);
+std::string groups_of(const std::string& text, TextRole role = TextRole::copied) {
+  ReadResult result = read(text, role);
   EXPECT_EQ(result.trouble, ReadTrouble::none) << text;
   std::string out;
   for (int i = 0; i < signs.count; ++i) {
@@ -63,6 +63,14 @@ TEST(CopyReader, GroupsAreSplitByAnyBlanksAndLineEnds) {
   for (const Case& c : cases) EXPECT_EQ(groups_of(c.text), c.groups) << c.text;
 }
 
+// A sent text loses what the sound leaves out, and a group of nothing else
+// is no group; a copy keeps every sign it holds.
+TEST(CopyReader, ASentTextKeepsOnlyTheSignsThatAreSent) {
+  EXPECT_EQ(groups_of("#AB C#D # ## E#", TextRole::sent), "AB|CD|E");
+  EXPECT_EQ(groups_of("VV#VVV ABC", TextRole::sent), "ABC");
+  EXPECT_EQ(groups_of("#AB C#D # E", TextRole::copied), "#AB|C#D|#|E");
+}
+
 TEST(CopyReader, UtfEightAndCodePage437OfTheSameTextReadTheSame) {
   EXPECT_EQ(groups_of("\xC3\xA0\xC3\xB6 \xC3\xB1"), groups_of("\x85\x94 \xA4"));
   EXPECT_TRUE(read("\xC3\xA0").utf8);
@@ -74,10 +82,13 @@ TEST(CopyReader, ControlBytesAndTooManySignsAreRefused) {
   EXPECT_EQ(read("AB\x1B[0m").trouble, ReadTrouble::not_text);
   EXPECT_EQ(read("AB\x7F").trouble, ReadTrouble::not_text);
   EXPECT_EQ(read("\xC2\x85").trouble, ReadTrouble::not_text);  // C1 control in UTF-8
-  EXPECT_EQ(read("ABCDE", 5).trouble, ReadTrouble::none);
-  EXPECT_EQ(read("ABCDEF", 5).trouble, ReadTrouble::too_long);
+  EXPECT_EQ(read(std::string(MAX_SENT_SIGNS, 'A'), TextRole::sent).trouble, ReadTrouble::none);
+  EXPECT_EQ(read(std::string(MAX_SENT_SIGNS + 1, 'A'), TextRole::sent).trouble, ReadTrouble::too_long);
+  EXPECT_EQ(read(std::string(MAX_SENT_SIGNS + 1, 'A')).trouble, ReadTrouble::none);
+  EXPECT_EQ(read(std::string(MAX_COPIED_SIGNS + 1, 'A')).trouble, ReadTrouble::too_long);
   // Blanks do not count towards the limit, but the bytes do.
-  EXPECT_EQ(read(std::string(60000, ' ') + "ABCDE", 5).trouble, ReadTrouble::none);
+  EXPECT_EQ(read(std::string(60000, ' ') + std::string(MAX_SENT_SIGNS, 'A'), TextRole::sent).trouble,
+            ReadTrouble::none);
   EXPECT_EQ(read(std::string(MAX_TEXT_BYTES + 1, ' ')).trouble, ReadTrouble::too_long);
 }
 
