@@ -36,8 +36,8 @@ TEST(Progress, CharactersAreRankedWeakestFirstOnlyWhenSentOftenEnough) {
 // it is not ranked, and the mark's own totals stay as they were recorded.
 TEST(Progress, ASignLeftOutOfTheSoundIsNotRanked) {
   static Progress progress;
-  std::string history = line_of("2026-12-20T10:00:00", 60, 30, "#:30:30 H:30:0") +
-                        line_of("2026-12-21T10:00:00", 40, 0, "H:40:0");
+  std::string history =
+      line_of("2026-12-20T10:00:00", 60, 30, "#:30:30 H:30:0") + line_of("2026-12-21T10:00:00", 40, 0, "H:40:0");
   read_progress(history, false, progress);
   ASSERT_EQ(progress.sign_count, 1);
   EXPECT_EQ(progress.signs[0].sign, U'H');
