@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(check.result != TextCheckResult::no_code || check.no_code.line >= 1);
     return 0;
   }
-  FUZZ_CHECK(check.groups >= 1 && check.signs >= check.groups);
+  FUZZ_CHECK(check.signs >= check.groups);
   bytes.position = 0;
   static auto stream = std::make_unique<MorseStream>();
   morse_stream_start(*stream, bytes.input(), check.encoding, sound, check.samples, check.groups);

@@ -1,6 +1,7 @@
 #include "marking/copy_reader.h"
 
 #include "morse/morse_code.h"
+#include "morse/sign_reader.h"
 #include "platform/cp437.h"
 #include "platform/utf8.h"
 
@@ -38,8 +39,8 @@ struct SignBuilder {
     if (!in_group) return;
     in_group = false;
     // The header's VVVVV, as the first group, is not part of the test.
-    bool header = out.groups == 0 && out.count - group_start == 5;
-    for (int i = group_start; header && i < out.count; ++i) header = out.sign[i] == U'V';
+    bool header = out.groups == 0 && out.count - group_start == HEADER_LETTERS;
+    for (int i = group_start; header && i < out.count; ++i) header = out.sign[i] == HEADER_LETTER;
     if (header) {
       out.count = group_start;
       return;

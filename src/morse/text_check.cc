@@ -36,7 +36,7 @@ SignKind check_as(TextCheck& check, ByteInput input, TextEncoding encoding, cons
     }
     ++check.signs;
     check.samples += sign_samples(timing, sign.code, sign.word_ends);
-    if (sign.word_ends && check.groups < UINT32_MAX) ++check.groups;
+    if (sign.word_ends && sign.is_group && check.groups < UINT32_MAX) ++check.groups;
   }
 }
 

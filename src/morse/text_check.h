@@ -17,7 +17,7 @@ struct TextCheck {
   TextCheckResult result;
   TextEncoding encoding;  // how the text is read
   std::uint64_t samples;  // of the whole text, the lead-in included
-  std::uint32_t groups;   // words with at least one sign
+  std::uint32_t groups;   // words with at least one sign, the header aside
   std::uint64_t signs;
   TextItem no_code;        // the first character without a code
   std::uint64_t left_out;  // characters left out of the sound ('#')

@@ -43,6 +43,7 @@ TEST(MorseStream, MakesExactlyTheSamplesTheCheckCounted) {
   for (std::size_t buffer : {1u, 333u, 4096u}) {
     Sound sound = sound_of(" VVVVV \r\nPARIS 73 ?!\r\n", {8000, 20, 13, 700, 20}, buffer);
     EXPECT_EQ(sound.samples.size(), sound.check.samples) << buffer;
+    EXPECT_EQ(sound.check.groups, 3u) << buffer;  // the header is sent, yet is no group
   }
 }
 

@@ -27,7 +27,7 @@ TEST(TextCheck, CountsGroupsAndSamples) {
   Checked checked = check_of(" VVVVV \r\nEE T\r\n");
   ASSERT_EQ(checked.check.result, TextCheckResult::ok);
   EXPECT_EQ(checked.check.encoding, TextEncoding::utf8);
-  EXPECT_EQ(checked.check.groups, 3u);
+  EXPECT_EQ(checked.check.groups, 2u);  // the header is sent, yet is no group
   EXPECT_EQ(checked.check.signs, 8u);
   // 5 V (4 elements: 6 dots of tone, 3 gaps, then the sign gap or the word
   // gap), EE (2 dots, a sign gap, the word gap), T (3 dots and the word gap),
@@ -38,6 +38,15 @@ TEST(TextCheck, CountsGroupsAndSamples) {
       48000 + 5 * v + 4 * (3 * dot) + 7 * dot + (dot + 3 * dot + dot + 7 * dot) + (3 * dot + 7 * dot);
   EXPECT_EQ(checked.check.samples, expected);
   EXPECT_EQ(checked.rewinds, 0);
+}
+
+// Only a first word of five V is the header; any other word is a group.
+TEST(TextCheck, OnlyTheFirstWordVvvvvIsTheHeader) {
+  const std::pair<const char*, std::uint32_t> cases[] = {
+      {"vvvvv ab", 1}, {"#VV#VVV ab", 1}, {"VVVV ab", 2}, {"VVVVVV ab", 2},
+      {"VVVVE ab", 2}, {"ab VVVVV", 2},   {"VVVVV", 0},   {"VVVVV VVVVV", 1},
+  };
+  for (const auto& [text, groups] : cases) EXPECT_EQ(check_of(text).check.groups, groups) << text;
 }
 
 TEST(TextCheck, ATextThatIsNotUtf8IsReadAgainAsCodePage437) {
