@@ -22,7 +22,7 @@ bool is_blank(const TextItem& item) { return item.kind == TextItemKind::characte
 
 SignKind kind_of(TextItemKind kind) {
   switch (kind) {
-    case TextItemKind::not_utf8: return SignKind::not_utf8;
+    case TextItemKind::not_decoded: return SignKind::not_decoded;
     case TextItemKind::read_failed: return SignKind::read_failed;
     default: return SignKind::end;
   }

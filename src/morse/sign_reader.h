@@ -22,7 +22,7 @@ struct SignReader {
   int header_letters;       // its signs while they are all the header's letter; -1 after another
 };
 
-enum class SignKind { sign, end, no_code, not_utf8, read_failed };
+enum class SignKind { sign, end, no_code, not_decoded, read_failed };
 
 struct SignRead {
   SignKind kind;
