@@ -36,11 +36,11 @@ void put_heading(const MarkOutputs& outputs, TextOut& out) {
 // copy marked wrong for its encoding says why: "Il file è letto come cp437,
 // la copia come cp1252."
 void put_readings(const MarkingWork& work, const MarkOutputs& outputs, TextOut& out) {
-  bool copy_read = outputs.copy_name != nullptr || work.copy_encoding != TextEncoding::utf8;
-  if (work.file_encoding == TextEncoding::utf8 && !(copy_read && work.copy_encoding != TextEncoding::utf8)) return;
+  if (work.file_encoding == TextEncoding::utf8 && work.copy_encoding == TextEncoding::utf8) return;
   put(out, "Il file è letto come ");
   put(out, encoding_name(work.file_encoding));
-  if (copy_read) {
+  // A copy typed at dorva copy's screen was read from no bytes.
+  if (outputs.copy_name != nullptr || work.copy_encoding != TextEncoding::utf8) {
     put(out, ", la copia come ");
     put(out, encoding_name(work.copy_encoding));
   }

@@ -76,10 +76,11 @@ for text in in.utf16le in.utf16be in.cp1252 in.437; do
   check_same "$text: the samples of the UTF-8 text" in.utf8.wav "$text.wav"
   rm "$text.wav"
 done
-"${DORVA_RUN[@]}" play --encoding utf-16 --wav in.16.wav <(tail -c +3 in.utf16le) 2>err
+tail -c +3 in.utf16le >in.nomark
+"${DORVA_RUN[@]}" play --encoding utf-16 --wav in.16.wav in.nomark 2>err
 check_status "--encoding utf-16, no mark" 0 "$?"
 check_same "--encoding utf-16, no mark: the same samples" in.utf8.wav in.16.wav
-rm in.utf8.wav in.16.wav in.utf16le in.utf16be in.437 in.utf8
+rm in.utf8.wav in.16.wav in.utf16le in.utf16be in.437 in.utf8 in.nomark
 run "--encoding utf-8 of a Windows-1252 text" 65 \
   "in.cp1252, line 2, column 6: the byte E9h begins no utf-8 character; nothing was sent" \
   --encoding utf-8 --wav kept.wav in.cp1252
