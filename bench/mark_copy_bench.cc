@@ -43,8 +43,8 @@ void mark_exam_copy(benchmark::State& state) {
   const std::string copy = copy_with_twelve_errors(file);
   auto bytes = [](const std::string& s) { return reinterpret_cast<const std::uint8_t*>(s.data()); };
   for (auto _ : state) {
-    read_signs(bytes(file), file.size(), MAX_SENT_SIGNS, work.sent);
-    read_signs(bytes(copy), copy.size(), MAX_COPIED_SIGNS, work.copied);
+    read_signs(bytes(file), file.size(), TextRole::sent, TextEncoding::utf8, work.sent);
+    read_signs(bytes(copy), copy.size(), TextRole::copied, TextEncoding::utf8, work.copied);
     mark_signs(work, -1);
     TextOut out{work.output, sizeof work.output};
     write_sheet(SheetInput{work.sent, work.copied, work.alignment, work.mark, "", false}, out);

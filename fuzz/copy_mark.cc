@@ -2,7 +2,7 @@
 // to its first 00h byte is the practice file, the rest the copy. The counts
 // hold together, the steps account for every sign of both texts once and in
 // order, the errors are no more than the longer text, and a copy that is the
-// file itself has none. The sheet and the JSON fit their fixed buffers.
+// file itself, less the '#' that is never sent, has none. The sheet and the JSON fit their fixed buffers.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -11,6 +11,7 @@
 #include "marking/copy_sheet.h"
 #include "marking/mark_json.h"
 #include "marking/marking_work.h"
+#include "morse/text_check.h"
 
 using namespace dorva;
 
@@ -45,7 +46,7 @@ void mark_and_check(MarkingWork& w) {
   check_steps(w.sent, w.copied, w.alignment);
   check_counts(w.mark.counts);
   TextOut json{w.output, sizeof w.output};
-  write_mark_json(w.sent, w.copied, w.alignment, w.mark, json);
+  write_mark_json(w.sent, w.copied, w.alignment, w.mark, {w.file_encoding, w.copy_encoding}, json);
   FUZZ_CHECK(!json.full);
   TextOut sheet{w.sheet_file, sizeof w.sheet_file};
   write_sheet(SheetInput{w.sent, w.copied, w.alignment, w.mark, "", false}, sheet);
@@ -60,13 +61,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       zero != nullptr ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(zero) - data) : size;
   const std::uint8_t* copy = data + file_size + (zero != nullptr ? 1 : 0);
   std::size_t copy_size = size - file_size - (zero != nullptr ? 1 : 0);
-  if (read_signs(data, file_size, MAX_SENT_SIGNS, work.sent).trouble != ReadTrouble::none) return 0;
-  // The file against itself: no error.
-  if (read_signs(data, file_size, MAX_COPIED_SIGNS, work.copied).trouble == ReadTrouble::none) {
+  TextEncoding file_encoding = sent_text_encoding(data, file_size, EncodingChoice::automatic);
+  if (read_signs(data, file_size, TextRole::sent, file_encoding, work.sent) != ReadTrouble::none) return 0;
+  // The file against itself as it is heard, without its '#': no error. (A
+  // '#' byte is the sign itself but in UTF-16.)
+  static std::uint8_t heard[MAX_TEXT_BYTES];
+  std::size_t heard_size = 0;
+  for (std::size_t i = 0; i < file_size && heard_size < sizeof heard; ++i) {
+    if (data[i] != '#') heard[heard_size++] = data[i];
+  }
+  bool heard_whole = file_encoding == TextEncoding::utf8 || is_single_byte(file_encoding);
+  if (heard_whole && read_signs(heard, heard_size, TextRole::copied, file_encoding, work.copied) == ReadTrouble::none) {
     mark_and_check(work);
     FUZZ_CHECK(work.mark.counts.errors == 0);
   }
-  if (read_signs(copy, copy_size, MAX_COPIED_SIGNS, work.copied).trouble != ReadTrouble::none) return 0;
+  TextEncoding copy_encoding = copy_text_encoding(copy, copy_size, EncodingChoice::automatic, work.sent);
+  if (read_signs(copy, copy_size, TextRole::copied, copy_encoding, work.copied) != ReadTrouble::none) return 0;
   mark_and_check(work);
   return 0;
 }

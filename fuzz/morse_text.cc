@@ -21,13 +21,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t buffer = 1 + static_cast<std::size_t>(data[1]) * 7;
   MorseSound sound{4000, wpm, effective, 300 + data[0] % 1201u, data[1] % 61u};
   MemoryBytes bytes{std::string(reinterpret_cast<const char*>(data) + 2, size - 2), 1 + data[0] % 64u};
-  TextCheck check = check_text(bytes.input(), morse_timing(4000, wpm, effective));
+  TextCheck check = check_text(bytes.input(), morse_timing(4000, wpm, effective), EncodingChoice::automatic);
   if (check.result != TextCheckResult::ok) {
     FUZZ_CHECK(check.result != TextCheckResult::read_failed);
     FUZZ_CHECK(check.result != TextCheckResult::no_code || check.no_code.line >= 1);
     return 0;
   }
-  FUZZ_CHECK(check.groups >= 1 && check.signs >= check.groups);
+  FUZZ_CHECK(check.signs >= check.groups);
   bytes.position = 0;
   static auto stream = std::make_unique<MorseStream>();
   morse_stream_start(*stream, bytes.input(), check.encoding, sound, check.samples, check.groups);

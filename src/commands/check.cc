@@ -8,19 +8,23 @@
 #include "marking/copy_reader.h"
 #include "marking/marking_work.h"
 #include "marking/text_out.h"
+#include "morse/text_check.h"
 #include "platform/whole_file.h"
 
 namespace dorva {
 namespace {
 
 constexpr char USAGE[] =
-    "Usage: dorva check [--max-errors N] [--json] [--sheet OUT] [--no-history] FILE COPY\n"
+    "Usage: dorva check [--max-errors N] [--json] [--sheet OUT] [--encoding NAME]\n"
+    "                   [--no-history] FILE COPY\n"
     "Marks COPY, an operator's copy of the practice file FILE (COPY '-' is standard\n"
     "input), by the fewest wrong, missed and extra characters, blanks aside.\n"
     "\n"
     "  --max-errors N  errors allowed (default 5 % of the characters, rounded down)\n"
     "  --json          the mark as one JSON object instead of the sheet\n"
     "  --sheet OUT     write the sheet to the file OUT as well\n"
+    "  --encoding NAME how COPY is read: utf-8, utf-16, cp437 or cp1252 (by\n"
+    "                  default found from COPY itself)\n"
     "  --no-history    add no line to the history (see 'dorva stats')\n"
     "\n"
     "A character not received may be left out or written as '*'.\n"
@@ -33,6 +37,7 @@ struct CheckArguments {
   const char* sheet = nullptr;
   const char* file = nullptr;
   const char* copy = nullptr;
+  EncodingChoice encoding = EncodingChoice::automatic;
 };
 
 int refuse(const char* what, const char* argument) { return refuse_argument("check", what, argument); }
@@ -41,7 +46,8 @@ int refuse(const char* what, const char* argument) { return refuse_argument("che
 int read_arguments(int argc, const char* const* argv, CheckArguments& out) {
   for (int i = 1; i < argc; ++i) {
     const char* argument = argv[i];
-    bool takes_value = std::strcmp(argument, "--max-errors") == 0 || std::strcmp(argument, "--sheet") == 0;
+    bool takes_value = std::strcmp(argument, "--max-errors") == 0 || std::strcmp(argument, "--sheet") == 0 ||
+                       std::strcmp(argument, "--encoding") == 0;
     if (takes_value && i + 1 >= argc) return refuse("a value is missing after", argument);
     if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0) {
       return -1;
@@ -51,6 +57,10 @@ int read_arguments(int argc, const char* const* argv, CheckArguments& out) {
       out.max_errors = static_cast<int>(count);
     } else if (std::strcmp(argument, "--sheet") == 0) {
       out.sheet = argv[++i];
+    } else if (std::strcmp(argument, "--encoding") == 0) {
+      if (!read_encoding_choice(argv[++i], out.encoding)) {
+        return refuse("--encoding takes utf-8, utf-16, cp437 or cp1252, not", argv[i]);
+      }
     } else if (std::strcmp(argument, "--json") == 0) {
       out.json = true;
     } else if (std::strcmp(argument, "--no-history") == 0) {
@@ -70,28 +80,47 @@ int read_arguments(int argc, const char* const* argv, CheckArguments& out) {
   return 0;
 }
 
-// Reads one text into signs; false after its line on standard error.
-bool read_text(const char* path, std::uint8_t* bytes, std::size_t& length, int limit, Signs& signs) {
+// Reads FILE, or COPY once FILE's signs are read, into signs; false after
+// its line on standard error. FILE is read as play would send it, COPY as
+// `choice` says or as its bytes and FILE's alphabet decide.
+bool read_text(const char* path, TextRole role, EncodingChoice choice, MarkingWork& work) {
+  bool sent = role == TextRole::sent;
+  std::uint8_t* bytes = sent ? work.file_bytes : work.copy_bytes;
+  std::size_t& length = sent ? work.file_length : work.copy_length;
+  TextEncoding& encoding = sent ? work.file_encoding : work.copy_encoding;
   char text[600];
   TextOut line{text, sizeof text - 1};
   put_char(line, '\'');
   put_shown_name(line, std::strcmp(path, "-") == 0 ? "standard input" : path, 200);
   put(line, "' ");
   WholeFileRead read = read_whole_file(path, bytes, MAX_TEXT_BYTES, length);
-  ReadTrouble trouble = ReadTrouble::none;
-  if (read.ok) trouble = read_signs(bytes, length, limit, signs).trouble;
-  if (read.ok && trouble == ReadTrouble::none) return true;
-  if (!read.ok && !read.too_long) {
-    put(line, "cannot be read: ");
-    put(line, read.reason);
-  } else if (read.too_long) {
-    put(line, "is longer than 65536 bytes");
-  } else if (trouble == ReadTrouble::too_long) {
-    put(line, "holds more than ");
-    put_number(line, limit);
-    put(line, " characters");
-  } else {
-    put(line, "is not text: it holds control characters");
+  ReadTrouble trouble = read.too_long ? ReadTrouble::too_large : ReadTrouble::none;
+  if (read.ok) {
+    encoding = sent ? sent_text_encoding(bytes, length, choice) : copy_text_encoding(bytes, length, choice, work.sent);
+    trouble = read_signs(bytes, length, role, encoding, sent ? work.sent : work.copied);
+  }
+  if (trouble == ReadTrouble::none && read.ok) return true;
+  switch (trouble) {
+    case ReadTrouble::none:
+      put(line, "cannot be read: ");
+      put(line, read.reason);
+      break;
+    case ReadTrouble::too_large:
+      put(line, "holds more than ");
+      put_number(line, static_cast<long long>(MAX_TEXT_CHARACTERS));
+      put(line, " characters, blanks and line ends included");
+      break;
+    case ReadTrouble::too_long:
+      put(line, "holds more than ");
+      put_number(line, sent ? MAX_SENT_SIGNS : MAX_COPIED_SIGNS);
+      put(line, " characters");
+      break;
+    case ReadTrouble::not_text: put(line, "is not text: it holds control characters"); break;
+    case ReadTrouble::not_decoded:
+      put(line, "is not ");
+      put(line, encoding_name(encoding));
+      put(line, " text");
+      break;
   }
   text[line.length] = '\0';
   complain("check", text);
@@ -111,8 +140,8 @@ int run_check(int argc, const char* const* argv) {
   }
   if (refused != 0) return refused;
   if (!sheet_path_allowed("check", arguments.sheet, arguments.file, arguments.copy)) return STATUS_TROUBLE;
-  if (!read_text(arguments.file, work.file_bytes, work.file_length, MAX_SENT_SIGNS, work.sent) ||
-      !read_text(arguments.copy, work.copy_bytes, work.copy_length, MAX_COPIED_SIGNS, work.copied)) {
+  if (!read_text(arguments.file, TextRole::sent, EncodingChoice::automatic, work) ||
+      !read_text(arguments.copy, TextRole::copied, arguments.encoding, work)) {
     return STATUS_TROUBLE;
   }
   if (work.sent.count == 0) {

@@ -27,7 +27,7 @@ constexpr char CLOSING_PROMPT[] = "Premere un tasto per tornare al sistema";
 
 constexpr char USAGE[] =
     "Usage: dorva copy [--wpm N] [--farnsworth N] [--tone HZ] [--max-errors N]\n"
-    "                  [--sheet OUT] [--no-history] FILE\n"
+    "                  [--sheet OUT] [--encoding NAME] [--no-history] FILE\n"
     "Takes your copy of the practice file FILE as you type it, then marks it as\n"
     "'dorva check' does. Space or Enter ends a group, Esc clears the group being\n"
     "typed, Backspace, the arrows, Home and End edit it; F10 or Ctrl+D ends the\n"
@@ -40,6 +40,8 @@ constexpr char USAGE[] =
     "  --tone HZ        tone in Hz, 300 to 1500 (600)\n"
     "  --max-errors N   errors allowed (default 5 % of the characters)\n"
     "  --sheet OUT      write the marked sheet to OUT as well\n"
+    "  --encoding NAME  how FILE is read: utf-8, utf-16, cp437 or cp1252 (by\n"
+    "                   default found from FILE itself)\n"
     "  --no-history     add no line to the history\n"
     "\n"
     "Exit status: 0 passed, 1 not passed, 2 trouble, 130 break key.\n";
@@ -52,6 +54,7 @@ struct CopyArguments {
   bool history = true;
   const char* sheet = nullptr;
   const char* file = nullptr;
+  EncodingChoice encoding = EncodingChoice::automatic;
 };
 
 int refuse(const char* what, const char* argument) { return refuse_argument("copy", what, argument); }
@@ -62,7 +65,7 @@ int read_arguments(int argc, const char* const* argv, CopyArguments& out) {
     const char* a = argv[i];
     bool valued = std::strcmp(a, "--wpm") == 0 || std::strcmp(a, "--farnsworth") == 0 ||
                   std::strcmp(a, "--tone") == 0 || std::strcmp(a, "--max-errors") == 0 ||
-                  std::strcmp(a, "--sheet") == 0;
+                  std::strcmp(a, "--sheet") == 0 || std::strcmp(a, "--encoding") == 0;
     if (valued && i + 1 >= argc) return refuse("a value is missing after", a);
     unsigned count = 0;
     if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0) return -1;
@@ -79,6 +82,9 @@ int read_arguments(int argc, const char* const* argv, CopyArguments& out) {
       out.max_errors = static_cast<int>(count);
     } else if (std::strcmp(a, "--sheet") == 0) {
       out.sheet = argv[++i];
+    } else if (std::strcmp(a, "--encoding") == 0) {
+      if (!read_encoding_choice(argv[++i], out.encoding))
+        return refuse("--encoding takes utf-8, utf-16, cp437 or cp1252, not", argv[i]);
     } else if (std::strcmp(a, "--no-history") == 0) {
       out.history = false;
     } else if (a[0] == '-' && a[1] != '\0') {
@@ -127,7 +133,9 @@ bool start_sound(const CopyArguments& arguments, std::FILE*& file, TextCheck& ch
     return false;
   }
   ByteInput input{read_stream, rewind_stream, file};
-  check = check_text(input, morse_timing(SAMPLE_RATE, arguments.wpm, arguments.effective_wpm));
+  // The sound is of the text as it is marked.
+  check = check_text(input, morse_timing(SAMPLE_RATE, arguments.wpm, arguments.effective_wpm),
+                     choice_of(state.work.file_encoding));
   if (check.result != TextCheckResult::ok || !rewind_stream(file)) {
     complain("copy", "FILE cannot be sent as Morse code: see 'dorva play FILE'");
     std::fclose(file);
@@ -136,28 +144,6 @@ bool start_sound(const CopyArguments& arguments, std::FILE*& file, TextCheck& ch
   MorseSound sound{SAMPLE_RATE, arguments.wpm, arguments.effective_wpm, arguments.tone_hz, 20};
   morse_stream_start(state.stream, input, check.encoding, sound, check.samples, check.groups);
   return true;
-}
-
-// A copy piped in as it would be typed: Backspace (08h, 7Fh) takes back a
-// character, Esc (1Bh) the group being typed, Ctrl+D (04h) ends the copy.
-std::size_t apply_typed_bytes(std::uint8_t* bytes, std::size_t length) {
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < length; ++i) {
-    std::uint8_t byte = bytes[i];
-    if (byte == 0x04) break;
-    if (byte == 0x08 || byte == 0x7F) {
-      // A whole UTF-8 character goes: its continuation bytes and its lead.
-      while (kept > 0 && (bytes[kept - 1] & 0xC0) == 0x80) --kept;
-      if (kept > 0 && bytes[kept - 1] != ' ') --kept;
-    } else if (byte == 0x1B) {
-      while (kept > 0 && bytes[kept - 1] != ' ') --kept;
-    } else if (byte == '\t' || byte == '\r' || byte == '\n' || byte == ' ') {
-      bytes[kept++] = ' ';
-    } else if (byte >= 0x20) {
-      bytes[kept++] = byte;
-    }
-  }
-  return kept;
 }
 
 // Standard input piped: the sound first, then the copy that was piped in.
@@ -174,17 +160,24 @@ int take_piped_copy() {
   std::size_t length = 0;
   WholeFileRead read = read_whole_file("-", state.typed, sizeof state.typed, length);
   if (read.too_long) {
-    complain("copy", "the copy on standard input is longer than 65536 bytes");
+    complain("copy", "the copy on standard input holds more than 65536 characters");
     return STATUS_TROUBLE;
   }
   if (!read.ok) {
     complain_unreadable("copy", "standard input", "cannot be read", read.reason);
     return STATUS_TROUBLE;
   }
-  length = apply_typed_bytes(state.typed, length);
-  if (read_signs(state.typed, length, MAX_COPIED_SIGNS, state.work.copied).trouble != ReadTrouble::none) {
-    complain("copy", "the copy holds more than 2048 characters");
-    return STATUS_TROUBLE;
+  MarkingWork& work = state.work;
+  work.copy_encoding = copy_text_encoding(state.typed, length, EncodingChoice::automatic, work.sent);
+  switch (read_signs(state.typed, length, TextRole::typed, work.copy_encoding, work.copied)) {
+    case ReadTrouble::none: break;
+    case ReadTrouble::not_decoded:
+      complain("copy", "the copy on standard input is not UTF-16 text");
+      return STATUS_TROUBLE;
+    case ReadTrouble::too_large:
+      complain("copy", "the copy on standard input holds more than 65536 characters");
+      return STATUS_TROUBLE;
+    default: complain("copy", "the copy holds more than 2048 characters"); return STATUS_TROUBLE;
   }
   return STATUS_PASSED;
 }
@@ -206,8 +199,11 @@ int run_copy(int argc, const char* const* argv) {
     complain_unreadable("copy", arguments.file, "cannot be read", read.reason);
     return STATUS_TROUBLE;
   }
-  ReadTrouble trouble =
-      read.ok ? read_signs(work.file_bytes, work.file_length, MAX_SENT_SIGNS, work.sent).trouble : ReadTrouble::none;
+  ReadTrouble trouble = ReadTrouble::none;
+  if (read.ok) {
+    work.file_encoding = sent_text_encoding(work.file_bytes, work.file_length, arguments.encoding);
+    trouble = read_signs(work.file_bytes, work.file_length, TextRole::sent, work.file_encoding, work.sent);
+  }
   if (!read.ok || trouble != ReadTrouble::none || work.sent.count == 0) {
     complain("copy", "FILE is not a practice file dorva can mark (see 'dorva check')");
     return STATUS_TROUBLE;
@@ -217,6 +213,8 @@ int run_copy(int argc, const char* const* argv) {
   if (!start_sound(arguments, file, check)) return STATUS_TROUBLE;
   int taken = 0;
   if (input_is_typed_at_terminal()) {
+    // The copy typed at the screen is held in UTF-8.
+    work.copy_encoding = TextEncoding::utf8;
     CopyScreenStart start{arguments.file, arguments.wpm, arguments.effective_wpm,
                           check.groups,   &state.sound,  check.samples};
     copy_sound_start(state.sound, morse_sample_source(state.stream));

@@ -59,6 +59,21 @@ void put_heading(const MarkOutputs& outputs, TextOut& out) {
   put(out, speed.text());
 }
 
+// A text read otherwise than as UTF-8 is named with its reading, so that a
+// copy marked wrong for its encoding says why: "Il file è letto come cp437,
+// la copia come cp1252."
+void put_readings(const MarkingWork& work, const MarkOutputs& outputs, TextOut& out) {
+  if (work.file_encoding == TextEncoding::utf8 && work.copy_encoding == TextEncoding::utf8) return;
+  put(out, "Il file è letto come ");
+  put(out, encoding_name(work.file_encoding));
+  // A copy typed at dorva copy's screen was read from no bytes.
+  if (outputs.copy_name != nullptr || work.copy_encoding != TextEncoding::utf8) {
+    put(out, ", la copia come ");
+    put(out, encoding_name(work.copy_encoding));
+  }
+  put(out, ".\n");
+}
+
 // How the sheet shows the faults: a terminal highlights them, a file or a
 // pipe gets marker lines under them.
 enum class SheetMarks { MARKER_LINES, HIGHLIGHTS };
@@ -70,6 +85,7 @@ void make_sheet(MarkingWork& work, const MarkOutputs& outputs, SheetMarks marks,
   put_heading(outputs, heading);
   SheetInput input{work.sent, work.copied, work.alignment, work.mark, heading.text(), marks == SheetMarks::HIGHLIGHTS};
   write_sheet(input, out);
+  put_readings(work, outputs, out);
 }
 
 void keep_history(MarkingWork& work, const MarkOutputs& outputs) {
@@ -198,7 +214,7 @@ int put_mark_outputs(MarkingWork& work, const MarkOutputs& outputs) {
   int status = work.mark.counts.passed ? STATUS_PASSED : STATUS_NOT_PASSED;
   TextOut out{work.output, sizeof work.output};
   if (outputs.json) {
-    write_mark_json(work.sent, work.copied, work.alignment, work.mark, out);
+    write_mark_json(work.sent, work.copied, work.alignment, work.mark, {work.file_encoding, work.copy_encoding}, out);
   } else {
     SheetMarks marks = standard_output_is_terminal() ? SheetMarks::HIGHLIGHTS : SheetMarks::MARKER_LINES;
     make_sheet(work, outputs, marks, out);

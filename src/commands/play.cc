@@ -35,6 +35,8 @@ constexpr char HELP[] =
     "      --volume DB     the tone's peak in dB below full scale, 0 to 60 (20)\n"
     "      --wav OUT       write a WAV file (16-bit mono PCM, 48000 Hz) instead of\n"
     "                      playing; - writes it to standard output\n"
+    "      --encoding NAME how FILE is read: utf-8, utf-16, cp437 or cp1252 (by\n"
+    "                      default found from FILE itself)\n"
     "  -h, --help          show this help and exit\n"
     "\n"
     "While playing in a terminal: Space pauses and resumes, q or Esc stops.\n"
@@ -85,7 +87,7 @@ void name_character(const TextItem& item, TextEncoding encoding, char* out, std:
   bool control = cp < 0x20 || (cp >= 0x7F && cp < 0xA0) || cp == 0x2028 || cp == 0x2029;
   char glyph[8];
   encode_utf8(cp, glyph);
-  if (encoding == TextEncoding::cp437) {
+  if (is_single_byte(encoding)) {
     if (control) {
       std::snprintf(out, size, "the byte %02Xh", item.byte);
     } else {
@@ -108,6 +110,12 @@ int refuse_text(const PlayOptions& options, const TextCheck& check) {
   }
   if (check.result == TextCheckResult::nothing_to_send) {
     error_line("dorva play: %s holds no character to send", name);
+    return PLAY_NOT_SENDABLE;
+  }
+  if (check.result == TextCheckResult::not_decoded) {
+    error_line("dorva play: %s, line %u, column %u: the byte %02Xh begins no %s character; nothing was sent", name,
+               static_cast<unsigned>(check.no_code.line), static_cast<unsigned>(check.no_code.column),
+               static_cast<unsigned>(check.no_code.byte), encoding_name(check.encoding));
     return PLAY_NOT_SENDABLE;
   }
   char character[64];
@@ -244,7 +252,7 @@ int play_command(int argc, const char* const* argv) {
   ByteInput input{read_file, rewind_file, file};
   MorseSound sound{SAMPLE_RATE, options.wpm, options.effective_wpm, options.tone_hz, options.volume_db};
   MorseTiming timing = morse_timing(SAMPLE_RATE, options.wpm, options.effective_wpm);
-  TextCheck check = check_text(input, timing);
+  TextCheck check = check_text(input, timing, options.encoding);
   if (check.result != TextCheckResult::ok) return refuse_text(options, check);
   if (!rewind_file(file)) {
     error_line("dorva play: cannot read %s again", shown_name(options.file));

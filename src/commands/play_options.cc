@@ -57,7 +57,7 @@ const char* option_value(const char* argument, const char* name) {
 PlayArguments parse_play_arguments(int argc, const char* const* argv) {
   PlayArguments result{};
   PlayOptions& options = result.options;
-  options = {DEFAULT_WPM, 0, DEFAULT_TONE_HZ, DEFAULT_VOLUME_DB, nullptr, nullptr};
+  options = {DEFAULT_WPM, 0, DEFAULT_TONE_HZ, DEFAULT_VOLUME_DB, nullptr, nullptr, EncodingChoice::automatic};
   bool options_end = false;
   for (int index = 1; index < argc; ++index) {
     const char* argument = argv[index];
@@ -86,12 +86,17 @@ PlayArguments parse_play_arguments(int argc, const char* const* argv) {
       }
     }
     if (number == nullptr && (value = option_value(argument, "--wav")) != nullptr) name = "--wav";
+    if (name == nullptr && (value = option_value(argument, "--encoding")) != nullptr) name = "--encoding";
     if (name == nullptr) return refused("unknown option '%s'", argument);
     if (*value == '\0' && argument[std::strlen(name)] == '\0') {
       if (index + 1 >= argc) return refused("%s wants a value%s", name);
       value = argv[++index];
     }
-    if (number == nullptr) {
+    if (std::strcmp(name, "--encoding") == 0) {
+      if (!read_encoding_choice(value, options.encoding)) {
+        return refused("--encoding wants utf-8, utf-16, cp437 or cp1252, not '%s'", value);
+      }
+    } else if (number == nullptr) {
       if (*value == '\0') return refused("--wav wants a file name (or - for standard output)%s", "");
       options.wav = value;
     } else if (!read_option_number(value, number->low, number->high, options.*(number->field))) {

@@ -1,17 +1,21 @@
 // The arguments of `dorva play`:
-//   dorva play [--wpm N] [--farnsworth N] [--tone HZ] [--volume DB] [--wav OUT] FILE
+//   dorva play [--wpm N] [--farnsworth N] [--tone HZ] [--volume DB] [--wav OUT]
+//              [--encoding NAME] FILE
 // Each option takes its value as the next argument or after '='.
 #pragma once
+
+#include "morse/text_reader.h"
 
 namespace dorva {
 
 struct PlayOptions {
-  unsigned wpm;            // character speed, 5 to 60
-  unsigned effective_wpm;  // Farnsworth speed, 5 to wpm (wpm when not given)
-  unsigned tone_hz;        // 300 to 1500
-  unsigned volume_db;      // the peak below full scale, 0 to 60
-  const char* wav;         // the WAV file to write, "-" for standard output; null to play
-  const char* file;        // the text, "-" for standard input
+  unsigned wpm;             // character speed, 5 to 60
+  unsigned effective_wpm;   // Farnsworth speed, 5 to wpm (wpm when not given)
+  unsigned tone_hz;         // 300 to 1500
+  unsigned volume_db;       // the peak below full scale, 0 to 60
+  const char* wav;          // the WAV file to write, "-" for standard output; null to play
+  const char* file;         // the text, "-" for standard input
+  EncodingChoice encoding;  // how the text is read
 };
 
 constexpr unsigned DEFAULT_WPM = 20;

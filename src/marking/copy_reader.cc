@@ -1,22 +1,10 @@
 #include "marking/copy_reader.h"
 
-#include "platform/cp437.h"
-#include "platform/utf8.h"
+#include "morse/morse_code.h"
+#include "morse/sign_reader.h"
 
 namespace dorva {
 namespace {
-
-bool valid_utf8(const std::uint8_t* bytes, std::size_t length) {
-  std::size_t at = 0;
-  while (at < length) {
-    std::size_t left = length - at;
-    int count = left > 4 ? 4 : static_cast<int>(left);
-    Utf8Read read = utf8_read(bytes + at, count);
-    if (read.length == 0) return false;
-    at += static_cast<std::size_t>(read.length);
-  }
-  return true;
-}
 
 bool is_blank(char32_t c) {
   return c == U' ' || c == U'\t' || c == U'\n' || c == U'\r' || c == U'\v' || c == U'\f' || c == 0xA0;
@@ -24,20 +12,45 @@ bool is_blank(char32_t c) {
 
 bool is_control(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
 
+// The characters of a text one at a time, its byte-order mark left out.
+struct Characters {
+  const std::uint8_t* bytes;
+  std::size_t length;
+  TextEncoding encoding;
+  std::size_t at;
+
+  Characters(const std::uint8_t* text, std::size_t size, TextEncoding reading)
+      : bytes(text), length(size), encoding(reading), at(text_mark(text, size, encoding)) {}
+
+  // false at the end, or at bytes that are no character (then `at` < `length`).
+  bool next(char32_t& c) {
+    if (at >= length) return false;
+    Decoded decoded = decode_character(bytes + at, length - at, encoding);
+    if (decoded.length == 0) return false;
+    at += static_cast<std::size_t>(decoded.length);
+    c = decoded.code_point;
+    return true;
+  }
+};
+
 // Builds the signs one character at a time.
 struct SignBuilder {
   Signs& out;
   int limit;
+  TextRole role;
   bool in_group = false;
   int group_start = 0;  // the first sign of the group being read
+  bool ended = false;   // a typed copy's end
   ReadTrouble trouble = ReadTrouble::none;
 
   void end_group() {
     if (!in_group) return;
     in_group = false;
+    // A typed group taken back whole is no group.
+    if (out.count == group_start) return;
     // The header's VVVVV, as the first group, is not part of the test.
-    bool header = out.groups == 0 && out.count - group_start == 5;
-    for (int i = group_start; header && i < out.count; ++i) header = out.sign[i] == U'V';
+    bool header = out.groups == 0 && out.count - group_start == HEADER_LETTERS;
+    for (int i = group_start; header && i < out.count; ++i) header = out.sign[i] == HEADER_LETTER;
     if (header) {
       out.count = group_start;
       return;
@@ -45,13 +58,30 @@ struct SignBuilder {
     ++out.groups;
   }
 
+  // The keys of a typed copy; false for a character that is no key.
+  bool take_key(char32_t c) {
+    if (c == 0x04) {
+      ended = true;
+    } else if (c == 0x08 || c == 0x7F) {
+      if (in_group && out.count > group_start) --out.count;
+    } else if (c == 0x1B) {
+      if (in_group) out.count = group_start;
+    } else if (!is_control(c)) {
+      return false;
+    }
+    return true;
+  }
+
   void take(char32_t c) {
-    if (trouble != ReadTrouble::none) return;
+    if (trouble != ReadTrouble::none || ended) return;
     if (is_blank(c)) return end_group();
+    if (role == TextRole::typed && take_key(c)) return;
     if (is_control(c)) {
       trouble = ReadTrouble::not_text;
       return;
     }
+    // What the sound leaves out was never sent: no sign, and no group of its own.
+    if (role == TextRole::sent && morse_left_out(c)) return;
     if (out.count >= limit) {
       trouble = ReadTrouble::too_long;
       return;
@@ -65,6 +95,37 @@ struct SignBuilder {
     ++out.count;
   }
 };
+
+bool decodes_whole(const std::uint8_t* bytes, std::size_t length, TextEncoding encoding) {
+  Characters text{bytes, length, encoding};
+  char32_t c = 0;
+  while (text.next(c)) {
+  }
+  return text.at == length;
+}
+
+bool is_sent(char32_t sign, const Signs& sent) {
+  for (int i = 0; i < sent.count; ++i) {
+    if (sent.sign[i] == sign) return true;
+  }
+  return false;
+}
+
+// How many of the characters beyond ASCII (the only ones the one-byte
+// readings part on) are signs of `sent`, over as many characters as a copy
+// may hold signs.
+int signs_in_alphabet(const std::uint8_t* bytes, std::size_t length, TextEncoding encoding, const Signs& sent) {
+  Characters text{bytes, length, encoding};
+  int found = 0;
+  int read = 0;
+  char32_t c = 0;
+  while (read < MAX_COPIED_SIGNS && text.next(c)) {
+    if (is_blank(c)) continue;
+    ++read;
+    if (c >= 0x80 && is_sent(sign_upper(c), sent)) ++found;
+  }
+  return found;
+}
 
 }  // namespace
 
@@ -98,32 +159,35 @@ int put_utf8(char32_t c, char* out) {
   return 4;
 }
 
-ReadResult read_signs(const std::uint8_t* bytes, std::size_t length, int limit, Signs& out) {
+ReadTrouble read_signs(const std::uint8_t* bytes, std::size_t length, TextRole role, TextEncoding encoding,
+                       Signs& out) {
   out.count = 0;
   out.groups = 0;
-  if (limit > MAX_COPIED_SIGNS) limit = MAX_COPIED_SIGNS;
-  if (length > MAX_TEXT_BYTES) return ReadResult{ReadTrouble::too_long, false};
-  SignBuilder builder{out, limit};
-  bool utf8 = valid_utf8(bytes, length);
-  std::size_t at = 0;
-  // A byte-order mark, as Notepad may write it, is no character.
-  if (utf8 && length >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) at = 3;
-  while (at < length && builder.trouble == ReadTrouble::none) {
-    if (utf8) {
-      std::size_t left = length - at;
-      Utf8Read read = utf8_read(bytes + at, left > 4 ? 4 : static_cast<int>(left));
-      builder.take(read.code_point);
-      at += static_cast<std::size_t>(read.length);
-    } else {
-      // Bytes below 20h and 7Fh are the controls they are in ASCII (tab and
-      // line ends among them), not the glyphs the screen shows for them.
-      std::uint8_t byte = bytes[at];
-      builder.take(byte < 0x20 || byte == 0x7F ? char32_t{byte} : char32_t{cp437_character(byte)});
-      ++at;
-    }
+  if (length > MAX_TEXT_BYTES) return ReadTrouble::too_large;
+  SignBuilder builder{out, role == TextRole::sent ? MAX_SENT_SIGNS : MAX_COPIED_SIGNS, role};
+  Characters text{bytes, length, encoding};
+  std::size_t characters = 0;
+  char32_t c = 0;
+  while (builder.trouble == ReadTrouble::none && text.next(c)) {
+    if (++characters > MAX_TEXT_CHARACTERS) return ReadTrouble::too_large;
+    builder.take(c);
   }
+  if (builder.trouble == ReadTrouble::none && text.at < length) return ReadTrouble::not_decoded;
   builder.end_group();
-  return ReadResult{builder.trouble, utf8};
+  return builder.trouble;
+}
+
+TextEncoding copy_text_encoding(const std::uint8_t* bytes, std::size_t length, EncodingChoice choice,
+                                const Signs& sent) {
+  TextEncoding encoding = starting_encoding(choice);
+  text_mark(bytes, length, encoding);
+  if (choice != EncodingChoice::automatic || encoding != TextEncoding::utf8 ||
+      decodes_whole(bytes, length, TextEncoding::utf8)) {
+    return encoding;
+  }
+  int as_cp437 = signs_in_alphabet(bytes, length, TextEncoding::cp437, sent);
+  int as_cp1252 = signs_in_alphabet(bytes, length, TextEncoding::cp1252, sent);
+  return as_cp1252 > as_cp437 ? TextEncoding::cp1252 : TextEncoding::cp437;
 }
 
 }  // namespace dorva

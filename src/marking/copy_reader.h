@@ -5,14 +5,20 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "morse/text_reader.h"
+
 namespace dorva {
 
 // The sizes the marker holds. dorva's own files hold at most 432 characters
 // (48 groups of 9); a copy may run to twice the text it copies.
 inline constexpr int MAX_SENT_SIGNS = 1024;
 inline constexpr int MAX_COPIED_SIGNS = 2048;
-// More bytes than this is not a practice file nor its copy.
-inline constexpr std::size_t MAX_TEXT_BYTES = 65536;
+// More characters than this, blanks and line ends among them, is not a
+// practice file nor its copy, in whatever encoding.
+inline constexpr std::size_t MAX_TEXT_CHARACTERS = 65536;
+// The bytes that many characters may take: four each in UTF-8 (or a UTF-16
+// pair), and a byte-order mark.
+inline constexpr std::size_t MAX_TEXT_BYTES = 4 * MAX_TEXT_CHARACTERS + 4;
 
 // The sign an operator writes for a character not received. It has no Morse
 // code, so it is never sent; the exam and random modes never write it.
@@ -25,19 +31,32 @@ struct Signs {
   int groups;                             // groups held
 };
 
-enum class ReadTrouble { none, too_long, not_text };
+// too_long: more signs than the role allows; too_large: more than
+// MAX_TEXT_CHARACTERS characters; not_text: a control character;
+// not_decoded: bytes that are no character of the encoding.
+enum class ReadTrouble { none, too_long, too_large, not_text, not_decoded };
 
-struct ReadResult {
-  ReadTrouble trouble;
-  bool utf8;  // read as UTF-8; false: as code page 437 bytes
-};
+// Which text is read: a text that is sent keeps only the signs that go on
+// the air (a sign left out of the sound is left out of the marking too); a
+// copy keeps every sign written, '#' among them (an extra character); a copy
+// typed is a copy piped in as the keys typed it: 08h and 7Fh take back a
+// character, 1Bh the group being typed, 04h ends it, other controls are
+// no characters.
+enum class TextRole { sent, copied, typed };
 
-// Reads `bytes` as UTF-8 when they are valid UTF-8 (a leading byte-order mark
-// left out), else as code page 437. Any run of blanks (space, tab, line
-// ends, no-break space) ends a group; a first group VVVVV, the call sign of
-// a practice file's header, is left out. A control character makes the text
-// not_text; more than `limit` signs (at most MAX_COPIED_SIGNS) too_long.
-ReadResult read_signs(const std::uint8_t* bytes, std::size_t length, int limit, Signs& out);
+// Reads `bytes` in `encoding` (a leading byte-order mark left out, as
+// text_mark says). Any run of blanks (space, tab, line ends, no-break space)
+// ends a group; a first group VVVVV, the call sign of a practice file's
+// header, is left out. More signs than the role allows (MAX_SENT_SIGNS for a
+// sent text, MAX_COPIED_SIGNS for a copy) is too_long.
+ReadTrouble read_signs(const std::uint8_t* bytes, std::size_t length, TextRole role, TextEncoding encoding, Signs& out);
+
+// How a copy is read: as `choice` names, else as its byte-order mark says,
+// else UTF-8 when it is valid UTF-8 throughout, else one byte a character:
+// the reading under which more of its characters are signs of `sent` (the
+// file's alphabet), code page 437 on a tie.
+TextEncoding copy_text_encoding(const std::uint8_t* bytes, std::size_t length, EncodingChoice choice,
+                                const Signs& sent);
 
 // The upper case of a Latin letter (ASCII and Latin-1); any other stays.
 char32_t sign_upper(char32_t code_point);

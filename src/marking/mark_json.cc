@@ -92,7 +92,7 @@ void put_characters(const CopyMark& mark, TextOut& out) {
 }  // namespace
 
 void write_mark_json(const Signs& sent, const Signs& copied, const Alignment& alignment, const CopyMark& mark,
-                     TextOut& out) {
+                     TextReadings readings, TextOut& out) {
   const MarkCounts& counts = mark.counts;
   put_char(out, '{');
   put_field(out, "characters", counts.characters);
@@ -104,7 +104,11 @@ void write_mark_json(const Signs& sent, const Signs& copied, const Alignment& al
   put(out, counts.passed ? "\"passed\":true," : "\"passed\":false,");
   put_groups(sent, copied, alignment, mark, out);
   put_characters(mark, out);
-  put(out, "}\n");
+  put(out, ",\"encoding\":{\"file\":\"");
+  put(out, encoding_name(readings.file));
+  put(out, "\",\"copy\":\"");
+  put(out, encoding_name(readings.copy));
+  put(out, "\"}}\n");
 }
 
 }  // namespace dorva

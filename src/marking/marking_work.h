@@ -20,6 +20,8 @@ struct MarkingWork {
   std::uint8_t copy_bytes[MAX_TEXT_BYTES];  // the copy as read
   std::size_t file_length;
   std::size_t copy_length;
+  TextEncoding file_encoding;  // how each was read
+  TextEncoding copy_encoding;
   Signs sent;
   Signs copied;
   AlignWork align;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "marking/copy_sheet.h"
+#include "morse/morse_code.h"
 
 namespace dorva {
 namespace {
@@ -44,7 +45,11 @@ void add_mark(Progress& out, const HistoryMark& mark) {
   recent.mark.signs = {};
   std::string_view signs = mark.signs;
   SignEntry entry;
-  while (next_sign_entry(signs, entry)) add_sign(out, entry);
+  // Older marks counted a sign the sound leaves out as sent; it never was,
+  // so it is not ranked (the mark's totals stay as recorded).
+  while (next_sign_entry(signs, entry)) {
+    if (!morse_left_out(entry.sign)) add_sign(out, entry);
+  }
 }
 
 void end_line(Progress& out) {

@@ -12,6 +12,7 @@ bool next_segment(MorseStream& stream) {
     if (sign.kind != SignKind::sign) return false;
     stream.elements = sign.code;
     stream.word_ends = sign.word_ends;
+    stream.is_group = sign.is_group;
   }
   const MorseTiming& timing = stream.timing;
   char element = *stream.elements++;
@@ -22,7 +23,7 @@ bool next_segment(MorseStream& stream) {
   stream.length = stream.on + gap;
   stream.position = 0;
   stream.phase = 0;
-  stream.ends_group = last && stream.word_ends;
+  stream.ends_group = last && stream.word_ends && stream.is_group;
   stream.group_counted = false;
   return true;
 }
@@ -90,6 +91,7 @@ void morse_stream_start(MorseStream& stream, ByteInput input, TextEncoding encod
   make_tone_shape(stream.shape, sound.sample_rate, sound.tone_hz, stream.timing.edge, sound.volume_db);
   stream.elements = nullptr;
   stream.word_ends = false;
+  stream.is_group = false;
   // The lead-in: a segment of silence.
   stream.tone = false;
   stream.ends_group = false;

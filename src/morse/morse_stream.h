@@ -30,8 +30,9 @@ struct MorseStream {
   MorseSound sound;
   const char* elements;  // the elements of the sign being sent that are still to come
   bool word_ends;        // the sign being sent ends its word
+  bool is_group;         // that word is a group of the practice (not the header)
   bool tone;             // the segment is an element (false for the lead-in)
-  bool ends_group;       // the segment is the last element of a word
+  bool ends_group;       // the segment is the last element of a group
   bool group_counted;
   std::uint32_t on;        // tone samples of the segment (before its fall)
   std::uint32_t length;    // samples of the segment, its gap included

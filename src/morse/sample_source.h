@@ -6,8 +6,8 @@
 struct PlayProgress {
   std::uint64_t samples_done;   // samples handed out so far
   std::uint64_t samples_total;  // samples of the whole text, lead-in included
-  std::uint32_t groups_done;    // groups (words) whose last element has been handed out
-  std::uint32_t groups_total;   // groups (words) in the text
+  std::uint32_t groups_done;    // groups (words, the header aside) whose last element has been handed out
+  std::uint32_t groups_total;   // groups (words, the header aside) in the text
 };
 
 // A pull source of mono signed 16-bit samples at `sample_rate` Hz.

@@ -22,7 +22,7 @@ bool is_blank(const TextItem& item) { return item.kind == TextItemKind::characte
 
 SignKind kind_of(TextItemKind kind) {
   switch (kind) {
-    case TextItemKind::not_utf8: return SignKind::not_utf8;
+    case TextItemKind::not_decoded: return SignKind::not_decoded;
     case TextItemKind::read_failed: return SignKind::read_failed;
     default: return SignKind::end;
   }
@@ -35,14 +35,16 @@ void sign_reader_start(SignReader& reader, ByteInput input, TextEncoding encodin
   reader.has_ahead = false;
   reader.left_out = 0;
   reader.first_left_out = {};
+  reader.first_word = true;
+  reader.header_letters = 0;
 }
 
 SignRead read_sign(SignReader& reader) {
   TextItem item = next_item(reader);
   while (is_blank(item)) item = next_item(reader);
-  if (item.kind != TextItemKind::character) return {kind_of(item.kind), nullptr, true, item};
+  if (item.kind != TextItemKind::character) return {kind_of(item.kind), nullptr, true, false, item};
   const char* code = morse_code(item.code_point);
-  if (code == nullptr) return {SignKind::no_code, nullptr, true, item};
+  if (code == nullptr) return {SignKind::no_code, nullptr, true, false, item};
   // What follows decides the space after the sign: another sign of the same
   // word, or a blank or the end of the text.
   TextItem after = next_item(reader);
@@ -51,7 +53,16 @@ SignRead read_sign(SignReader& reader) {
     reader.ahead = after;
     reader.has_ahead = true;
   }
-  return {SignKind::sign, code, word_ends, item};
+  bool is_group = true;
+  if (reader.first_word) {
+    bool header_letter = item.code_point == HEADER_LETTER || item.code_point == (HEADER_LETTER | 0x20);
+    reader.header_letters = header_letter && reader.header_letters >= 0 ? reader.header_letters + 1 : -1;
+    if (word_ends) {
+      is_group = reader.header_letters != HEADER_LETTERS;
+      reader.first_word = false;
+    }
+  }
+  return {SignKind::sign, code, word_ends, is_group, item};
 }
 
 }  // namespace dorva

@@ -7,20 +7,28 @@
 
 namespace dorva {
 
+// A practice file's header is its first word, VVVVV: it is sent, yet it is
+// no group of the practice, neither counted nor marked.
+inline constexpr char32_t HEADER_LETTER = U'V';
+inline constexpr int HEADER_LETTERS = 5;
+
 struct SignReader {
   TextReader text;
   TextItem ahead;  // an item read past the last sign, taken next
   bool has_ahead;
   std::uint64_t left_out;   // characters left out so far
   TextItem first_left_out;  // the first of them
+  bool first_word;          // the signs read so far are of the text's first word
+  int header_letters;       // its signs while they are all the header's letter; -1 after another
 };
 
-enum class SignKind { sign, end, no_code, not_utf8, read_failed };
+enum class SignKind { sign, end, no_code, not_decoded, read_failed };
 
 struct SignRead {
   SignKind kind;
   const char* code;  // the sign's dots and dashes
   bool word_ends;    // the word ends after this sign
+  bool is_group;     // with word_ends: the word is a group of the practice, not its header
   TextItem item;     // the character (for no_code, the one without a code)
 };
 

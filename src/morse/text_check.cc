@@ -1,59 +1,102 @@
 #include "morse/text_check.h"
 
+#include <cstring>
+
 #include "morse/sign_reader.h"
 
 namespace dorva {
 namespace {
 
-// A character without a code is named in the encoding the whole text is
-// read in, so the rest of a UTF-8 reading must be UTF-8 too.
-bool rest_is_utf8(TextReader& text) {
-  for (;;) {
-    TextItem item = read_text_item(text);
-    if (item.kind == TextItemKind::not_utf8) return false;
-    if (item.kind != TextItemKind::character) return true;
-  }
-}
-
-// The check in one encoding; not_utf8 comes back as its own answer.
+// The check in one encoding, to the end of the text; not_decoded and
+// read_failed come back at once.
 SignKind check_as(TextCheck& check, ByteInput input, TextEncoding encoding, const MorseTiming& timing) {
   SignReader reader;
   sign_reader_start(reader, input, encoding);
-  check.encoding = encoding;
   check.samples = timing.lead_in;
   check.groups = 0;
   check.signs = 0;
+  check.no_codes = 0;
   for (;;) {
     SignRead sign = read_sign(reader);
-    if (sign.kind == SignKind::no_code && encoding == TextEncoding::utf8 && !rest_is_utf8(reader.text)) {
-      return SignKind::not_utf8;
+    check.encoding = reader.text.encoding;  // as a byte-order mark said
+    check.left_out = reader.left_out;
+    check.first_left_out = reader.first_left_out;
+    if (sign.kind == SignKind::no_code) {
+      if (check.no_codes++ == 0) check.no_code = sign.item;
+      continue;
     }
     if (sign.kind != SignKind::sign) {
-      check.no_code = sign.item;
-      check.left_out = reader.left_out;
-      check.first_left_out = reader.first_left_out;
+      if (sign.kind != SignKind::end) check.no_code = sign.item;
       return sign.kind;
     }
     ++check.signs;
     check.samples += sign_samples(timing, sign.code, sign.word_ends);
-    if (sign.word_ends && check.groups < UINT32_MAX) ++check.groups;
+    if (sign.word_ends && sign.is_group && check.groups < UINT32_MAX) ++check.groups;
   }
+}
+
+TextCheckResult result_of(SignKind kind, const TextCheck& check) {
+  switch (kind) {
+    case SignKind::not_decoded: return TextCheckResult::not_decoded;
+    case SignKind::read_failed: return TextCheckResult::read_failed;
+    default: break;
+  }
+  if (check.no_codes > 0) return TextCheckResult::no_code;
+  return check.signs == 0 ? TextCheckResult::nothing_to_send : TextCheckResult::ok;
+}
+
+struct MemoryText {
+  const std::uint8_t* bytes;
+  std::size_t length;
+  std::size_t at;
+};
+
+std::size_t read_memory(void* context, std::uint8_t* out, std::size_t capacity, bool* /*failed*/) {
+  auto& text = *static_cast<MemoryText*>(context);
+  std::size_t count = text.length - text.at < capacity ? text.length - text.at : capacity;
+  if (count > 0) std::memcpy(out, text.bytes + text.at, count);
+  text.at += count;
+  return count;
+}
+
+bool rewind_memory(void* context) {
+  static_cast<MemoryText*>(context)->at = 0;
+  return true;
 }
 
 }  // namespace
 
-TextCheck check_text(ByteInput input, const MorseTiming& timing) {
+TextCheck check_text(ByteInput input, const MorseTiming& timing, EncodingChoice choice) {
   TextCheck check{};
-  SignKind kind = check_as(check, input, TextEncoding::utf8, timing);
-  if (kind == SignKind::not_utf8) {
-    kind = input.rewind(input.context) ? check_as(check, input, TextEncoding::cp437, timing) : SignKind::read_failed;
+  SignKind kind = check_as(check, input, starting_encoding(choice), timing);
+  // Not UTF-8, and not marked as anything else: one byte a character, the
+  // reading under which more characters have a code (code page 437 on a tie).
+  if (choice == EncodingChoice::automatic && kind == SignKind::not_decoded && check.encoding == TextEncoding::utf8) {
+    if (!input.rewind(input.context)) {
+      check.result = TextCheckResult::read_failed;
+      return check;
+    }
+    kind = check_as(check, input, TextEncoding::cp437, timing);
+    if (kind == SignKind::end && check.no_codes > 0) {
+      TextCheck other{};
+      if (!input.rewind(input.context)) {
+        check.result = TextCheckResult::read_failed;
+        return check;
+      }
+      SignKind other_kind = check_as(other, input, TextEncoding::cp1252, timing);
+      if (other_kind != SignKind::end || other.no_codes < check.no_codes) {
+        check = other;
+        kind = other_kind;
+      }
+    }
   }
-  switch (kind) {
-    case SignKind::no_code: check.result = TextCheckResult::no_code; break;
-    case SignKind::read_failed: check.result = TextCheckResult::read_failed; break;
-    default: check.result = check.signs == 0 ? TextCheckResult::nothing_to_send : TextCheckResult::ok;
-  }
+  check.result = result_of(kind, check);
   return check;
+}
+
+TextEncoding sent_text_encoding(const std::uint8_t* bytes, std::size_t length, EncodingChoice choice) {
+  MemoryText text{bytes, length, 0};
+  return check_text(ByteInput{read_memory, rewind_memory, &text}, morse_timing(8000, 20, 20), choice).encoding;
 }
 
 }  // namespace dorva

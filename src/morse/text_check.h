@@ -1,7 +1,9 @@
 // The check of a whole text before its first sample: every character has a
 // code, and the groups and the samples it makes are counted, for the status
-// line and a WAV header. The text is read as UTF-8 and, when that fails, read
-// again as code page 437.
+// line and a WAV header. A text that does not say how it is encoded (by a
+// byte-order mark) is read as UTF-8 and, when that fails, as one byte a
+// character: code page 437, or Windows-1252 when more of its characters have
+// a code that way.
 #pragma once
 
 #include <cstdint>
@@ -11,19 +13,24 @@
 
 namespace dorva {
 
-enum class TextCheckResult { ok, no_code, nothing_to_send, read_failed };
+enum class TextCheckResult { ok, no_code, not_decoded, nothing_to_send, read_failed };
 
 struct TextCheck {
   TextCheckResult result;
   TextEncoding encoding;  // how the text is read
   std::uint64_t samples;  // of the whole text, the lead-in included
-  std::uint32_t groups;   // words with at least one sign
+  std::uint32_t groups;   // words with at least one sign, the header aside
   std::uint64_t signs;
-  TextItem no_code;        // the first character without a code
+  std::uint64_t no_codes;  // characters without a code
+  TextItem no_code;        // the first of them; for not_decoded, where the bytes are
   std::uint64_t left_out;  // characters left out of the sound ('#')
   TextItem first_left_out;
 };
 
-TextCheck check_text(ByteInput input, const MorseTiming& timing);
+TextCheck check_text(ByteInput input, const MorseTiming& timing, EncodingChoice choice);
+
+// The encoding check_text takes for a whole text in memory, the one play
+// would send it in.
+TextEncoding sent_text_encoding(const std::uint8_t* bytes, std::size_t length, EncodingChoice choice);
 
 }  // namespace dorva

@@ -77,11 +77,24 @@ check "thirteen: not passed" "1 13" "$(status) $(json errors)"
 mark --json --no-history --max-errors 13 ESAME copy12+
 check "--max-errors 13: passed" 0 "$(status)"
 
+# A random file's '#' is never sent: a copy of what was heard has no error,
+# and '#' is no character of the mark; one typed in the copy is extra.
+printf 'r\nr1\n' | frozen >/dev/null
+check "a random file made, with its '#'" 1 "$(grep -c '#' R1 | grep -c '[1-9]')"
+tail -n +2 R1 | tr -d '\r#' >heard
+mark --json --no-history R1 heard
+check "the random file as heard: status and errors" "0 0" "$(status) $(json errors)"
+check "the random file as heard: '#' is not in by_character" "[]" \
+  "$(python3 -c 'import json,sys; print([c for c in json.load(open(sys.argv[1]))["by_character"] if c["character"] == "#"])' "$SCRATCH/out")"
+check "the random file as heard: its characters" "$(tail -n +2 R1 | tr -d ' \r\n#' | wc -c)" "$(json characters)"
+mark --json --no-history R1 R1
+check "the random file itself: each '#' extra" "$(tr -cd '#' <R1 | wc -c) 0 0" "$(json extra) $(json wrong) $(json missed)"
+
 # ---- the JSON, read back whole ----
 printf 'ABCDE QQ FGHXJ\n' >copy
 mark --json --no-history three copy
 # The same bytes from every build (a Windows build's line end aside).
-printf '%s\n' '{"characters":15,"errors":8,"wrong":1,"missed":5,"extra":2,"max_errors":0,"passed":false,"groups":[{"sent":"ABCDE","copied":"ABCDE","errors":0},{"sent":"FGHIJ","copied":"FGHXJ","errors":1},{"sent":"KLMNO","copied":null,"errors":5}],"extra_groups":[{"after":1,"copied":"QQ"}],"by_character":[{"character":"A","sent":1,"wrong":0,"missed":0,"taken_for":{}},{"character":"B","sent":1,"wrong":0,"missed":0,"taken_for":{}},{"character":"C","sent":1,"wrong":0,"missed":0,"taken_for":{}},{"character":"D","sent":1,"wrong":0,"missed":0,"taken_for":{}},{"character":"E","sent":1,"wrong":0,"missed":0,"taken_for":{}},{"character":"F","sent":1,"wrong":0,"missed":0,"taken_for":{}},{"character":"G","sent":1,"wrong":0,"missed":0,"taken_for":{}},{"character":"H","sent":1,"wrong":0,"missed":0,"taken_for":{}},{"character":"I","sent":1,"wrong":1,"missed":0,"taken_for":{"X":1}},{"character":"J","sent":1,"wrong":0,"missed":0,"taken_for":{}},{"character":"K","sent":1,"wrong":0,"missed":1,"taken_for":{}},{"character":"L","sent":1,"wrong":0,"missed":1,"taken_for":{}},{"character":"M","sent":1,"wrong":0,"missed":1,"taken_for":{}},{"character":"N","sent":1,"wrong":0,"missed":1,"taken_for":{}},{"character":"O","sent":1,"wrong":0,"missed":1,"taken_for":{}}]}' >expected.json
+printf '%s\n' '{"characters":15,"errors":8,"wrong":1,"missed":5,"extra":2,"max_errors":0,"passed":false,"groups":[{"sent":"ABCDE","copied":"ABCDE","errors":0},{"sent":"FGHIJ","copied":"FGHXJ","errors":1},{"sent":"KLMNO","copied":null,"errors":5}],"extra_groups":[{"after":1,"copied":"QQ"}],"by_character":[{"character":"A","sent":1,"wrong":0,"missed":0,"taken_for":{}},{"character":"B","sent":1,"wrong":0,"missed":0,"taken_for":{}},{"character":"C","sent":1,"wrong":0,"missed":0,"taken_for":{}},{"character":"D","sent":1,"wrong":0,"missed":0,"taken_for":{}},{"character":"E","sent":1,"wrong":0,"missed":0,"taken_for":{}},{"character":"F","sent":1,"wrong":0,"missed":0,"taken_for":{}},{"character":"G","sent":1,"wrong":0,"missed":0,"taken_for":{}},{"character":"H","sent":1,"wrong":0,"missed":0,"taken_for":{}},{"character":"I","sent":1,"wrong":1,"missed":0,"taken_for":{"X":1}},{"character":"J","sent":1,"wrong":0,"missed":0,"taken_for":{}},{"character":"K","sent":1,"wrong":0,"missed":1,"taken_for":{}},{"character":"L","sent":1,"wrong":0,"missed":1,"taken_for":{}},{"character":"M","sent":1,"wrong":0,"missed":1,"taken_for":{}},{"character":"N","sent":1,"wrong":0,"missed":1,"taken_for":{}},{"character":"O","sent":1,"wrong":0,"missed":1,"taken_for":{}}],"encoding":{"file":"utf-8","copy":"utf-8"}}' >expected.json
 check_same "JSON: its bytes" expected.json "$SCRATCH/out"
 check "JSON: json.tool reads it" 0 "$(python3 -m json.tool "$SCRATCH/out" >/dev/null; echo $?)"
 check "JSON: the groups" \
@@ -182,7 +195,35 @@ mark --json --no-history accents copy.utf8
 cp "$SCRATCH/out" utf8.json
 check "UTF-8 copy: no error" 0 "$(json errors)"
 mark --json --no-history accents copy.437
-check_same "code page 437 copy: the same mark" utf8.json "$SCRATCH/out"
+# but_encoding JSON: the mark without the key that says how the texts were read.
+but_encoding() { python3 -c 'import json,sys; m = json.load(open(sys.argv[1])); m.pop("encoding"); print(m)' "$1"; }
+check "code page 437 copy: the same mark" "$(but_encoding utf8.json)" "$(but_encoding "$SCRATCH/out")"
+check "code page 437 copy: read so" "{'file': 'utf-8', 'copy': 'cp437'}" "$(json encoding)"
+
+# Notepad's copies: "ANSI" on an Italian Windows is Windows-1252, "Unicode"
+# (and PowerShell's '>') UTF-16 with a byte-order mark, either end first.
+printf ' VVVVV \r\nPERCH\xc3\x89 \xc3\x88 CITT\xc3\x80 \r\n' >notepad
+printf 'perch\xc9 \xc8 citt\xc0\r\n' >copy.1252
+mark --json --no-history notepad copy.1252
+check "Windows-1252 copy: no error" "0 0" "$(status) $(json errors)"
+check "Windows-1252 copy: read so" "{'file': 'utf-8', 'copy': 'cp1252'}" "$(json encoding)"
+mark --no-history notepad copy.1252
+check "Windows-1252 copy: the sheet says so" "Il file è letto come utf-8, la copia come cp1252." "$(tail -n 1 "$SCRATCH/out")"
+mark --json --no-history --encoding cp437 notepad copy.1252
+check "--encoding cp437: the copy read so, marked wrong" "1 cp437" "$(status) $(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["encoding"]["copy"])' "$SCRATCH/out")"
+for end in le be; do
+  printf 'perch\xc3\xa9 \xc3\xa8 citt\xc3\xa0\r\n' | iconv -f utf-8 -t "utf-16$end" >"copy.16$end"
+  { if [ $end = le ]; then printf '\xff\xfe'; else printf '\xfe\xff'; fi; cat "copy.16$end"; } >"copy.bom$end"
+  mark --json --no-history notepad "copy.bom$end"
+  check "UTF-16 $end copy: no error" "0 0 utf-16$end" \
+    "$(status) $(json errors) $(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["encoding"]["copy"])' "$SCRATCH/out")"
+done
+mark --json --no-history --encoding utf-16 notepad copy.16le
+check "--encoding utf-16: a copy without its mark, no error" "0 0" "$(status) $(json errors)"
+# The limits count characters: a copy of 40000 characters is 80002 bytes in UTF-16.
+python3 -c 'import sys; sys.stdout.buffer.write(("perch\u00e9 \u00e8 citt\u00e0" + " " * 39982).encode("utf-16"))' >copy.long16
+mark --json --no-history notepad copy.long16
+check "a UTF-16 copy of 40000 characters: marked" "0 0" "$(status) $(json errors)"
 # Standard input as the copy.
 "${DORVA_RUN[@]}" check --json --no-history accents - <copy.utf8 | tr -d '\r' >stdin.json
 check_same "COPY '-': the same mark" utf8.json stdin.json
@@ -190,7 +231,7 @@ check_same "COPY '-': the same mark" utf8.json stdin.json
 # ---- trouble: status 2 and one line on standard error ----
 mkdir folder
 printf 'AB\0CD' >binary
-head -c 70000 /dev/zero | tr '\0' 'A' >enormous
+head -c 70000 /dev/zero | tr '\0' ' ' >enormous
 python3 -c 'print(" ".join(["ABCDE"] * 300))' >many
 troubles=(
   "missing three|cannot be read"
@@ -198,7 +239,9 @@ troubles=(
   "folder three|cannot be read"
   "binary three|is not text"
   "three binary|is not text"
-  "three enormous|longer than 65536 bytes"
+  "three enormous|more than 65536 characters"
+  "--encoding latin9 three three|--encoding takes utf-8, utf-16, cp437 or cp1252"
+  "three copy.1252 --encoding utf-8|is not utf-8 text"
   "many three|more than 1024 characters"
   "--bogus three three|unknown option"
   "--max-errors x three three|not a count"

@@ -66,6 +66,25 @@ printf 'abcde fghij klmno' | "${DORVA_RUN[@]}" copy --wpm 60 --no-history \
 check "a long FILE: the heading" "Correzione della copia di «…davvero piuttosto lungo/ESAME» a 60 parole al minuto" \
   "$(tr -d '\r' <"$SCRATCH/out" | head -n 1)"
 
+# A random file's '#' is not sent, so a copy of what was heard has no error.
+printf 'r\nr1\n' | frozen >/dev/null
+heard=$(tail -n +2 R1 | tr -d '\r#' | tr '\n' ' ')
+printf '%s' "$heard" | "${DORVA_RUN[@]}" copy --no-history R1 >"$SCRATCH/out" 2>"$SCRATCH/err"
+check "a random file's copy as heard: passed" 0 "$?"
+check "a random file's copy as heard: no error" 1 "$(tr -d '\r' <"$SCRATCH/out" | grep -c '^Caratteri trasmessi .*, errori 0 ')"
+
+# A copy piped in UTF-16, as PowerShell's pipe may send it, and a FILE that
+# Notepad saved as Windows-1252, played and marked in that reading.
+printf 'abcde fgX\x7fhij klmno' | iconv -f utf-8 -t utf-16 | "${DORVA_RUN[@]}" copy --no-history three >"$SCRATCH/out" 2>"$SCRATCH/err"
+check "a UTF-16 copy piped in: passed" 0 "$?"
+check "a UTF-16 copy piped in: no error" 1 "$(tr -d '\r' <"$SCRATCH/out" | grep -c '^Caratteri trasmessi 15, errori 0 ')"
+printf ' VVVVV \r\nPERCH\xc9 CITT\xc0 \r\n' >ansi
+printf 'perch\xc3\xa9 citt\xc3\xa0' | "${DORVA_RUN[@]}" copy --no-history ansi >"$SCRATCH/out" 2>"$SCRATCH/err"
+check "a Windows-1252 FILE: passed" 0 "$?"
+check "a Windows-1252 FILE: the sheet says so" "Il file è letto come cp1252." "$(tr -d '\r' <"$SCRATCH/out" | tail -n 1)"
+printf 'perch\xc3\xa9 citt\xc3\xa0' | "${DORVA_RUN[@]}" copy --no-history --encoding cp437 ansi >"$SCRATCH/out" 2>"$SCRATCH/err"
+check "--encoding cp437 of a Windows-1252 FILE: not sent" 2 "$?"
+
 # Refusals: status 2 and one line.
 printf 'AB\0CD' >binary
 mkdir -p folder
@@ -76,6 +95,7 @@ refusals=(
   "missing|'missing' cannot be read: No such file or directory"
   "folder|'folder' cannot be read: Is a directory"
   "binary|not a practice file"
+  "--encoding x three|--encoding takes utf-8, utf-16, cp437 or cp1252"
   "--bogus three|unknown option"
   "|FILE is needed"
 )

@@ -60,6 +60,36 @@ else
   skip "unreadable FILE" "no user that file permissions bind"
 fi
 
+# The same text as Notepad saves it (UTF-8, "Unicode" UTF-16 either end
+# first with its mark, "ANSI" Windows-1252) and as dorva writes code page 437:
+# the same samples.
+printf ' VVVVV \r\nperch\xc3\xa9 \xc3\xa8 citt\xc3\xa0\r\n' >in.utf8
+{ printf '\xff\xfe'; iconv -f utf-8 -t utf-16le in.utf8; } >in.utf16le
+{ printf '\xfe\xff'; iconv -f utf-8 -t utf-16be in.utf8; } >in.utf16be
+iconv -f utf-8 -t cp1252 in.utf8 >in.cp1252
+iconv -f utf-8 -t cp437 in.utf8 >in.437
+"${DORVA_RUN[@]}" play --wav in.utf8.wav in.utf8 2>err
+check_status "UTF-8 text" 0 "$?"
+for text in in.utf16le in.utf16be in.cp1252 in.437; do
+  "${DORVA_RUN[@]}" play --wav "$text.wav" "$text" 2>err
+  check_status "$text" 0 "$?"
+  check_same "$text: the samples of the UTF-8 text" in.utf8.wav "$text.wav"
+  rm "$text.wav"
+done
+tail -c +3 in.utf16le >in.nomark
+"${DORVA_RUN[@]}" play --encoding utf-16 --wav in.16.wav in.nomark 2>err
+check_status "--encoding utf-16, no mark" 0 "$?"
+check_same "--encoding utf-16, no mark: the same samples" in.utf8.wav in.16.wav
+rm in.utf8.wav in.16.wav in.utf16le in.utf16be in.437 in.utf8 in.nomark
+run "--encoding utf-8 of a Windows-1252 text" 65 \
+  "in.cp1252, line 2, column 6: the byte E9h begins no utf-8 character; nothing was sent" \
+  --encoding utf-8 --wav kept.wav in.cp1252
+run "--encoding cp437 of a Windows-1252 text" 65 "in.cp1252, line 2, column 6: 'Θ' (byte E9h) has no Morse code" \
+  --encoding=cp437 --wav kept.wav in.cp1252
+run "--encoding of no such name" 2 "--encoding wants utf-8, utf-16, cp437 or cp1252, not 'latin1'" \
+  --encoding latin1 --wav kept.wav in.cp1252
+rm in.cp1252
+
 # Texts that cannot be sent.
 : >in.empty
 run "empty FILE" 65 "in.empty holds no character to send" --wav kept.wav in.empty

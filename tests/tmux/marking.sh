@@ -158,12 +158,13 @@ fi
 if [ -n "$ON_WINE" ]; then
   skip "copy with the sound" "the PulseAudio server is the Linux build's"
 elif pulse_start; then
-  printf 'EEE TT\n' >"$SCRATCH/short"
+  printf ' VVVVV \r\nEEE TT\n' >"$SCRATCH/short"
   RUN_WORDS="$BASE_WORDS$(printf "'%s' " copy --wpm 30 --no-history "$SCRATCH/short")"
   RUN_ENV="XDG_DATA_HOME=$DATA ${PULSE_ENV[*]}" start_dorva 80 25
   RUN_WORDS=$BASE_WORDS
   wait_for 'In trasmissione'
   check "copy with sound: the text is not shown while it plays" 0 "$(screen | grep -c 'EEE')"
+  check "copy with sound: the header is no group" 1 "$(screen | grep -c 'gruppi [0-9] di 2$')"
   keys =eee
   # The end shows once the sound has played out: the wait covers its length
   # (from the WAV of the same text, 16-bit mono at 48000 Hz, rounded up) and

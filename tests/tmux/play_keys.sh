@@ -10,8 +10,12 @@ source "$TESTS_DIR/sound/pulse.bash"
 
 pulse_start || { finish; exit; }
 RUN_ENV="${PULSE_ENV[*]}"
-# 30 groups of 3 s each at 20 wpm.
-for ((i = 0; i < 30; i++)); do printf 'PARIS '; done >"$SCRATCH/text"
+# A practice file's header, which is sent yet is no group, and 30 groups of
+# 3 s each at 20 wpm.
+{
+  printf ' VVVVV \r\n'
+  for ((i = 0; i < 30; i++)); do printf 'PARIS '; done
+} >"$SCRATCH/text"
 RUN_WORDS="$RUN_WORDS play '$SCRATCH/text'"
 
 # The status line's clock: the seconds elapsed it shows, or nothing.

@@ -21,8 +21,8 @@ CopyMark mark;
 
 const MarkCounts& mark_of(const std::string& file, const std::string& copy, int max_errors = -1) {
   auto bytes = [](const std::string& s) { return reinterpret_cast<const std::uint8_t*>(s.data()); };
-  EXPECT_EQ(read_signs(bytes(file), file.size(), MAX_SENT_SIGNS, sent).trouble, ReadTrouble::none);
-  EXPECT_EQ(read_signs(bytes(copy), copy.size(), MAX_COPIED_SIGNS, copied).trouble, ReadTrouble::none);
+  EXPECT_EQ(read_signs(bytes(file), file.size(), TextRole::sent, TextEncoding::utf8, sent), ReadTrouble::none);
+  EXPECT_EQ(read_signs(bytes(copy), copy.size(), TextRole::copied, TextEncoding::utf8, copied), ReadTrouble::none);
   align_copy(sent, copied, work, alignment);
   mark_copy(sent, copied, alignment, max_errors, mark);
   return mark.counts;
@@ -75,6 +75,18 @@ TEST(CopyMark, ATextHoldingTheNotReceivedSign) {
   expect_counts(file, "ABCDE FGHIJ", {1, 0, 0});
   expect_counts(file, "ABDE FGHIJ", {0, 1, 0});
   expect_counts(file, "AB*DE FG*IJ", {0, 1, 0});
+}
+
+// The sound leaves '#' out, so the marking does too: a copy of what was
+// heard is right, the sign is never counted as sent, and a '#' written in
+// the copy is an extra character.
+TEST(CopyMark, ASignLeftOutOfTheSoundIsNeverSent) {
+  const std::string file = " VVVVV \r\n#AB12 C#D E#### # 5.,#? \r\n";
+  EXPECT_EQ(mark_of(file, "AB12 CD E 5.,?").characters, 11);
+  expect_counts(file, "AB12 CD E 5.,?", {0, 0, 0});
+  expect_counts(file, file, {0, 0, 8});
+  expect_counts(file, "AB12 C#D E 5.,?", {0, 0, 1});
+  for (int i = 0; i < mark.character_count; ++i) EXPECT_NE(mark.characters[i].sign, U'#');
 }
 
 TEST(CopyMark, APracticeFileCopiedWithKnownErrors) {

@@ -4,19 +4,57 @@
 
 #include <string>
 
+#include "morse/text_check.h"
+
 namespace dorva {
 namespace {
 
 Signs signs;
+Signs alphabet;  // the sent signs a copy's one-byte reading is chosen by
+TextEncoding taken;
 
-ReadResult read(const std::string& text, int limit = MAX_COPIED_SIGNS) {
-  return read_signs(reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), limit, signs);
+// Reads as check does: a sent text as play would send it, a copy as its
+// bytes and the alphabet decide, unless `choice` names the reading.
+ReadTrouble read(const std::string& text, TextRole role = TextRole::copied,
+                 EncodingChoice choice = EncodingChoice::automatic) {
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+  taken = role == TextRole::sent ? sent_text_encoding(bytes, text.size(), choice)
+                                 : copy_text_encoding(bytes, text.size(), choice, alphabet);
+  return read_signs(bytes, text.size(), role, taken, signs);
+}
+
+void set_alphabet(const std::string& text) {
+  read_signs(reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), TextRole::sent, TextEncoding::utf8,
+             alphabet);
+}
+
+// UTF-8 text as UTF-16, little or big end first, with its byte-order mark.
+std::string utf16(const std::string& utf8, bool little = true) {
+  std::string out = little ? "\xFF\xFE" : "\xFE\xFF";
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(utf8.data());
+  for (std::size_t at = 0; at < utf8.size();) {
+    Decoded c = decode_character(bytes + at, utf8.size() - at, TextEncoding::utf8);
+    at += static_cast<std::size_t>(c.length);
+    std::uint32_t units[2] = {c.code_point, 0};
+    int count = 1;
+    if (c.code_point >= 0x10000) {
+      units[0] = 0xD800 + ((c.code_point - 0x10000) >> 10);
+      units[1] = 0xDC00 + ((c.code_point - 0x10000) & 0x3FF);
+      count = 2;
+    }
+    for (int i = 0; i < count; ++i) {
+      char low = static_cast<char>(units[i] & 0xFF);
+      char high = static_cast<char>(units[i] >> 8);
+      out += little ? std::string{low, high} : std::string{high, low};
+    }
+  }
+  return out;
 }
 
 // The signs read back as groups split by '|', code points past ASCII as \u escapes.
-std::string groups_of(const std::string& text) {
-  ReadResult result = read(text);
-  EXPECT_EQ(result.trouble, ReadTrouble::none) << text;
+std::string groups_of(const std::string& text, TextRole role = TextRole::copied,
+                      EncodingChoice choice = EncodingChoice::automatic) {
+  EXPECT_EQ(read(text, role, choice), ReadTrouble::none) << text;
   std::string out;
   for (int i = 0; i < signs.count; ++i) {
     if (i > 0 && signs.group[i] != signs.group[i - 1]) out += '|';
@@ -63,22 +101,124 @@ TEST(CopyReader, GroupsAreSplitByAnyBlanksAndLineEnds) {
   for (const Case& c : cases) EXPECT_EQ(groups_of(c.text), c.groups) << c.text;
 }
 
+// A sent text loses what the sound leaves out, and a group of nothing else
+// is no group; a copy keeps every sign it holds.
+TEST(CopyReader, ASentTextKeepsOnlyTheSignsThatAreSent) {
+  EXPECT_EQ(groups_of("#AB C#D # ## E#", TextRole::sent), "AB|CD|E");
+  EXPECT_EQ(groups_of("VV#VVV ABC", TextRole::sent), "ABC");
+  EXPECT_EQ(groups_of("#AB C#D # E", TextRole::copied), "#AB|C#D|#|E");
+}
+
 TEST(CopyReader, UtfEightAndCodePage437OfTheSameTextReadTheSame) {
   EXPECT_EQ(groups_of("\xC3\xA0\xC3\xB6 \xC3\xB1"), groups_of("\x85\x94 \xA4"));
-  EXPECT_TRUE(read("\xC3\xA0").utf8);
-  EXPECT_FALSE(read("\x85").utf8);
+  read("\xC3\xA0");
+  EXPECT_EQ(taken, TextEncoding::utf8);
+  read("\x85");
+  EXPECT_EQ(taken, TextEncoding::cp437);
+}
+
+// Notepad's "Unicode" and PowerShell's '>' write UTF-16 with a byte-order
+// mark: read as the same text in UTF-8, characters beyond the first plane
+// included; a cut or unpaired unit is refused.
+TEST(CopyReader, UtfSixteenIsReadByItsByteOrderMark) {
+  const std::string text = " VVVVV \r\nPERCH\xC3\x89 citt\xC3\xA0 \xF0\x9F\x98\x80\r\n";
+  const std::string expected = groups_of(text);
+  for (TextRole role : {TextRole::sent, TextRole::copied}) {
+    EXPECT_EQ(groups_of(utf16(text), role), expected);
+    EXPECT_EQ(taken, TextEncoding::utf16le);
+    EXPECT_EQ(groups_of(utf16(text, false), role), expected);
+    EXPECT_EQ(taken, TextEncoding::utf16be);
+  }
+  // Named, it reads a text without a mark too, little end first.
+  EXPECT_EQ(groups_of(utf16(text).substr(2), TextRole::copied, EncodingChoice::utf16), expected);
+  EXPECT_EQ(read(utf16("AB") + "C"), ReadTrouble::not_decoded);
+  EXPECT_EQ(read(std::string("\xFF\xFE\x41\x00\x00\xD8\x42\x00", 8)), ReadTrouble::not_decoded);
+}
+
+// A copy that is not UTF-8 is read one byte a character, as code page 437
+// or as Windows-1252, whichever makes more of its characters signs of the
+// file: Notepad's "ANSI" on an Italian Windows is 1252, dorva's own files
+// code page 437.
+TEST(CopyReader, AnEightBitCopyIsReadAsTheFilesAlphabetSays) {
+  set_alphabet(
+      "PERCH\xC3\x89 \xC3\x88 CITT\xC3\x80 \xC3\x87"
+      "A");
+  struct Case {
+    const char* copy;
+    TextEncoding encoding;
+    const char* groups;
+  } cases[] = {
+      {"perch\xC9 \xC8 citt\xC0", TextEncoding::cp1252, "PERCH\\u00C9|\\u00C8|CITT\\u00C0"},
+      {"PERCH\xC9 \xC8", TextEncoding::cp1252, "PERCH\\u00C9|\\u00C8"},
+      {"perch\x82 citt\x85", TextEncoding::cp437, "PERCH\\u00C9|CITT\\u00C0"},
+      {"\x80"
+       "a",
+       TextEncoding::cp437, "\\u00C7A"},                   // Ç in code page 437, € in 1252
+      {"perch\xF5", TextEncoding::cp437, "PERCH\\u2321"},  // neither: a tie, code page 437
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(groups_of(c.copy), c.groups) << c.copy;
+    EXPECT_EQ(taken, c.encoding) << c.copy;
+  }
+  // --encoding names the reading, whatever the alphabet says.
+  EXPECT_EQ(groups_of("perch\xC9", TextRole::copied, EncodingChoice::cp437), "PERCH\\u2554");
+  EXPECT_EQ(read("perch\xC9", TextRole::copied, EncodingChoice::utf8), ReadTrouble::not_decoded);
+  set_alphabet("");
+}
+
+// A sent text that is not UTF-8 is read as play would send it: the
+// reading under which more of its characters have a code.
+TEST(CopyReader, AnEightBitFileIsReadAsPlaySendsIt) {
+  EXPECT_EQ(groups_of("\x8A\x90", TextRole::sent), "\\u00C8\\u00C9");
+  EXPECT_EQ(taken, TextEncoding::cp437);
+  EXPECT_EQ(groups_of("\xE8\xC9", TextRole::sent), "\\u00C8\\u00C9");
+  EXPECT_EQ(taken, TextEncoding::cp1252);
+}
+
+// A copy piped into dorva copy is read as the keys typed it, in any encoding.
+TEST(CopyReader, ATypedCopyTakesItsKeys) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"abcde fgXij\x7F\x7F\x7Fhij", "ABCDE|FGHIJ"},
+      {"abcde zzz\x1B"
+       "fghij\rklmno",
+       "ABCDE|FGHIJ|KLMNO"},
+      {"abcde\x04 fghij", "ABCDE"},
+      {"ab \x08\x08"
+       "cd",
+       "AB|CD"},                    // Backspace after a blank takes nothing back
+      {"ab\x08\x08\x08 cd", "CD"},  // nor once the group is gone
+      {"ab\x01"
+       "c",
+       "ABC"},
+      {"perch\xC3\xA9\x08\xC3\xA8", "PERCH\\u00C8"},  // a whole character goes
+  };
+  for (const auto& [typed, groups] : cases) {
+    EXPECT_EQ(groups_of(typed, TextRole::typed), groups) << typed;
+    EXPECT_EQ(groups_of(utf16(typed), TextRole::typed), groups) << typed;
+  }
 }
 
 TEST(CopyReader, ControlBytesAndTooManySignsAreRefused) {
-  EXPECT_EQ(read(std::string("AB\0CD", 5)).trouble, ReadTrouble::not_text);
-  EXPECT_EQ(read("AB\x1B[0m").trouble, ReadTrouble::not_text);
-  EXPECT_EQ(read("AB\x7F").trouble, ReadTrouble::not_text);
-  EXPECT_EQ(read("\xC2\x85").trouble, ReadTrouble::not_text);  // C1 control in UTF-8
-  EXPECT_EQ(read("ABCDE", 5).trouble, ReadTrouble::none);
-  EXPECT_EQ(read("ABCDEF", 5).trouble, ReadTrouble::too_long);
-  // Blanks do not count towards the limit, but the bytes do.
-  EXPECT_EQ(read(std::string(60000, ' ') + "ABCDE", 5).trouble, ReadTrouble::none);
-  EXPECT_EQ(read(std::string(MAX_TEXT_BYTES + 1, ' ')).trouble, ReadTrouble::too_long);
+  EXPECT_EQ(read(std::string("AB\0CD", 5)), ReadTrouble::not_text);
+  EXPECT_EQ(read("AB\x1B[0m"), ReadTrouble::not_text);
+  EXPECT_EQ(read("AB\x7F"), ReadTrouble::not_text);
+  EXPECT_EQ(read("\xC2\x85"), ReadTrouble::not_text);  // C1 control in UTF-8
+  EXPECT_EQ(read(utf16("AB") + std::string("\0\0", 2)), ReadTrouble::not_text);
+  EXPECT_EQ(read(std::string(MAX_SENT_SIGNS, 'A'), TextRole::sent), ReadTrouble::none);
+  EXPECT_EQ(read(std::string(MAX_SENT_SIGNS + 1, 'A'), TextRole::sent), ReadTrouble::too_long);
+  EXPECT_EQ(read(std::string(MAX_SENT_SIGNS + 1, 'A')), ReadTrouble::none);
+  EXPECT_EQ(read(std::string(MAX_COPIED_SIGNS + 1, 'A')), ReadTrouble::too_long);
+  // Blanks do not count towards the signs' limit, but the characters do,
+  // however many bytes each takes.
+  EXPECT_EQ(read(std::string(60000, ' ') + std::string(MAX_SENT_SIGNS, 'A'), TextRole::sent), ReadTrouble::none);
+  const std::string blanks(MAX_TEXT_CHARACTERS - 5, ' ');
+  EXPECT_EQ(read(utf16(blanks + "ABCDE")), ReadTrouble::none);
+  EXPECT_EQ(read(utf16(blanks + "ABCDEF")), ReadTrouble::too_large);
+  std::string no_break_spaces;
+  for (std::size_t i = 0; i < MAX_TEXT_CHARACTERS; ++i) no_break_spaces += "\xC2\xA0";
+  EXPECT_EQ(read(no_break_spaces), ReadTrouble::none);
+  EXPECT_EQ(read(no_break_spaces + " "), ReadTrouble::too_large);
+  EXPECT_EQ(read(std::string(MAX_TEXT_BYTES + 1, ' ')), ReadTrouble::too_large);
 }
 
 }  // namespace

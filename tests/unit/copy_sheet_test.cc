@@ -21,8 +21,8 @@ char sheet_bytes[1 << 18];
 
 std::string sheet_of(const std::string& file, const std::string& copy, bool highlight) {
   auto bytes = [](const std::string& s) { return reinterpret_cast<const std::uint8_t*>(s.data()); };
-  read_signs(bytes(file), file.size(), MAX_SENT_SIGNS, sent);
-  read_signs(bytes(copy), copy.size(), MAX_COPIED_SIGNS, copied);
+  read_signs(bytes(file), file.size(), TextRole::sent, TextEncoding::utf8, sent);
+  read_signs(bytes(copy), copy.size(), TextRole::copied, TextEncoding::utf8, copied);
   align_copy(sent, copied, work, alignment);
   mark_copy(sent, copied, alignment, -1, mark);
   TextOut out{sheet_bytes, sizeof sheet_bytes};

@@ -25,7 +25,7 @@ struct Sound {
 Sound sound_of(const std::string& text, const MorseSound& sound, std::size_t buffer = 1000) {
   MemoryBytes bytes{text, 7};
   MorseTiming timing = morse_timing(sound.sample_rate, sound.wpm, sound.effective_wpm);
-  Sound out{{}, check_text(bytes.input(), timing)};
+  Sound out{{}, check_text(bytes.input(), timing, EncodingChoice::automatic)};
   bytes.position = 0;
   auto stream = std::make_unique<MorseStream>();
   morse_stream_start(*stream, bytes.input(), out.check.encoding, sound, out.check.samples, out.check.groups);
@@ -43,6 +43,19 @@ TEST(MorseStream, MakesExactlyTheSamplesTheCheckCounted) {
   for (std::size_t buffer : {1u, 333u, 4096u}) {
     Sound sound = sound_of(" VVVVV \r\nPARIS 73 ?!\r\n", {8000, 20, 13, 700, 20}, buffer);
     EXPECT_EQ(sound.samples.size(), sound.check.samples) << buffer;
+    EXPECT_EQ(sound.check.groups, 3u) << buffer;  // the header is sent, yet is no group
+  }
+}
+
+// A text in UTF-16 (its mark read, not sent), in Windows-1252 and in code
+// page 437 sounds as the same text in UTF-8.
+TEST(MorseStream, EveryEncodingOfATextSoundsTheSame) {
+  const MorseSound setting{8000, 25, 25, 600, 20};
+  std::vector<std::int16_t> utf8 = sound_of("perch\xC3\xA9 \xC3\xA8", setting).samples;
+  const std::string utf16le("\xFF\xFEp\0e\0r\0c\0h\0\xE9\0 \0\xE8\0", 18);
+  const std::string utf16be("\xFE\xFF\0p\0e\0r\0c\0h\0\xE9\0 \0\xE8", 18);
+  for (const std::string& text : {utf16le, utf16be, std::string("perch\xE9 \xE8"), std::string("perch\x82 \x8A")}) {
+    EXPECT_EQ(sound_of(text, setting).samples, utf8);
   }
 }
 

@@ -22,6 +22,7 @@ TEST(PlayOptions, DefaultsAndEveryForm) {
   EXPECT_EQ(plain.options.volume_db, 20u);
   EXPECT_EQ(plain.options.wav, nullptr);
   EXPECT_STREQ(plain.options.file, "ESAME");
+  EXPECT_EQ(plain.options.encoding, EncodingChoice::automatic);
 
   PlayArguments all = parse({"--wpm=25", "--farnsworth", "15", "-", "--tone=1500", "--volume", "0", "--wav", "-"});
   ASSERT_EQ(all.parse, PlayParse::run) << all.message;
@@ -37,6 +38,8 @@ TEST(PlayOptions, DefaultsAndEveryForm) {
   ASSERT_EQ(dashed.parse, PlayParse::run);
   EXPECT_STREQ(dashed.options.file, "--wpm");
   EXPECT_EQ(parse({"--wpm", "0030", "a"}).options.wpm, 30u);
+  EXPECT_EQ(parse({"--encoding", "UTF-16", "a"}).options.encoding, EncodingChoice::utf16);
+  EXPECT_EQ(parse({"--encoding=cp1252", "a"}).options.encoding, EncodingChoice::cp1252);
   EXPECT_EQ(parse({"x", "--help"}).parse, PlayParse::help);
   EXPECT_EQ(parse({"-h"}).parse, PlayParse::help);
 }
@@ -58,6 +61,8 @@ TEST(PlayOptions, RefusalsNameWhatIsWrong) {
       {{"a", "--tone"}, "--tone wants a value"},
       {{"--wav=", "a"}, "--wav wants a file name"},
       {{"--wpmx", "a"}, "unknown option '--wpmx'"},
+      {{"--encoding", "utf8x", "a"}, "--encoding wants utf-8, utf-16, cp437 or cp1252, not 'utf8x'"},
+      {{"a", "--encoding"}, "--encoding wants a value"},
       {{"-x", "a"}, "unknown option '-x'"},
       {{"--wav\x1b", "a"}, "unknown option '--wav?'"},
   };

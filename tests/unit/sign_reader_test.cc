@@ -20,7 +20,7 @@ std::string signs_of(const std::string& text, TextEncoding encoding, std::size_t
     SignRead sign = read_sign(reader);
     if (sign.kind != SignKind::sign) {
       if (sign.kind == SignKind::no_code) out += "?";
-      if (sign.kind == SignKind::not_utf8) out += "!";
+      if (sign.kind == SignKind::not_decoded) out += "!";
       return out;
     }
     out += sign.code;

@@ -19,7 +19,7 @@ struct Checked {
 Checked check_of(const std::string& text, std::size_t piece = 4096) {
   MemoryBytes bytes{text, piece};
   MorseTiming timing = morse_timing(48000, 20, 20);
-  TextCheck check = check_text(bytes.input(), timing);
+  TextCheck check = check_text(bytes.input(), timing, EncodingChoice::automatic);
   return {check, bytes.rewinds};
 }
 
@@ -27,7 +27,7 @@ TEST(TextCheck, CountsGroupsAndSamples) {
   Checked checked = check_of(" VVVVV \r\nEE T\r\n");
   ASSERT_EQ(checked.check.result, TextCheckResult::ok);
   EXPECT_EQ(checked.check.encoding, TextEncoding::utf8);
-  EXPECT_EQ(checked.check.groups, 3u);
+  EXPECT_EQ(checked.check.groups, 2u);  // the header is sent, yet is no group
   EXPECT_EQ(checked.check.signs, 8u);
   // 5 V (4 elements: 6 dots of tone, 3 gaps, then the sign gap or the word
   // gap), EE (2 dots, a sign gap, the word gap), T (3 dots and the word gap),
@@ -40,14 +40,69 @@ TEST(TextCheck, CountsGroupsAndSamples) {
   EXPECT_EQ(checked.rewinds, 0);
 }
 
+// Only a first word of five V is the header; any other word is a group.
+TEST(TextCheck, OnlyTheFirstWordVvvvvIsTheHeader) {
+  const std::pair<const char*, std::uint32_t> cases[] = {
+      {"vvvvv ab", 1}, {"#VV#VVV ab", 1}, {"VVVV ab", 2}, {"VVVVVV ab", 2},
+      {"VVVVE ab", 2}, {"ab VVVVV", 2},   {"VVVVV", 0},   {"VVVVV VVVVV", 1},
+  };
+  for (const auto& [text, groups] : cases) EXPECT_EQ(check_of(text).check.groups, groups) << text;
+}
+
 TEST(TextCheck, ATextThatIsNotUtf8IsReadAgainAsCodePage437) {
   // è É in code page 437, after a UTF-8 é: the whole text is code page 437.
   Checked checked = check_of("\xC3\xA9 x \x8A\x90", 1);
-  EXPECT_EQ(checked.rewinds, 1);
   EXPECT_EQ(checked.check.encoding, TextEncoding::cp437);
-  // C3h is a frame corner there, without a code.
+  // C3h is a frame corner there, without a code (and Windows-1252 fares
+  // worse: Ã, ©, Š and an unassigned byte).
+  EXPECT_EQ(checked.rewinds, 2);
   ASSERT_EQ(checked.check.result, TextCheckResult::no_code);
   EXPECT_EQ(checked.check.no_code.byte, 0xC3);
+  EXPECT_EQ(check_of("\x8A\x90 x").rewinds, 1);  // all sent as code page 437: no third reading
+}
+
+// Notepad's "ANSI" on a Western Windows: È and É are E8h and E9h in
+// Windows-1252, two signs without a code in code page 437.
+TEST(TextCheck, ATextWithMoreCodesInWindows1252IsReadSo) {
+  Checked checked = check_of("perch\xC9 \xE8 x", 3);
+  ASSERT_EQ(checked.check.result, TextCheckResult::ok);
+  EXPECT_EQ(checked.check.encoding, TextEncoding::cp1252);
+  EXPECT_EQ(checked.check.signs, 8u);
+  // A character that neither reading sends is named as code page 437 has it.
+  Checked neither = check_of("\xC8 \xA4 \x81");
+  ASSERT_EQ(neither.check.result, TextCheckResult::no_code);
+  EXPECT_EQ(neither.check.encoding, TextEncoding::cp437);
+}
+
+// A text with a UTF-16 byte-order mark is read as UTF-16 whatever the
+// choice, but a one-byte reading; a text named as UTF-8 that is not is
+// refused where its bytes stop being UTF-8.
+TEST(TextCheck, UtfSixteenAndANamedEncoding) {
+  const std::string little("\xFF\xFE \0V\0V\0V\0V\0V\0\r\0\n\0E\0\xC8\0 \0T\0", 26);
+  const std::string big("\xFE\xFF\0 \0V\0V\0V\0V\0V\0\r\0\n\0E\0\xC8\0 \0T", 26);
+  Checked utf8 = check_of(" VVVVV\r\nE\xC3\x88 T");
+  for (const std::string& text : {little, big}) {
+    for (EncodingChoice choice : {EncodingChoice::automatic, EncodingChoice::utf8, EncodingChoice::utf16}) {
+      MemoryBytes bytes{text, 3};
+      TextCheck check = check_text(bytes.input(), morse_timing(48000, 20, 20), choice);
+      ASSERT_EQ(check.result, TextCheckResult::ok);
+      EXPECT_EQ(check.encoding, text == little ? TextEncoding::utf16le : TextEncoding::utf16be);
+      EXPECT_EQ(check.samples, utf8.check.samples);
+      EXPECT_EQ(check.groups, utf8.check.groups);
+    }
+  }
+  MemoryBytes odd{little + "x"};
+  EXPECT_EQ(check_text(odd.input(), morse_timing(48000, 20, 20), EncodingChoice::automatic).result,
+            TextCheckResult::not_decoded);
+  MemoryBytes named{"ab\r\ncd\x8A"};
+  TextCheck check = check_text(named.input(), morse_timing(48000, 20, 20), EncodingChoice::utf8);
+  ASSERT_EQ(check.result, TextCheckResult::not_decoded);
+  EXPECT_EQ(check.no_code.line, 2u);
+  EXPECT_EQ(check.no_code.column, 3u);
+  EXPECT_EQ(check.no_code.byte, 0x8A);
+  MemoryBytes forced{"\xE8"};
+  EXPECT_EQ(check_text(forced.input(), morse_timing(48000, 20, 20), EncodingChoice::cp437).result,
+            TextCheckResult::no_code);
 }
 
 TEST(TextCheck, NamesTheFirstCharacterWithoutCodeAndWhereItIs) {
@@ -71,7 +126,8 @@ TEST(TextCheck, NothingToSendAndAFailedRead) {
   EXPECT_EQ(counted.check.first_left_out.column, 3u);
   MemoryBytes failing{"abc"};
   failing.fail_at_end = true;
-  EXPECT_EQ(check_text(failing.input(), morse_timing(48000, 20, 20)).result, TextCheckResult::read_failed);
+  EXPECT_EQ(check_text(failing.input(), morse_timing(48000, 20, 20), EncodingChoice::automatic).result,
+            TextCheckResult::read_failed);
 }
 
 }  // namespace
