@@ -70,8 +70,8 @@ void mark_largest_copy(benchmark::State& state) {
   const std::string copy = letters(MAX_COPIED_SIGNS, 2);
   auto bytes = [](const std::string& s) { return reinterpret_cast<const std::uint8_t*>(s.data()); };
   for (auto _ : state) {
-    read_signs(bytes(file), file.size(), MAX_SENT_SIGNS, work.sent);
-    read_signs(bytes(copy), copy.size(), MAX_COPIED_SIGNS, work.copied);
+    read_signs(bytes(file), file.size(), TextRole::sent, TextEncoding::utf8, work.sent);
+    read_signs(bytes(copy), copy.size(), TextRole::copied, TextEncoding::utf8, work.copied);
     mark_signs(work, -1);
     benchmark::DoNotOptimize(work.mark.counts.errors);
   }
