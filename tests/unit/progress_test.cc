@@ -87,6 +87,7 @@ TEST(Progress, ALongHistoryIsReadWhole) {
   EXPECT_EQ(progress.signs[0].sign, U'F');
   EXPECT_EQ(progress.signs[0].sent, 36000LL * 20);
   EXPECT_EQ(recent_mark(progress, RECENT_MARKS - 1).errors, 35999 % 20);
+}
 
 // Marks made before '#' was left out of the marking counted it as sent:
 // it is not ranked, and the mark's own totals stay as they were recorded.
@@ -94,11 +95,11 @@ TEST(Progress, ASignLeftOutOfTheSoundIsNotRanked) {
   static Progress progress;
   std::string history =
       line_of("2026-12-20T10:00:00", 60, 30, "#:30:30 H:30:0") + line_of("2026-12-21T10:00:00", 40, 0, "H:40:0");
-  read_progress(history, false, progress);
-  ASSERT_EQ(progress.sign_count, 1);
+  read_progress(history, progress);
+  ASSERT_EQ(progress.ranked, 1);
   EXPECT_EQ(progress.signs[0].sign, U'H');
-  EXPECT_EQ(progress.recent[0].characters, 60);
-  EXPECT_EQ(progress.recent[0].errors, 30);
+  EXPECT_EQ(recent_mark(progress, 0).characters, 60);
+  EXPECT_EQ(recent_mark(progress, 0).errors, 30);
   char bytes[8];
   TextOut set{bytes, sizeof bytes};
   put_learning_set(progress, set);
