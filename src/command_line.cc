@@ -95,6 +95,35 @@ constexpr Command COMMANDS[] = {
     {"copy", run_copy},
 };
 
+// A command's name in any letter case: `dorva PLAY` is `dorva play`. Only
+// ASCII letters fold, whatever the locale.
+bool names_command(const char* word, const char* name) {
+  for (; *name != '\0'; ++word, ++name) {
+    char letter = *word >= 'A' && *word <= 'Z' ? static_cast<char>(*word - 'A' + 'a') : *word;
+    if (letter != *name) return false;
+  }
+  return *word == '\0';
+}
+
+// The system's help switch among a command's words, where the system has one:
+// on Windows `dorva play /?` is `dorva play --help`, wherever the switch stands
+// (no Windows file can be called "/?").
+bool asks_system_help(int argc, const char* const* words) {
+  if (SYSTEM_HELP_SWITCH == nullptr) return false;
+  for (int index = 1; index < argc; ++index) {
+    if (std::strcmp(words[index], SYSTEM_HELP_SWITCH) == 0) return true;
+  }
+  return false;
+}
+
+int run_command(const Command& command, int argc, const char* const* words) {
+  if (asks_system_help(argc, words)) {
+    const char* const help[] = {command.name, "--help", nullptr};
+    return command.run(2, help);
+  }
+  return command.run(argc, words);
+}
+
 bool is_help(const char* word) {
   return std::strcmp(word, "--help") == 0 || std::strcmp(word, "-h") == 0 ||
          (SYSTEM_HELP_SWITCH != nullptr && std::strcmp(word, SYSTEM_HELP_SWITCH) == 0);
@@ -107,7 +136,7 @@ std::optional<int> answer_arguments(int argc, const char* const* argv, DialogueS
   const char* first = argv[1];
   for (const Command& command : COMMANDS) {
     // The commands name files: their words are UTF-8 on every system.
-    if (std::strcmp(first, command.name) == 0) return command.run(argc - 1, command_arguments(argc, argv) + 1);
+    if (names_command(first, command.name)) return run_command(command, argc - 1, command_arguments(argc, argv) + 1);
   }
   bool help = is_help(first);
   bool version = std::strcmp(first, "--version") == 0;
