@@ -147,7 +147,7 @@ std::optional<int> answer_arguments(int argc, const char* const* argv, DialogueS
     start.from_desktop_menu = true;
     return std::nullopt;
   }
-  return help ? print(USAGE, MANUAL_LINE) : print(VERSION);
+  return help ? print(USAGE, manual_line()) : print(VERSION);
 }
 
 }  // namespace dorva

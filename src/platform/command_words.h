@@ -10,8 +10,10 @@ namespace dorva {
 // The system's own spelling of --help ("/?" on Windows), or null.
 extern const char* const SYSTEM_HELP_SWITCH;
 
-// The usage's last line: where the whole manual is, with its line break.
-extern const char* const MANUAL_LINE;
+// The usage's last lines: where the whole manual is, with the line break.
+// On Windows it names the folder dorva.exe runs from, where the manual is
+// installed or unpacked beside it.
+const char* manual_line();
 
 // Argument `index` as the user typed it, in UTF-8. On Windows argv holds the
 // ANSI code page, which has no room for most characters: the argument is

@@ -6,7 +6,7 @@ namespace dorva {
 
 const char* const SYSTEM_HELP_SWITCH = nullptr;
 
-const char* const MANUAL_LINE = "The whole dialogue, the file names and the error codes: man dorva\n";
+const char* manual_line() { return "The whole dialogue, the file names and the error codes: man dorva\n"; }
 
 // The terminal and the locale agree on what argv holds; its bytes go back
 // as they came.

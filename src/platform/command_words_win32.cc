@@ -1,3 +1,6 @@
+#include <cstring>
+#include <cwchar>
+
 #include "platform/command_words.h"
 #include "platform/system_win32.h"
 // After <windows.h>, which it needs.
@@ -33,9 +36,34 @@ void write_all(HANDLE handle, const char* bytes, DWORD size) {
 
 const char* const SYSTEM_HELP_SWITCH = "/?";
 
-const char* const MANUAL_LINE =
-    "The whole dialogue, the file names and the error codes: dorva.txt, beside\n"
-    "dorva.exe (C:\\Program Files\\dorva when installed)\n";
+const char* manual_line() {
+  static char line[ARGUMENT_BYTES];
+  constexpr char HEAD[] = "The whole dialogue, the file names and the error codes: dorva.txt, beside\ndorva.exe";
+  std::memcpy(line, HEAD, sizeof HEAD);
+  // The folder of the program that runs: Program Files, the user's own
+  // Programs or wherever the ZIP was unpacked. In the console's code page on
+  // the console (a character it lacks shows as '?'), else in UTF-8.
+  static wchar_t module[32768];
+  DWORD units = GetModuleFileNameW(nullptr, module, sizeof module / sizeof module[0]);
+  wchar_t* last = units > 0 && units < sizeof module / sizeof module[0] ? std::wcsrchr(module, L'\\') : nullptr;
+  if (last == nullptr) return std::strcat(line, "\n");
+  *last = L'\0';
+  DWORD mode = 0;
+  UINT page = GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) ? GetConsoleOutputCP() : CP_UTF8;
+  std::size_t at = sizeof HEAD - 1;
+  std::memcpy(line + at, " in ", 4);
+  at += 4;
+  int size =
+      WideCharToMultiByte(page, 0, module, -1, line + at, static_cast<int>(sizeof line - at - 2), nullptr, nullptr);
+  if (size <= 0) {
+    line[sizeof HEAD - 1] = '\0';
+    return std::strcat(line, "\n");
+  }
+  at += static_cast<std::size_t>(size) - 1;
+  line[at] = '\n';
+  line[at + 1] = '\0';
+  return line;
+}
 
 const char* typed_argument(int index, const char* const* argv) {
   int count = 0;
