@@ -7,7 +7,9 @@
 #include "commands/copy.h"
 #include "commands/play.h"
 #include "commands/stats.h"
+#include "platform/closing_key.h"
 #include "platform/command_words.h"
+#include "platform/cp437.h"
 #include "platform/process.h"
 
 namespace dorva {
@@ -40,7 +42,7 @@ constexpr char USAGE[] =
     "      --version  show the version and exit\n"
     "      --desktop  as started from the desktop's menu: work in the folder dorva\n"
     "                 of the documents folder, made when missing, and wait for a\n"
-    "                 key after the summary\n"
+    "                 key after the summary (C: dorva copy of the file at once)\n"
     "\n"
     "Exit status: 0 file written, 2 bad argument, 130 break key, else an error code.\n";
 
@@ -148,6 +150,38 @@ std::optional<int> answer_arguments(int argc, const char* const* argv, DialogueS
     return std::nullopt;
   }
   return help ? print(USAGE, manual_line()) : print(VERSION);
+}
+
+int copy_written_file(Text dos_path, const char* listed_name) {
+  // Below the current directory, in UTF-8 with the host's separator.
+  static char name[4096];
+  std::size_t at = 0;
+  if (dos_path.size() > 3) dos_path.remove_prefix(3);  // past "C:\"
+  // A name that would read as an option is taken from the current directory.
+  char first = *listed_name != '\0' ? *listed_name : dos_path.empty() ? '\0' : dos_path.front();
+  if (first == '-') {
+    name[at++] = '.';
+    name[at++] = HOST_PATH_SEPARATOR;
+  }
+  if (*listed_name != '\0') {
+    for (; *listed_name != '\0' && at + 1 < sizeof name; ++listed_name) name[at++] = *listed_name;
+  } else {
+    for (char byte : dos_path) {
+      Text character =
+          byte == '\\' ? Text(&HOST_PATH_SEPARATOR, 1) : cp437_character_utf8(static_cast<std::uint8_t>(byte));
+      if (at + character.size() >= sizeof name) break;
+      std::memcpy(name + at, character.data(), character.size());
+      at += character.size();
+    }
+  }
+  name[at] = '\0';
+  const char* const words[] = {"copy", name, nullptr};
+  continue_as_command(words);
+  write_error_text("dorva: 'dorva copy' could not be started for ");
+  write_error_text(name);
+  write_error_text("\n");
+  wait_for_closing_key("Premere un tasto per tornare al sistema");
+  return STATUS_BAD_ARGUMENT;
 }
 
 }  // namespace dorva
