@@ -157,7 +157,8 @@ int copy_written_file(Text dos_path, const char* listed_name) {
   static char name[4096];
   std::size_t at = 0;
   if (dos_path.size() > 3) dos_path.remove_prefix(3);  // past "C:\"
-  // A name that would read as an option is taken from the current directory.
+  // A name that would read as an option goes with the current directory
+  // before it ("./-X").
   char first = *listed_name != '\0' ? *listed_name : dos_path.empty() ? '\0' : dos_path.front();
   if (first == '-') {
     name[at++] = '.';

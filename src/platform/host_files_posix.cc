@@ -206,13 +206,13 @@ HostFailure enter_directory(int directory, Text component, int& next) {
 }
 
 // The path of an open descriptor's file, from its link in /proc/self/fd.
-bool path_of_descriptor(int fd, char* path, std::size_t size) {
-  char link[32];
-  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-  ssize_t length = readlink(link, path, size - 1);
+bool path_of_descriptor(int fd, char* target, std::size_t size) {
+  char entry[32];
+  std::snprintf(entry, sizeof entry, "/proc/self/fd/%d", fd);
+  ssize_t length = readlink(entry, target, size - 1);
   if (length <= 0 || static_cast<std::size_t>(length) >= size - 1) return false;
-  path[length] = '\0';
-  return path[0] == '/';
+  target[length] = '\0';
+  return target[0] == '/';
 }
 
 HostOpened failed(HostFailure failure) {
