@@ -7,7 +7,9 @@
 #include "commands/copy.h"
 #include "commands/play.h"
 #include "commands/stats.h"
+#include "platform/closing_key.h"
 #include "platform/command_words.h"
+#include "platform/cp437.h"
 #include "platform/process.h"
 
 namespace dorva {
@@ -40,7 +42,7 @@ constexpr char USAGE[] =
     "      --version  show the version and exit\n"
     "      --desktop  as started from the desktop's menu: work in the folder dorva\n"
     "                 of the documents folder, made when missing, and wait for a\n"
-    "                 key after the summary\n"
+    "                 key after the summary (C: dorva copy of the file at once)\n"
     "\n"
     "Exit status: 0 file written, 2 bad argument, 130 break key, else an error code.\n";
 
@@ -95,6 +97,35 @@ constexpr Command COMMANDS[] = {
     {"copy", run_copy},
 };
 
+// A command's name in any letter case: `dorva PLAY` is `dorva play`. Only
+// ASCII letters fold, whatever the locale.
+bool names_command(const char* word, const char* name) {
+  for (; *name != '\0'; ++word, ++name) {
+    char letter = *word >= 'A' && *word <= 'Z' ? static_cast<char>(*word - 'A' + 'a') : *word;
+    if (letter != *name) return false;
+  }
+  return *word == '\0';
+}
+
+// The system's help switch among a command's words, where the system has one:
+// on Windows `dorva play /?` is `dorva play --help`, wherever the switch stands
+// (no Windows file can be called "/?").
+bool asks_system_help(int argc, const char* const* words) {
+  if (SYSTEM_HELP_SWITCH == nullptr) return false;
+  for (int index = 1; index < argc; ++index) {
+    if (std::strcmp(words[index], SYSTEM_HELP_SWITCH) == 0) return true;
+  }
+  return false;
+}
+
+int run_command(const Command& command, int argc, const char* const* words) {
+  if (asks_system_help(argc, words)) {
+    const char* const help[] = {command.name, "--help", nullptr};
+    return command.run(2, help);
+  }
+  return command.run(argc, words);
+}
+
 bool is_help(const char* word) {
   return std::strcmp(word, "--help") == 0 || std::strcmp(word, "-h") == 0 ||
          (SYSTEM_HELP_SWITCH != nullptr && std::strcmp(word, SYSTEM_HELP_SWITCH) == 0);
@@ -107,7 +138,7 @@ std::optional<int> answer_arguments(int argc, const char* const* argv, DialogueS
   const char* first = argv[1];
   for (const Command& command : COMMANDS) {
     // The commands name files: their words are UTF-8 on every system.
-    if (std::strcmp(first, command.name) == 0) return command.run(argc - 1, command_arguments(argc, argv) + 1);
+    if (names_command(first, command.name)) return run_command(command, argc - 1, command_arguments(argc, argv) + 1);
   }
   bool help = is_help(first);
   bool version = std::strcmp(first, "--version") == 0;
@@ -118,7 +149,40 @@ std::optional<int> answer_arguments(int argc, const char* const* argv, DialogueS
     start.from_desktop_menu = true;
     return std::nullopt;
   }
-  return help ? print(USAGE, MANUAL_LINE) : print(VERSION);
+  return help ? print(USAGE, manual_line()) : print(VERSION);
+}
+
+int copy_written_file(Text dos_path, const char* listed_name) {
+  // Below the current directory, in UTF-8 with the host's separator.
+  static char name[4096];
+  std::size_t at = 0;
+  if (dos_path.size() > 3) dos_path.remove_prefix(3);  // past "C:\"
+  // A name that would read as an option goes with the current directory
+  // before it ("./-X").
+  char first = *listed_name != '\0' ? *listed_name : dos_path.empty() ? '\0' : dos_path.front();
+  if (first == '-') {
+    name[at++] = '.';
+    name[at++] = HOST_PATH_SEPARATOR;
+  }
+  if (*listed_name != '\0') {
+    for (; *listed_name != '\0' && at + 1 < sizeof name; ++listed_name) name[at++] = *listed_name;
+  } else {
+    for (char byte : dos_path) {
+      Text character =
+          byte == '\\' ? Text(&HOST_PATH_SEPARATOR, 1) : cp437_character_utf8(static_cast<std::uint8_t>(byte));
+      if (at + character.size() >= sizeof name) break;
+      std::memcpy(name + at, character.data(), character.size());
+      at += character.size();
+    }
+  }
+  name[at] = '\0';
+  const char* const words[] = {"copy", name, nullptr};
+  continue_as_command(words);
+  write_error_text("dorva: 'dorva copy' could not be started for ");
+  write_error_text(name);
+  write_error_text("\n");
+  wait_for_closing_key("Premere un tasto per tornare al sistema");
+  return STATUS_BAD_ARGUMENT;
 }
 
 }  // namespace dorva

@@ -5,6 +5,8 @@
 
 #include <optional>
 
+#include "platform/fixed_text.h"
+
 namespace dorva {
 
 // The status of a start from the desktop's menu whose practice folder cannot
@@ -25,5 +27,13 @@ struct DialogueStart {
 // standard output cannot be written the status is 57, as it is after a
 // dialogue.
 std::optional<int> answer_arguments(int argc, const char* const* argv, DialogueStart& start);
+
+// After a start from the desktop's menu, once the dialogue has ended: `dorva
+// copy` of the file the dialogue wrote, in this process's place, by the name
+// the host lists it under when known (`listed_name`, else empty), or else
+// by its full path on drive C: (the current directory). Returns only when
+// the command could not be started, with the status to end with (2), after
+// a line on standard error and a key.
+int copy_written_file(Text dos_path, const char* listed_name);
 
 }  // namespace dorva

@@ -12,6 +12,19 @@
 #include "services/program_end.h"
 #include "services/run.h"
 
+namespace {
+
+// The end of a start from the desktop's menu: C at the closing prompt hands
+// the window to `dorva copy` of the file just written.
+[[noreturn]] void finish_desktop_run(dorva::Run& run, int status) {
+  if (status == 0 && run.copy_asked) {
+    status = dorva::copy_written_file(run.practice_file.text(), run.practice_listed_name);
+  }
+  dorva::finish_process(run, status);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   using namespace dorva;
   // Arguments are answered before anything touches the terminal or a file.
@@ -35,7 +48,7 @@ int main(int argc, char** argv) {
   run.channels = &channels;
   run.clock = &system_clock();
   run.files = &system_files();
-  run.finish = finish_process;
+  run.finish = start.from_desktop_menu ? finish_desktop_run : finish_process;
   run.wait_before_closing = start.from_desktop_menu;
   console_start(run.console, system_console());
   run_program(run);

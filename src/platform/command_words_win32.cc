@@ -1,4 +1,10 @@
+#include <cstdio>
+#include <cstring>
+#include <cwchar>
+
 #include "platform/command_words.h"
+#include "platform/outside_events_win32.h"
+#include "platform/process.h"
 #include "platform/system_win32.h"
 // After <windows.h>, which it needs.
 #include <shellapi.h>
@@ -33,9 +39,34 @@ void write_all(HANDLE handle, const char* bytes, DWORD size) {
 
 const char* const SYSTEM_HELP_SWITCH = "/?";
 
-const char* const MANUAL_LINE =
-    "The whole dialogue, the file names and the error codes: dorva.txt, beside\n"
-    "dorva.exe (C:\\Program Files\\dorva when installed)\n";
+const char* manual_line() {
+  static char line[ARGUMENT_BYTES];
+  constexpr char HEAD[] = "The whole dialogue, the file names and the error codes: dorva.txt, beside\ndorva.exe";
+  std::memcpy(line, HEAD, sizeof HEAD);
+  // The folder of the program that runs: Program Files, the user's own
+  // Programs or wherever the ZIP was unpacked. In the console's code page on
+  // the console (a character it lacks shows as '?'), else in UTF-8.
+  static wchar_t module[32768];
+  DWORD units = GetModuleFileNameW(nullptr, module, sizeof module / sizeof module[0]);
+  wchar_t* last = units > 0 && units < sizeof module / sizeof module[0] ? std::wcsrchr(module, L'\\') : nullptr;
+  if (last == nullptr) return std::strcat(line, "\n");
+  *last = L'\0';
+  DWORD mode = 0;
+  UINT page = GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) ? GetConsoleOutputCP() : CP_UTF8;
+  std::size_t at = sizeof HEAD - 1;
+  std::memcpy(line + at, " in ", 4);
+  at += 4;
+  int size =
+      WideCharToMultiByte(page, 0, module, -1, line + at, static_cast<int>(sizeof line - at - 2), nullptr, nullptr);
+  if (size <= 0) {
+    line[sizeof HEAD - 1] = '\0';
+    return std::strcat(line, "\n");
+  }
+  at += static_cast<std::size_t>(size) - 1;
+  line[at] = '\n';
+  line[at + 1] = '\0';
+  return line;
+}
 
 const char* typed_argument(int index, const char* const* argv) {
   int count = 0;
@@ -96,6 +127,53 @@ void write_error_text(const char* text) {
       write_all(handle, piece, static_cast<DWORD>(size));
     }
   }
+}
+
+const char HOST_PATH_SEPARATOR = '\\';
+
+void continue_as_command(const char* const* words) {
+  static wchar_t program[32768];
+  static wchar_t line[32768];
+  constexpr DWORD ROOM = sizeof line / sizeof line[0];
+  DWORD units = GetModuleFileNameW(nullptr, program, ROOM);
+  if (units == 0 || units >= ROOM) return;
+  // The program, then each word in double quotes, as CommandLineToArgvW
+  // reads them back; the words are file names and options, which hold no
+  // double quote (a word that does is not passed on).
+  DWORD at = 0;
+  line[at++] = L'"';
+  std::wmemcpy(line + at, program, units);
+  at += units;
+  line[at++] = L'"';
+  for (; *words != nullptr; ++words) {
+    if (std::strchr(*words, '"') != nullptr || at + 3 >= ROOM) return;
+    line[at++] = L' ';
+    line[at++] = L'"';
+    int size =
+        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, *words, -1, line + at, static_cast<int>(ROOM - at - 2));
+    if (size <= 0) return;
+    at += static_cast<DWORD>(size) - 1;
+    line[at++] = L'"';
+  }
+  line[at] = L'\0';
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION started{};
+  std::fflush(nullptr);
+  if (!CreateProcessW(program, line, nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &started)) return;
+  CloseHandle(started.hThread);
+  // Ctrl+C reaches the command as it reaches this process, which leaves it
+  // to the command; the window closed ends this process too.
+  HANDLE waits[2] = {started.hProcess, static_cast<HANDLE>(control_event_wake())};
+  DWORD count = waits[1] != nullptr ? 2 : 1;
+  while (WaitForMultipleObjects(count, waits, FALSE, INFINITE) == WAIT_OBJECT_0 + 1) {
+    control_event_woke();
+    if (take_control_event() == ConsoleEvent::END) process_end_from_outside();
+  }
+  WaitForSingleObject(started.hProcess, INFINITE);
+  DWORD status = 0;
+  if (!GetExitCodeProcess(started.hProcess, &status)) status = 2;
+  ExitProcess(status);
 }
 
 }  // namespace dorva

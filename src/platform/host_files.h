@@ -3,6 +3,7 @@
 // every host system, so the file channel never sees errno or GetLastError.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/fixed_text.h"
@@ -54,6 +55,16 @@ struct HostFiles {
 
   // Closes the handle; it is gone even when this reports a failure.
   virtual HostFailure close(HostHandle handle) = 0;
+
+  // The open file's name as the host lists it, relative to the directory of
+  // drive C: (UTF-8, the host's separators), for a command to open it by:
+  // an entry found in another letter case than the DOS name's has its own
+  // name there. False when the host does not tell, or it does not fit.
+  virtual bool listed_name(HostHandle, char* name, std::size_t size) {
+    (void)name;
+    (void)size;
+    return false;
+  }
 };
 
 // The host directory the program started in, as drive C:. Set up on the

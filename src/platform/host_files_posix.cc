@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 
@@ -204,6 +205,16 @@ HostFailure enter_directory(int directory, Text component, int& next) {
   return HostFailure::NONE;
 }
 
+// The path of an open descriptor's file, from its link in /proc/self/fd.
+bool path_of_descriptor(int fd, char* target, std::size_t size) {
+  char entry[32];
+  std::snprintf(entry, sizeof entry, "/proc/self/fd/%d", fd);
+  ssize_t length = readlink(entry, target, size - 1);
+  if (length <= 0 || static_cast<std::size_t>(length) >= size - 1) return false;
+  target[length] = '\0';
+  return target[0] == '/';
+}
+
 HostOpened failed(HostFailure failure) {
   HostOpened result;
   result.error = failure;
@@ -364,6 +375,25 @@ HostFailure PosixHostFiles::close(HostHandle opened) {
     case EFBIG: return HostFailure::DISK_FULL;
     default: return HostFailure::DEVICE_FAILED;
   }
+}
+
+// Linux names the file of a descriptor in /proc/self/fd, through the links
+// and the folders as they are listed: the file's path less the start
+// directory's is its name below it.
+bool PosixHostFiles::listed_name(HostHandle opened, char* name, std::size_t size) {
+  char root[PATH_MAX];
+  char file[PATH_MAX];
+  if (!path_of_descriptor(root_, root, sizeof root) ||
+      !path_of_descriptor(static_cast<int>(opened), file, sizeof file)) {
+    return false;
+  }
+  std::size_t length = std::strlen(root);
+  if (length == 1) length = 0;  // the root directory "/": every path is below it
+  if (std::strncmp(file, root, length) != 0 || file[length] != '/') return false;
+  const char* below = file + length + 1;
+  if (std::strlen(below) >= size) return false;
+  std::strcpy(name, below);
+  return true;
 }
 
 HostFiles& system_files() {

@@ -24,6 +24,7 @@ struct PosixHostFiles final : HostFiles {
   HostFailure truncate(HostHandle opened) override;
   HostFailure write(HostHandle opened, Text bytes) override;
   HostFailure close(HostHandle opened) override;
+  bool listed_name(HostHandle opened, char* name, std::size_t size) override;
 
  private:
   int root_;        // the start directory, opened once (O_PATH)

@@ -281,7 +281,7 @@ FixedText<8> number_item(std::int16_t value) {
   return item;
 }
 
-AnswerEnd wait_for_key_press(Console& console) {
+AnswerEnd wait_for_key_press(Console& console, Key* pressed) {
   HostConsole& host = *console.host;
   console_flush(console);
   host.read_single_keys();
@@ -294,6 +294,10 @@ AnswerEnd wait_for_key_press(Console& console) {
       case ConsoleEvent::WAKE:
       case ConsoleEvent::NONE: break;
       case ConsoleEvent::INPUT:
+        // A key that is still arriving (an escape sequence) is waited for.
+        if (pressed != nullptr && !host.take_key(*pressed)) break;
+        waiting = false;
+        break;
       case ConsoleEvent::END_OF_INPUT:
       case ConsoleEvent::INPUT_FAILED:
       case ConsoleEvent::BREAK: waiting = false; break;

@@ -82,7 +82,9 @@ void console_write_raw(Console& console, Text bytes);
 FixedText<8> number_item(std::int16_t value);
 
 // The closing key prompt's wait: a short pause, type-ahead discarded, one
-// key (ENTERED), or the end from outside.
-AnswerEnd wait_for_key_press(Console& console);
+// key (ENTERED), or the end from outside. With `pressed`, the key is kept
+// there (left as it was when the wait ends otherwise: end of input, a break
+// from outside).
+AnswerEnd wait_for_key_press(Console& console, Key* pressed = nullptr);
 
 }  // namespace dorva

@@ -16,7 +16,9 @@ inline constexpr int ENDED_FROM_OUTSIDE = -1;
 // Normal end: closes what is open, restores the terminal, exit status 0 (57
 // when the redirected standard output could not take all of the output).
 // With Run::wait_before_closing it first waits for a key after the closing
-// key prompt, as the end after a report does.
+// key prompt, as the end after a report does; when the run wrote a file of
+// the host, the prompt offers to copy it at once, and C sets Run::copy_asked
+// for Run::finish to act on.
 [[noreturn]] void end_program(Run& run);
 
 // The end after a report or the break keys: as end_program, plus the closing

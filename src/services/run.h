@@ -18,6 +18,9 @@ struct Run {
   HostFiles* files = nullptr;                      // the host directory that stands in for drive C:
   void (*finish)(Run& run, int status) = nullptr;  // ends the process; never returns
   bool wait_before_closing = false;                // the window closes with dorva: a key ends the summary
+  DosPath practice_file;                           // the file written, when a host file (for the copy offer)
+  char practice_listed_name[4096] = {};            // its name as the host lists it, when the host tells
+  bool copy_asked = false;                         // C at the closing prompt: `dorva copy` the file next
 };
 
 // The channels of the run, with the files and the console they reach.

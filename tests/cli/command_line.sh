@@ -74,6 +74,44 @@ else
   check "/?: named as unknown" "dorva: unknown argument '/?'; see 'dorva --help'" "$(cat "$SCRATCH/err")"
 fi
 
+# ---- each command's help, and its name in any letter case ----
+# command words | the command whose --help it shows on every system | on
+# Windows alone (where /? is the help switch), else the status on Linux
+commands=(
+  "PLAY --help|play|"
+  "Check -h|check|"
+  "cOPY --help|copy|"
+  "STATS --help|stats|"
+  "play /?|play|66"
+  "Play --wpm 30 /?|play|66"
+  "check /?|check|2"
+  "CHECK FILE /?|check|2"
+  "copy /? FILE|copy|2"
+  "stats --json /?|stats|2"
+)
+for command in play check copy stats; do
+  run_with "$command" --help
+  cp "$SCRATCH/out" "$SCRATCH/help-$command"
+done
+for entry in "${commands[@]}"; do
+  IFS='|' read -r words command linux_status <<<"$entry"
+  read -ra args <<<"$words"
+  run_with "${args[@]}"
+  if [ -z "$linux_status" ] || [ -n "$ON_WINE" ]; then
+    check_status "[$words]" 0 "$(cat "$SCRATCH/status")"
+    check "[$words]: the help of $command" "$(cat "$SCRATCH/help-$command")" "$(cat "$SCRATCH/out")"
+    check "[$words]: standard error" "" "$(cat "$SCRATCH/err")"
+  else
+    check_status "[$words]: /? is no switch on Linux" "$linux_status" "$(cat "$SCRATCH/status")"
+  fi
+done
+check "the help of play" 1 "$(grep -c '^Usage: dorva play ' "$SCRATCH/help-play")"
+# Only the ASCII letters fold: a name that is a command's only once folded
+# otherwise is not one.
+run_with PLAYS
+check_status "[PLAYS]" 2 "$(cat "$SCRATCH/status")"
+check "[PLAYS]: named as unknown" "dorva: unknown argument 'PLAYS'; see 'dorva --help'" "$(cat "$SCRATCH/err")"
+
 # ---- --version ----
 # The version is the one CMake's project() gives; the man page shows it too.
 version=$(sed -n 's/^project(dorva VERSION \([0-9.]*\).*/\1/p' "$ROOT/CMakeLists.txt")

@@ -1,7 +1,8 @@
 # dorva --desktop, as the desktop's menu entry starts it, with piped answers:
 # the file goes into the practice folder (dorva in the documents folder of
 # user-dirs.dirs, else of the home folder), made when missing; a piped run
-# never waits for a key; a folder that cannot be made is one line and 76.
+# never waits for a key nor offers the copy (its log is a plain run's, byte
+# for byte); a folder that cannot be made is one line and 76.
 CLI_DIR=$(cd "$(dirname "$0")" && pwd)
 source "$CLI_DIR/../lib.sh"
 source "$CLI_DIR/common.bash"
@@ -19,7 +20,7 @@ desktop() {
 }
 
 in_fresh_dir reference
-printf '\n\n\n' | frozen >/dev/null
+printf '\n\n\n' | frozen >"$SCRATCH/reference.log"
 
 # The documents folder named by user-dirs.dirs, as an absolute path; its
 # parent folders are made too.
@@ -31,6 +32,7 @@ printf '\n\n\n' | HOME="$home" XDG_CONFIG_HOME="$home/.config" desktop --desktop
 check_status "absolute documents folder" 0 $?
 check_same "absolute documents folder" "$SCRATCH/reference/ESAME" "$home/carte/Documenti/dorva/ESAME"
 check "absolute documents folder: the start directory untouched" "log" "$(ls -A)"
+check_same "absolute documents folder: the log of a plain run" "$SCRATCH/reference.log" log
 
 # A folder that exists already is used as it is, its files kept.
 printf 'x' >"$home/carte/Documenti/dorva/altro"

@@ -134,6 +134,35 @@ TEST_F(HostFilesOnDisk, ExistingEntriesAreFoundInAnyLetterCase) {
   EXPECT_EQ(snapshot().size(), 3u);
 }
 
+// An open file is named as its folder lists it, below the start directory:
+// an entry found in another letter case by its own name, so that a command
+// given that name opens the same file.
+TEST_F(HostFilesOnDisk, AnOpenFileIsNamedAsItsFolderListsIt) {
+  put("esame", "");
+  fs::create_directory(root / "esercizi");
+  fs::create_directory(root / "esercizi" / "Prove");
+  struct Case {
+    const char* dos_path;
+    const char* listed;
+  };
+  const Case cases[] = {
+      {"C:\\ESAME", "esame"},
+      {"C:\\NUOVO", "NUOVO"},
+      {"C:\\ESERCIZI\\PROVE\\LEZ\x8A", "esercizi/Prove/LEZè"},
+  };
+  PosixHostFiles host(root.c_str());
+  for (const Case& c : cases) {
+    HostOpened opened = host.open_for_output(c.dos_path);
+    ASSERT_EQ(opened.error, HostFailure::NONE) << c.dos_path;
+    char name[256] = "?";
+    EXPECT_TRUE(host.listed_name(opened.handle, name, sizeof name)) << c.dos_path;
+    EXPECT_STREQ(name, c.listed) << c.dos_path;
+    char small[4] = "";
+    EXPECT_FALSE(host.listed_name(opened.handle, small, sizeof small)) << c.dos_path << ": no room";
+    host.close(opened.handle);
+  }
+}
+
 // The cut takes the file for this run until the close: another open file
 // (another run) cannot lock it meanwhile, and can once it is closed.
 TEST_F(HostFilesOnDisk, TheCutLocksTheFileUntilTheClose) {

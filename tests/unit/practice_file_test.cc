@@ -93,5 +93,25 @@ TEST_F(PracticeFileLayout, TheColumnCounterCountsSlotsOnTheLine) {
   EXPECT_EQ(files.content("C:\\ESAME"), " VVVVV \r\n     \r\n \r\n");
 }
 
+// The closing prompt of a start from the desktop's menu offers to copy the
+// file just written: the run keeps its path when it is a file of the host,
+// and nothing for a device, which no copy could read back.
+TEST(PracticeFileCopyOffer, TheRunKeepsThePathOfAFileOfTheHostOnly) {
+  struct Case {
+    const char* answer;
+    const char* kept;
+  };
+  const Case cases[] = {{"esame", "C:\\ESAME"}, {"prova.text", "C:\\PROVA.TEX"}, {"nul", ""}, {"con", ""}};
+  for (const Case& c : cases) {
+    MemoryFiles files;
+    std::unique_ptr<TestRunWithChannels> run = make_test_run(files);
+    PracticeFile file;
+    open_practice_file(*run, file, c.answer);
+    close_practice_file(*run);
+    EXPECT_EQ(run->practice_file.text(), c.kept) << c.answer;
+    EXPECT_STREQ(run->practice_listed_name, "") << c.answer << ": the memory files tell no listed name";
+  }
+}
+
 }  // namespace
 }  // namespace dorva

@@ -81,6 +81,42 @@ TEST(ProgramEndNormal, WaitsForAKeyOnlyWhenTheConsoleClosesWithIt) {
   }
 }
 
+// A start from the desktop's menu that wrote a file offers to copy it at
+// once: C (either case) asks for the copy, any other key ends as before. The
+// prompt names the file by its path below the root, or by its own name when
+// the path is long; a run that wrote no file of the host offers nothing.
+TEST(ProgramEndNormal, OffersTheDesktopStartTheCopyOfItsFile) {
+  struct Case {
+    const char* name;
+    const char* file;  // the practice file's DOS path, or "" when none
+    const char* key;
+    const char* prompt;
+    bool copy_asked;
+  };
+  const char* long_path = "C:\\CARTELLA.UNO\\CARTELLA.DUE\\CARTELLA.TRE\\ESAME";
+  const Case cases[] = {
+      {"C", "C:\\ESAME", "C", "Premere C per copiare subito ESAME alla tastiera,", true},
+      {"c", "C:\\ESAME", "c", "Premere C per copiare subito ESAME alla tastiera,", true},
+      {"another key", "C:\\ESAME", "x", "un altro tasto per tornare al sistema", false},
+      {"Enter", "C:\\ESAME", "\r", "Premere C per copiare subito ESAME alla tastiera,", false},
+      {"a file in a folder", "C:\\SUB\\PROVA", "c", "Premere C per copiare subito SUB\\PROVA alla tastiera,", true},
+      {"a long path", long_path, "c", "Premere C per copiare subito ESAME alla tastiera,", true},
+      {"no file of the host", "", "c", "Premere un tasto per tornare al sistema", false},
+  };
+  for (const Case& c : cases) {
+    TestRun t(c.key);
+    ConsoleAttachment& attached = t.run().console.attached;
+    attached.input_is_console = true;
+    attached.output_is_console = true;
+    t.run().wait_before_closing = true;
+    t.run().practice_file.assign(c.file);
+    EXPECT_EQ(status_of_normal_end(t), 0) << c.name;
+    EXPECT_TRUE(screen_holds(t, c.prompt)) << c.name;
+    EXPECT_EQ(t.console().read, 1u) << c.name << ": the key taken";
+    EXPECT_EQ(t.run().copy_asked, c.copy_asked) << c.name;
+  }
+}
+
 // After the break or an error the closing key prompt comes when both streams
 // are the terminal, the full screen or a dumb terminal that shows the log
 // line by line; a script's run ends at once.

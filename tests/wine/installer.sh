@@ -9,6 +9,11 @@
 #   comes back whole, with its type REG_EXPAND_SZ;
 # - a second install into another folder removes the first, which leaves no
 #   copy without an uninstall entry, and the PATH names only the new folder;
+# - an uninstall leaves nothing the install made: a PATH value that it had
+#   to make, the folders above the install folder that /D= made (the earlier
+#   install's too), the uninstaller's temporary copy (~nsu*.tmp);
+# - the Start-menu entry starts in the install folder, and --help names the
+#   manual where it is;
 # - the installer speaks the system's language, Italian or English.
 # usage: bash tests/wine/installer.sh BUILD_DIR
 if [ $# -ne 1 ] || [ ! -f "$1/dorva.exe" ]; then
@@ -38,6 +43,8 @@ CURRENT_USER_DIR="C:\\users\\$(id -un)\\AppData\\Local\\Programs\\dorva"
 # host_path WINDOWS_PATH: the file under the prefix's drive C:.
 host_path() { local p=${1#C:\\}; printf '%s/drive_c/%s' "$WINEPREFIX" "${p//\\//}"; }
 
+TEMP_DIR=$(host_path "$(wine cmd /c 'echo %TEMP%' </dev/null 2>/dev/null | tr -d '\r')")
+
 # reg_value KEY NAME: "TYPE VALUE" of a registry value, or nothing.
 reg_value() {
   wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | sed -n "s/^ *$2 *\(REG_[A-Z_]*\) *\(.*\)$/\1 \2/p"
@@ -63,7 +70,9 @@ on_exit restore_paths
 clean() {
   local root
   for root in HKLM HKCU; do wine reg delete "$root\\$KEY" /f >/dev/null 2>&1; done
-  rm -rf "$(host_path "$ALL_USERS_DIR")" "$(host_path "$CURRENT_USER_DIR")" "$(host_path 'C:\dorva2')"
+  rm -rf "$(host_path "$ALL_USERS_DIR")" "$(host_path "$CURRENT_USER_DIR")" "$(host_path 'C:\dorva2')" \
+    "$(host_path 'C:\Giochi')" "$(host_path 'C:\Radio')"
+  rm -rf "$TEMP_DIR"/~nsu*.tmp
   rm -f "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/dorva.lnk" \
     "$USER_DIR/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/dorva.lnk"
 }
@@ -84,6 +93,20 @@ uninstall() {
   check "uninstaller ($1): status" 0 $?
   for ((i = 0; i < 200; i++)); do [ -e "$folder" ] || break; sleep 0.1; done
 }
+
+# temporary_copies: the uninstaller's temporary folders left in TEMP.
+temporary_copies() { ls -A "$TEMP_DIR" 2>/dev/null | grep -i '^~nsu' | tr '\n' ' '; }
+
+# check_no_temporary_copy NAME: waits (up to 10 s) for the uninstaller's
+# temporary copy to go once it has ended.
+check_no_temporary_copy() {
+  local i
+  for ((i = 0; i < 100; i++)); do [ -z "$(temporary_copies)" ] && break; sleep 0.1; done
+  check "$1: no temporary copy of the uninstaller left" "" "$(temporary_copies)"
+}
+
+# help_manual_line FOLDER: the last line of the installed dorva.exe's --help.
+help_manual_line() { wine "$1\dorva.exe" --help </dev/null 2>/dev/null | tail -1 | tr -d '\r'; }
 
 # new_cmd_finds: what `dorva --version` prints in a new cmd, its first line.
 new_cmd_finds() { wine cmd /c "dorva --version" </dev/null 2>/dev/null | head -1 | tr -d '\r'; }
@@ -108,6 +131,7 @@ check "all users: the uninstall entry in HKLM" "REG_SZ $ALL_USERS_DIR" "$(reg_va
 check "all users: no entry in HKCU" "" "$(reg_value "HKCU\\$KEY" InstallLocation)"
 check "all users: the Start-menu entry for all users" yes \
   "$([ -f "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/dorva.lnk" ] && echo yes)"
+check "all users: --help names the manual's folder" "dorva.exe in $ALL_USERS_DIR" "$(help_manual_line "$ALL_USERS_DIR")"
 # Wine takes the system's language from the locale, which scripts/test makes.
 if locale -a 2>/dev/null | grep -qix 'it_IT\.iso88591'; then
   check "all users: the installer spoke Italian" "REG_SZ 1040" "$(reg_value "HKLM\\$KEY" InstallerLanguage)"
@@ -141,11 +165,38 @@ check "current user: the user's own Start-menu entry" yes \
   "$([ -f "$USER_DIR/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/dorva.lnk" ] && echo yes)"
 check "current user: the installer spoke English" "REG_SZ 1033" "$(reg_value "HKCU\\$KEY" InstallerLanguage)"
 uninstall HKCU
+check_no_temporary_copy "current user uninstalled"
 check "current user uninstalled: the user's PATH as before" "REG_EXPAND_SZ $long" "$(path_of "$USER_ENV")"
 check "current user uninstalled: the folder" no \
   "$([ -e "$(host_path "$CURRENT_USER_DIR")" ] && echo yes || echo no)"
 check "current user uninstalled: the Start-menu entry" no \
   "$([ -e "$USER_DIR/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/dorva.lnk" ] && echo yes || echo no)"
+restore_paths
+
+# ---- for the current user, with no PATH of its own, in folders /D= makes ----
+wine reg delete "$USER_ENV" /v Path /f >/dev/null 2>&1
+rm -rf "$(host_path 'C:\Giochi')" "$(host_path 'C:\Radio')"
+mkdir -p "$(host_path 'C:\Radio')"
+LC_ALL=C.UTF-8 wine "$INSTALLER" /S /CurrentUser '/D=C:\Giochi\Radio\dorva' </dev/null
+check "current user in new folders: status" 0 $?
+check "current user in new folders: the PATH made" 'REG_EXPAND_SZ C:\Giochi\Radio\dorva' "$(path_of "$USER_ENV")"
+check "current user in new folders: --help names the manual's folder" \
+  'dorva.exe in C:\Giochi\Radio\dorva' "$(help_manual_line 'C:\Giochi\Radio\dorva')"
+# A second install into another new folder first removes the first, folders and all.
+LC_ALL=C.UTF-8 wine "$INSTALLER" /S /CurrentUser '/D=C:\Radio\Nuovi\dorva' </dev/null
+check "second install in new folders: status" 0 $?
+check "second install in new folders: the first one's folders removed" no \
+  "$([ -e "$(host_path 'C:\Giochi')" ] && echo yes || echo no)"
+check "second install in new folders: the PATH names the new folder" 'REG_EXPAND_SZ C:\Radio\Nuovi\dorva' \
+  "$(path_of "$USER_ENV")"
+uninstall HKCU
+check_no_temporary_copy "current user in new folders uninstalled"
+check "current user in new folders uninstalled: no PATH value left" "" "$(path_of "$USER_ENV")"
+check "current user in new folders uninstalled: the folder it made removed" no \
+  "$([ -e "$(host_path 'C:\Radio\Nuovi')" ] && echo yes || echo no)"
+check "current user in new folders uninstalled: the folder that was there kept" yes \
+  "$([ -d "$(host_path 'C:\Radio')" ] && echo yes)"
+rm -rf "$(host_path 'C:\Radio')"
 restore_paths
 
 # ---- a second install into another folder, with a long system PATH ----

@@ -134,9 +134,10 @@ print(fields.get("arguments", ""))
 EOF
 }
 if [ -f "$START_MENU_ENTRY" ]; then
-  # --desktop: dorva goes into the Documents\dorva of whoever starts it.
+  # --desktop: dorva goes into the Documents\dorva of whoever starts it; the
+  # entry starts in the program's folder, which every user can reach.
   check "Start-menu entry: program, start directory and argument" \
-    "$(printf '%s\n' 'C:\Program Files\dorva\dorva.exe' "C:\\users\\$(id -un)\\Documents\\dorva" --desktop)" \
+    "$(printf '%s\n' 'C:\Program Files\dorva\dorva.exe' 'C:\Program Files\dorva' --desktop)" \
     "$(shortcut "$START_MENU_ENTRY")"
 else
   fail "installer: no Start-menu entry at $START_MENU_ENTRY"
