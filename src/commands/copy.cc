@@ -7,6 +7,7 @@
 #include "commands/mark_output.h"
 #include "commands/option_number.h"
 #include "commands/play_live.h"
+#include "commands/play_options.h"
 #include "marking/copy_reader.h"
 #include "marking/marking_work.h"
 #include "marking/text_out.h"
@@ -26,8 +27,8 @@ constexpr int STATUS_BREAK = 130;
 constexpr char CLOSING_PROMPT[] = "Premere un tasto per tornare al sistema";
 
 constexpr char USAGE[] =
-    "Usage: dorva copy [--wpm N] [--farnsworth N] [--tone HZ] [--max-errors N]\n"
-    "                  [--sheet OUT] [--no-history] FILE\n"
+    "Usage: dorva copy [--wpm N] [--farnsworth N] [--tone HZ] [--volume DB]\n"
+    "                  [--max-errors N] [--sheet OUT] [--no-history] FILE\n"
     "Takes your copy of the practice file FILE as you type it, then marks it as\n"
     "'dorva check' does. Space or Enter ends a group, Esc clears the group being\n"
     "typed, Backspace, the arrows, Home and End edit it; F10 or Ctrl+D ends the\n"
@@ -38,6 +39,7 @@ constexpr char USAGE[] =
     "  --wpm N          character speed, 5 to 60 (20)\n"
     "  --farnsworth N   effective speed, 5 to the character speed\n"
     "  --tone HZ        tone in Hz, 300 to 1500 (600)\n"
+    "  --volume DB      the tone's peak in dB below full scale, 0 to 60 (6)\n"
     "  --max-errors N   errors allowed (default 5 % of the characters)\n"
     "  --sheet OUT      write the marked sheet to OUT as well\n"
     "  --no-history     add no line to the history\n"
@@ -45,9 +47,10 @@ constexpr char USAGE[] =
     "Exit status: 0 passed, 1 not passed, 2 trouble, 130 break key.\n";
 
 struct CopyArguments {
-  unsigned wpm = 20;
+  unsigned wpm = DEFAULT_WPM;
   unsigned effective_wpm = 0;  // 0: the character speed
-  unsigned tone_hz = 600;
+  unsigned tone_hz = DEFAULT_TONE_HZ;
+  unsigned volume_db = DEFAULT_VOLUME_DB;
   int max_errors = -1;
   bool history = true;
   const char* sheet = nullptr;
@@ -61,7 +64,7 @@ int read_arguments(int argc, const char* const* argv, CopyArguments& out) {
   for (int i = 1; i < argc; ++i) {
     const char* a = argv[i];
     bool valued = std::strcmp(a, "--wpm") == 0 || std::strcmp(a, "--farnsworth") == 0 ||
-                  std::strcmp(a, "--tone") == 0 || std::strcmp(a, "--max-errors") == 0 ||
+                  std::strcmp(a, "--tone") == 0 || std::strcmp(a, "--volume") == 0 || std::strcmp(a, "--max-errors") == 0 ||
                   std::strcmp(a, "--sheet") == 0;
     if (valued && i + 1 >= argc) return refuse("a value is missing after", a);
     unsigned count = 0;
@@ -74,6 +77,8 @@ int read_arguments(int argc, const char* const* argv, CopyArguments& out) {
     } else if (std::strcmp(a, "--tone") == 0) {
       if (!read_option_number(argv[++i], 300, 1500, out.tone_hz))
         return refuse("--tone takes 300 to 1500, not", argv[i]);
+    } else if (std::strcmp(a, "--volume") == 0) {
+      if (!read_option_number(argv[++i], 0, 60, out.volume_db)) return refuse("--volume takes 0 to 60, not", argv[i]);
     } else if (std::strcmp(a, "--max-errors") == 0) {
       if (!read_option_number(argv[++i], 0, 100000, count)) return refuse("not a count of errors:", argv[i]);
       out.max_errors = static_cast<int>(count);
@@ -133,7 +138,7 @@ bool start_sound(const CopyArguments& arguments, std::FILE*& file, TextCheck& ch
     std::fclose(file);
     return false;
   }
-  MorseSound sound{SAMPLE_RATE, arguments.wpm, arguments.effective_wpm, arguments.tone_hz, 20};
+  MorseSound sound{SAMPLE_RATE, arguments.wpm, arguments.effective_wpm, arguments.tone_hz, arguments.volume_db};
   morse_stream_start(state.stream, input, check.encoding, sound, check.samples, check.groups);
   return true;
 }

@@ -23,7 +23,7 @@ pane_stty_is() { [ "$(pane_stty)" == "$1" ]; }
 state_is() { [ "$(sed 's/^[^)]*) \(.\).*/\1/' "/proc/$1/stat" 2>/dev/null)" == "$2" ]; }
 gone() { ! kill -0 "$1" 2>/dev/null; }
 # sink_peak SECONDS: the loudest sample that the null sink plays in the next
-# SECONDS (0 for silence; the tone peaks near 3277, 20 dB below full scale).
+# SECONDS (0 for silence; the tone peaks near 16422, 6 dB below full scale).
 sink_peak() {
   pulse_record "$SCRATCH/peak.raw"
   sleep "$1"
