@@ -64,8 +64,8 @@ int read_arguments(int argc, const char* const* argv, CopyArguments& out) {
   for (int i = 1; i < argc; ++i) {
     const char* a = argv[i];
     bool valued = std::strcmp(a, "--wpm") == 0 || std::strcmp(a, "--farnsworth") == 0 ||
-                  std::strcmp(a, "--tone") == 0 || std::strcmp(a, "--volume") == 0 || std::strcmp(a, "--max-errors") == 0 ||
-                  std::strcmp(a, "--sheet") == 0;
+                  std::strcmp(a, "--tone") == 0 || std::strcmp(a, "--volume") == 0 ||
+                  std::strcmp(a, "--max-errors") == 0 || std::strcmp(a, "--sheet") == 0;
     if (valued && i + 1 >= argc) return refuse("a value is missing after", a);
     unsigned count = 0;
     if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0) return -1;
