@@ -44,6 +44,22 @@ check "check: no marker line on a terminal" 0 "$(screen | grep -c '\^')"
 check "check: the verdict shows" 1 "$(screen | grep -c 'prova NON superata')"
 check_restored "check"
 
+# The copy typed at the terminal ('-'): one line on standard error says how
+# to end it, and the first end of input ends it.
+if [ -n "$ON_WINE" ]; then
+  skip "check with the copy typed at the terminal" "Ctrl+Z is the terminal's signal key under wine"
+else
+  run_command 80 25 check --no-history "$SCRATCH/three" -
+  wait_for 'Ctrl+D'
+  check "check -: the line on how to end the copy" \
+    "dorva check: type the copy, then Ctrl+D at the start of a line to end it" "$(row 1)"
+  keys =abcde Space =fghij Space =klmno Enter C-d
+  wait_for 'SHELL$'
+  check "check -: one end of input ends the copy" "exit 0" "$(run_status)"
+  check "check -: marked" 1 "$(screen | grep -c 'errori 0 (0,0 %)')"
+  check_restored "check -"
+fi
+
 # A sheet longer than the window goes through the pager, and q leaves it.
 if [ -n "$ON_WINE" ]; then
   skip "check through the pager" "the Windows console has no pager"
