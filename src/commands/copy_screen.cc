@@ -8,6 +8,7 @@
 #include "platform/host_console.h"
 #include "platform/process.h"
 #include "platform/sheet_output.h"
+#include "platform/terminal_job.h"
 #include "platform/utf8.h"
 
 namespace dorva {
@@ -204,6 +205,13 @@ int take_typed_copy(CopyScreen& copy, const CopyScreenStart& start, Signs& copie
       if (key.name == KeyName::F10 || key.name == KeyName::CTRL_D) {
         ended = true;
         break;
+      }
+      // Ctrl+Z stops the job, as the terminal's own key would (the console
+      // gives the terminal back and draws the screen again after `fg`); it
+      // types nothing, on Windows either.
+      if (key.name == KeyName::CTRL_Z) {
+        (void)stop_job_from_keyboard();
+        continue;
       }
       TypingResult result = apply_copy_key(copy.typing, key);
       if (result == TypingResult::break_key) {

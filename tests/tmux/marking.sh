@@ -23,6 +23,8 @@ run_command() {
   RUN_WORDS=$BASE_WORDS
 }
 row_has() { row "$1" | grep -q "$2"; }
+pane_tty() { t display -p -t "$PANE" '#{pane_tty}'; }
+process_state_is() { [ "$(sed 's/^[^)]*) \(.\).*/\1/' "/proc/$1/stat" 2>/dev/null)" == "$2" ]; }
 row_differs() { [ "$(row "$1")" != "$2" ]; }
 attributes() { t capture-pane -p -e -t "$PANE"; }
 # The rows of the screen wider than N characters (not bytes).
@@ -120,6 +122,36 @@ kill -TERM "$(cat "$(out_file pid)")"
 wait_for 'SHELL$'
 check "copy, SIGTERM at the prompt: status" "signal 15" "$(run_status)"
 check_restored "copy, SIGTERM at the prompt"
+
+# ---- copy: Ctrl+Z stops the job and types nothing ----
+# Stopped, the terminal has the settings found; after SIGCONT (as `fg`
+# sends it) the screen is drawn again over what the shell wrote and the
+# copy goes on where it was.
+if [ -n "$ON_WINE" ]; then
+  skip "copy, Ctrl+Z" "Ctrl+Z is the terminal's signal key under wine"
+else
+  JOB=1 run_command 80 25 copy --no-history "$SCRATCH/three"
+  wait_for 'F10: fine'
+  keys =abcde Space =fg
+  wait_for ' abcde fg'
+  pid=$(dorva_pid)
+  found=$(cat "$(out_file stty.before)")
+  keys C-z
+  if poll process_state_is "$pid" T; then pass; else fail "copy, Ctrl+Z: not stopped"; fi
+  check "copy, Ctrl+Z: the settings found, while stopped" "$found" "$(stty -g <"$(pane_tty)")"
+  printf '\r\n[1]+  Stopped    dorva copy\r\nSHELL$ fg\r\n' >"$(pane_tty)"
+  kill -CONT "$pid"
+  if poll row_has 25 '^ Spazio/Invio'; then pass; else fail "copy, Ctrl+Z: the screen is not drawn again"; fi
+  check "copy, Ctrl+Z: the copy as it was" " abcde fg" "$(row 4)"
+  check "copy, Ctrl+Z: the shell's lines wiped" 0 "$(screen | grep -c 'Stopped')"
+  keys =hij Space =klmno F10
+  wait_for 'Premere un tasto'
+  keys Enter
+  wait_for 'SHELL$'
+  check "copy, Ctrl+Z: status" "exit 0" "$(run_status)"
+  check "copy, Ctrl+Z: nothing typed by the key" 1 "$(screen | grep -c 'errori 0 (0,0 %)')"
+  check_restored "copy, Ctrl+Z"
+fi
 
 # ---- copy: Ctrl+C leaves without a mark ----
 run_command 80 25 copy "$SCRATCH/three"

@@ -109,25 +109,31 @@ kill -TERM "$(dorva_pid)"
 check "TERM: status" "signal 15" "$(run_status)"
 check_restored TERM
 
-# A stop of the job (SIGTSTP, as Ctrl+Z sends it) and `fg`: while stopped,
-# the terminal has its settings back; after SIGCONT the status line comes
-# back and the sound goes on.
-JOB=1 start_dorva
-wait_for "elapsed"
-pid=$(dorva_pid)
-found=$(cat "$(out_file stty.before)")
-kill -TSTP "$pid"
-if poll state_is "$pid" T; then pass; else fail "stop: not stopped"; fi
-check "stop: the settings found, while stopped" "$found" "$(pane_stty)"
-sleep 1
-check "stop: the sink is silent" 0 "$(sink_peak 1)"
-held=$(elapsed)
-kill -CONT "$pid"
-if poll elapsed_at_least $((held + 1)); then pass; else fail "stop: the sound did not go on after SIGCONT"; show_screen; fi
-check "stop: raw mode again" yes "$([ "$(pane_stty)" != "$found" ] && echo yes)"
-keys =q
-check "stop: status" "exit 0" "$(run_status)"
-check_restored stop
+# A stop of the job, from outside (SIGTSTP) and by Ctrl+Z, which raw mode
+# hands over as a key: while stopped, the terminal has its settings back
+# and the sink is silent; after SIGCONT (as `fg` sends it) the status line
+# comes back and the sound goes on.
+for how in "kill -TSTP" "Ctrl+Z"; do
+  JOB=1 start_dorva
+  wait_for "elapsed"
+  pid=$(dorva_pid)
+  found=$(cat "$(out_file stty.before)")
+  if [ "$how" == "Ctrl+Z" ]; then keys C-z; else kill -TSTP "$pid"; fi
+  if poll state_is "$pid" T; then pass; else fail "stop by $how: not stopped"; fi
+  check "stop by $how: the settings found, while stopped" "$found" "$(pane_stty)"
+  sleep 1
+  check "stop by $how: the sink is silent" 0 "$(sink_peak 1)"
+  held=$(elapsed)
+  kill -CONT "$pid"
+  if poll elapsed_at_least $((held + 1)); then pass; else
+    fail "stop by $how: the sound did not go on after SIGCONT"
+    show_screen
+  fi
+  check "stop by $how: raw mode again" yes "$([ "$(pane_stty)" != "$found" ] && echo yes)"
+  keys =q
+  check "stop by $how: status" "exit 0" "$(run_status)"
+  check_restored "stop by $how"
+done
 
 # Each update of the status line is one write(2) of one line: CR, the text,
 # no line end (the last write, after q, is the line end alone).
