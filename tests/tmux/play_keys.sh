@@ -101,6 +101,44 @@ if [ -n "$ON_WINE" ]; then
   exit
 fi
 
+# After a pause the sound goes on from the start of the sign it cut, after
+# a character space: at 10 wpm, a run of zeros (five dashes each) paused and
+# resumed goes on with five whole dashes, whatever the moment of the pause.
+# The elements are read back from the sink as runs of tone in 5 ms steps.
+words_before=$RUN_WORDS
+RUN_WORDS="${RUN_WORDS% *} '--wpm' '10' '$SCRATCH/zeros'"
+python3 -c 'print(" ".join(["00000"] * 4))' >"$SCRATCH/zeros"
+start_dorva
+wait_for "elapsed"
+poll elapsed_at_least 3
+keys Space
+wait_for "paused: Space goes on, q stops"
+sleep 0.5
+pulse_record "$SCRATCH/resumed.raw"
+keys Space
+sleep 5
+pulse_record_end
+keys =q
+check "resume: status" "exit 0" "$(run_status)"
+RUN_WORDS=$words_before
+first_sign=$(python3 -c '
+import sys, array
+a = array.array("h"); a.frombytes(open(sys.argv[1], "rb").read()); step = 240
+on = [max(abs(v) for v in a[i:i + step]) > 1000 for i in range(0, len(a) - step, step)]
+runs, length, state = [], 0, False
+for o in on + [not on[-1]]:
+    if o == state: length += 1; continue
+    runs.append((state, length)); state, length = o, 1
+# The tones of the first sign after the silence of the pause: runs of tone
+# apart by less than two dots (24 steps of 5 ms at 10 wpm).
+sign = []
+for state, length in runs[1:]:
+    if state: sign.append(length)
+    elif length >= 48: break
+print(" ".join(str(round(n / 24)) for n in sign))
+' "$SCRATCH/resumed.raw")
+check "resume: the cut sign again from its start, in dots" "3 3 3 3 3" "$first_sign"
+
 # SIGTERM from outside: the sound fades, the terminal gets its settings
 # back, and dorva play ends by the signal.
 start_dorva
