@@ -1,5 +1,6 @@
 #include "commands/copy.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -143,6 +144,24 @@ bool start_sound(const CopyArguments& arguments, std::FILE*& file, TextCheck& ch
   return true;
 }
 
+// A copy ended while the sound played is marked against the groups whose
+// sound had ended: those the screen counted as sent. The sound counts the
+// header's VVVVV as a group and the marking does not, so the sound's
+// groups beyond the marking's are taken to come first. Returns the groups
+// kept.
+int keep_groups_sent(Signs& sent, std::uint32_t sound_groups, std::uint32_t sound_groups_done) {
+  std::uint32_t before = sound_groups > static_cast<std::uint32_t>(sent.groups)
+                             ? sound_groups - static_cast<std::uint32_t>(sent.groups)
+                             : 0;
+  std::uint32_t done = sound_groups_done > before ? sound_groups_done - before : 0;
+  int kept = static_cast<int>(std::min<std::uint32_t>(done, static_cast<std::uint32_t>(sent.groups)));
+  int count = 0;
+  while (count < sent.count && sent.group[count] < kept) ++count;
+  sent.count = count;
+  sent.groups = kept;
+  return kept;
+}
+
 // A copy piped in as it would be typed: Backspace (08h, 7Fh) takes back a
 // character, Esc (1Bh) the group being typed, Ctrl+D (04h) ends the copy.
 std::size_t apply_typed_bytes(std::uint8_t* bytes, std::size_t length) {
@@ -224,6 +243,15 @@ int run_copy(int argc, const char* const* argv) {
   }
   std::fclose(file);
   if (taken != STATUS_PASSED) return taken;
+  int groups_sent = -1;
+  int groups_total = work.sent.groups;
+  if (state.screen.ended_early) {
+    groups_sent = keep_groups_sent(work.sent, check.groups, state.screen.groups_sent);
+    if (groups_sent == 0) {
+      complain("copy", "the copy was ended before the first group was sent: nothing to mark");
+      return STATUS_TROUBLE;
+    }
+  }
   mark_signs(work, arguments.max_errors);
   MarkOutputs outputs{"copy",
                       arguments.file,
@@ -231,7 +259,9 @@ int run_copy(int argc, const char* const* argv) {
                       arguments.sheet,
                       false,
                       arguments.history,
-                      static_cast<int>(arguments.effective_wpm)};
+                      static_cast<int>(arguments.effective_wpm),
+                      groups_sent,
+                      groups_total};
   int status = put_mark_outputs(work, outputs);
   // The sheet stays on the terminal until a key says it has been read.
   if (input_is_typed_at_terminal()) wait_for_closing_key(CLOSING_PROMPT);

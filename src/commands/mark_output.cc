@@ -42,6 +42,13 @@ void make_sheet(MarkingWork& work, const MarkOutputs& outputs, SheetMarks marks,
   put_heading(outputs, heading);
   SheetInput input{work.sent, work.copied, work.alignment, work.mark, heading.text(), marks == SheetMarks::HIGHLIGHTS};
   write_sheet(input, out);
+  if (outputs.groups_sent >= 0) {
+    put(out, "\nCopia finita in anticipo: corretti i ");
+    put_number(out, outputs.groups_sent);
+    put(out, " gruppi trasmessi di ");
+    put_number(out, outputs.groups_total);
+    put(out, ".\n");
+  }
 }
 
 void keep_history(MarkingWork& work, const MarkOutputs& outputs) {

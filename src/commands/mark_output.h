@@ -20,6 +20,8 @@ struct MarkOutputs {
   bool json;               // --json: the mark as JSON on standard output
   bool history;            // false with --no-history
   int wpm;                 // 0: not known
+  int groups_sent = -1;    // a copy ended before the sound's end: the groups marked; else -1
+  int groups_total = 0;    // with groups_sent: the groups of the whole file
 };
 
 // Writes what `outputs` asks for the mark in `work`; the status: passed or

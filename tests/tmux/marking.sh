@@ -226,6 +226,40 @@ elif pulse_start; then
   check "copy with sound: status, Ctrl+C at the prompt a key like any other" "exit 0" "$(run_status)"
   check "copy with sound: marked" 1 "$(screen | grep -c 'errori 0 (0,0 %)')"
   check_restored "copy with sound"
+  # F10 while the sound plays asks first: any other key takes the question
+  # back and does what it does. Asked and confirmed, the copy ends and is
+  # marked against the groups sent by then (the header aside), which the
+  # sheet says.
+  python3 -c 'print(" VVVVV \r\n" + " ".join(["PARIS"] * 20))' >"$SCRATCH/headed"
+  RUN_WORDS="$BASE_WORDS$(printf "'%s' " copy --no-history "$SCRATCH/headed")"
+  RUN_ENV="XDG_DATA_HOME=$DATA ${PULSE_ENV[*]}" start_dorva 80 25
+  RUN_WORDS=$BASE_WORDS
+  wait_for 'In trasmissione'
+  keys F10
+  wait_for 'Finire ora?'
+  check "copy, F10 while it plays: the question on the key line" \
+    " Trasmissione in corso. Finire ora? F10/Ctrl+D: sì; un altro tasto: no" "$(row 25)"
+  keys =p
+  wait_for 'Ctrl+D/F10: fine'
+  check "copy, a key after F10: the copy goes on with it" " p" "$(row 4)"
+  check "copy, a key after F10: not ended" "" "$(status_written && echo ended)"
+  keys BSpace
+  # Two groups after the header: the counter counts the header as a group
+  # today, and may not.
+  two_sent() { screen | grep -q 'gruppi 3 di 21\|gruppi 2 di 20'; }
+  WAIT_LIMIT=15 poll two_sent
+  keys =paris Space =paris F10 F1
+  wait_for 'Ctrl+D/F10: fine'
+  check "copy, F1 after F10: the copy goes on" "" "$(status_written && echo ended)"
+  keys F10 C-d
+  wait_for 'Premere un tasto'
+  keys Enter
+  wait_for 'SHELL$'
+  check "copy ended early: marked against the groups sent" 1 "$(screen | grep -c 'Caratteri trasmessi 10, errori 0')"
+  check "copy ended early: the sheet says so" 1 \
+    "$(screen | grep -c 'Copia finita in anticipo: corretti i 2 gruppi trasmessi di 20.')"
+  check "copy ended early: status" "exit 0" "$(run_status)"
+  check_restored "copy ended early"
   # Ctrl+C while it plays: the process ends at once, the terminal put back.
   python3 -c 'print(" ".join(["PARIS"] * 20))' >"$SCRATCH/long"
   RUN_WORDS="$BASE_WORDS$(printf "'%s' " copy "$SCRATCH/long")"
