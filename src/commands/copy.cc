@@ -29,7 +29,7 @@ constexpr char CLOSING_PROMPT[] = "Premere un tasto per tornare al sistema";
 
 constexpr char USAGE[] =
     "Usage: dorva copy [--wpm N] [--farnsworth N] [--tone HZ] [--volume DB]\n"
-    "                  [--max-errors N] [--sheet OUT] [--no-history] FILE\n"
+    "                  [--max-errors N] [--json] [--sheet OUT] [--no-history] FILE\n"
     "Takes your copy of the practice file FILE as you type it, then marks it as\n"
     "'dorva check' does. Space or Enter ends a group, Esc clears the group being\n"
     "typed, Backspace, the arrows, Home and End edit it; F10 or Ctrl+D ends the\n"
@@ -42,6 +42,7 @@ constexpr char USAGE[] =
     "  --tone HZ        tone in Hz, 300 to 1500 (600)\n"
     "  --volume DB      the tone's peak in dB below full scale, 0 to 60 (6)\n"
     "  --max-errors N   errors allowed (default 5 % of the characters)\n"
+    "  --json           the mark as one JSON object instead of the sheet\n"
     "  --sheet OUT      write the marked sheet to OUT as well\n"
     "  --no-history     add no line to the history\n"
     "\n"
@@ -54,6 +55,7 @@ struct CopyArguments {
   unsigned volume_db = DEFAULT_VOLUME_DB;
   int max_errors = -1;
   bool history = true;
+  bool json = false;
   const char* sheet = nullptr;
   const char* file = nullptr;
 };
@@ -87,6 +89,8 @@ int read_arguments(int argc, const char* const* argv, CopyArguments& out) {
       out.sheet = argv[++i];
     } else if (std::strcmp(a, "--no-history") == 0) {
       out.history = false;
+    } else if (std::strcmp(a, "--json") == 0) {
+      out.json = true;
     } else if (a[0] == '-' && a[1] != '\0') {
       return refuse("unknown option", a);
     } else if (out.file == nullptr) {
@@ -257,7 +261,7 @@ int run_copy(int argc, const char* const* argv) {
                       arguments.file,
                       nullptr,
                       arguments.sheet,
-                      false,
+                      arguments.json,
                       arguments.history,
                       static_cast<int>(arguments.effective_wpm),
                       groups_sent,

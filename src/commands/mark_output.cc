@@ -107,7 +107,8 @@ int put_mark_outputs(MarkingWork& work, const MarkOutputs& outputs) {
   int status = work.mark.counts.passed ? STATUS_PASSED : STATUS_NOT_PASSED;
   TextOut out{work.output, sizeof work.output};
   if (outputs.json) {
-    write_mark_json(work.sent, work.copied, work.alignment, work.mark, out);
+    int groups_total = outputs.groups_sent >= 0 ? outputs.groups_total : -1;
+    write_mark_json(work.sent, work.copied, work.alignment, work.mark, out, groups_total);
   } else {
     SheetMarks marks = standard_output_is_terminal() ? SheetMarks::HIGHLIGHTS : SheetMarks::MARKER_LINES;
     make_sheet(work, outputs, marks, out);

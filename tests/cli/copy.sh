@@ -64,6 +64,9 @@ check "--volume 30: the peak, 30 dB below full scale" 1036 "$(rm -f captured.raw
 rm -f "$HISTORY"
 copy_of 'abcde fghij klmnx' --wpm 25 --farnsworth 15
 check "history: one line with the effective speed" "three	15	15	1" "$(cut -f 2,3,4,5 "$HISTORY" 2>/dev/null)"
+copy_of 'abcde' --json --no-history
+check "--json: the mark as JSON, the whole file sent" 1 \
+  "$(grep -c '^{"characters":15,"errors":10,"wrong":0,"missed":10,"extra":0,"max_errors":0,"passed":false,"groups":\[' "$SCRATCH/out")"
 copy_of 'abcde' --sheet sheet.txt --no-history
 check "--sheet OUT written" 1 "$(tr -d '\r' <sheet.txt | grep -c '^Caratteri trasmessi 15, errori 10')"
 

@@ -229,9 +229,9 @@ elif pulse_start; then
   # F10 while the sound plays asks first: any other key takes the question
   # back and does what it does. Asked and confirmed, the copy ends and is
   # marked against the groups sent by then (the header aside), which the
-  # sheet says.
+  # sheet (to OUT here) and the JSON (on the screen) say.
   python3 -c 'print(" VVVVV \r\n" + " ".join(["PARIS"] * 20))' >"$SCRATCH/headed"
-  RUN_WORDS="$BASE_WORDS$(printf "'%s' " copy --no-history "$SCRATCH/headed")"
+  RUN_WORDS="$BASE_WORDS$(printf "'%s' " copy --no-history --json --sheet "$SCRATCH/early.txt" "$SCRATCH/headed")"
   RUN_ENV="XDG_DATA_HOME=$DATA ${PULSE_ENV[*]}" start_dorva 80 25
   RUN_WORDS=$BASE_WORDS
   wait_for 'In trasmissione'
@@ -255,9 +255,11 @@ elif pulse_start; then
   wait_for 'Premere un tasto'
   keys Enter
   wait_for 'SHELL$'
-  check "copy ended early: marked against the groups sent" 1 "$(screen | grep -c 'Caratteri trasmessi 10, errori 0')"
+  check "copy ended early: marked against the groups sent" 1 "$(grep -c 'Caratteri trasmessi 10, errori 0' "$SCRATCH/early.txt")"
   check "copy ended early: the sheet says so" 1 \
-    "$(screen | grep -c 'Copia finita in anticipo: corretti i 2 gruppi trasmessi di 20.')"
+    "$(grep -c 'Copia finita in anticipo: corretti i 2 gruppi trasmessi di 20.' "$SCRATCH/early.txt")"
+  check "copy ended early: the JSON says so" 1 \
+    "$(t capture-pane -p -J -t "$PANE" | grep -c '^{"characters":10,"errors":0,.*"passed":true,"groups_sent":2,"groups_total":20,"groups":')"
   check "copy ended early: status" "exit 0" "$(run_status)"
   check_restored "copy ended early"
   # Ctrl+C while it plays: the process ends at once, the terminal put back.
