@@ -98,8 +98,10 @@ TEST(MorseStream, GoingBackResumesAtTheStartOfTheSignHeardInPart) {
   const MorseSound setting{8000, 20, 20, 700, 20};
   const MorseTiming timing = morse_timing(8000, 20, 20);
   Sound whole = sound_of("CQ", setting);
+  const std::size_t dot = timing.dot;
+  const std::size_t dash = timing.dash;
   const std::size_t c_start = timing.lead_in;
-  const std::size_t q_start = c_start + 2 * timing.dash + 2 * timing.dot + 3 * timing.dot + timing.sign_gap;
+  const std::size_t q_start = c_start + 2 * dash + 2 * dot + 3 * dot + timing.sign_gap;
   struct Case {
     const char* name;
     std::size_t heard;   // the last sample played before the pause
@@ -107,8 +109,7 @@ TEST(MorseStream, GoingBackResumesAtTheStartOfTheSignHeardInPart) {
     std::size_t resume;  // where the sound goes on
   };
   const Case cases[] = {
-      {"within Q's second dash", q_start + timing.dash + timing.dot + timing.dash / 2, q_start + 2 * timing.dash + 1000,
-       q_start},
+      {"within Q's second dash", q_start + dash + dot + dash / 2, q_start + 2 * dash + 1000, q_start},
       {"in the space after C, Q begun", q_start - timing.sign_gap / 2, q_start + 300, q_start},
       {"within C, Q begun", c_start + timing.dash, q_start + 10, c_start},
       {"in the lead-in", c_start / 2, c_start / 2 + 500, c_start},
