@@ -23,6 +23,14 @@ run_command() {
   RUN_WORDS=$BASE_WORDS
 }
 row_has() { row "$1" | grep -q "$2"; }
+# end_copy KEY: ends the copy with KEY (F10 or C-d) once the sound has
+# ended, so that the key ends it at once and the whole file is marked
+# (dorva.exe's sound plays in real time under wine, even to ALSA's null
+# device; elsewhere the null device has taken it all by the first key).
+end_copy() {
+  WAIT_LIMIT=30 wait_for 'Trasmissione finita'
+  keys "$1"
+}
 pane_tty() { t display -p -t "$PANE" '#{pane_tty}'; }
 process_state_is() { [ "$(sed 's/^[^)]*) \(.\).*/\1/' "/proc/$1/stat" 2>/dev/null)" == "$2" ]; }
 row_differs() { [ "$(row "$1")" != "$2" ]; }
@@ -85,7 +93,7 @@ keys =abcde Space =fgxij BSpace BSpace BSpace =hij Enter =klmn
 wait_for ' abcde fghij klmn'
 check "copy: the groups as typed" " abcde fghij klmn" "$(row 4)"
 check "copy: the cursor after the group being typed" "18 4" "$(cursor)"
-keys F10
+end_copy F10
 wait_for 'Premere un tasto per tornare al sistema'
 check "copy: the sheet" 1 "$(screen | grep -c 'errori 1 (6,7 %): sbagliati 0, mancati 1')"
 check "copy: the prompt waits for a key" "" "$(status_written && echo ended)"
@@ -104,7 +112,8 @@ keys =abcde F1 F9 F11 F12 =x
 wait_for ' abcdex'
 check "copy: F1, F9, F11, F12 neither end the copy nor type" " abcdex" "$(row 4)"
 check "copy: F1, F9, F11, F12 do not end the copy" "" "$(status_written && echo ended)"
-keys BSpace Space =fgxij C-d
+keys BSpace Space =fgxij
+end_copy C-d
 wait_for 'Premere un tasto'
 keys F9
 wait_for 'SHELL$'
@@ -116,7 +125,8 @@ check_restored "copy, Ctrl+D"
 # A termination at the closing prompt ends dorva by it, the terminal put back.
 run_command 80 25 copy --no-history "$SCRATCH/three"
 wait_for 'F10: fine'
-keys =abcde F10
+keys =abcde
+end_copy F10
 wait_for 'Premere un tasto'
 kill -TERM "$(cat "$(out_file pid)")"
 wait_for 'SHELL$'
