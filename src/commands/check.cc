@@ -9,6 +9,8 @@
 #include "marking/marking_work.h"
 #include "marking/text_out.h"
 #include "morse/text_check.h"
+#include "platform/sheet_output.h"
+#include "platform/terminal_job.h"
 #include "platform/whole_file.h"
 
 namespace dorva {
@@ -93,6 +95,12 @@ bool read_text(const char* path, TextRole role, EncodingChoice choice, MarkingWo
   put_char(line, '\'');
   put_shown_name(line, std::strcmp(path, "-") == 0 ? "standard input" : path, 200);
   put(line, "' ");
+  // Typed at the terminal, the copy gets one line saying how to end it.
+  if (std::strcmp(path, "-") == 0 && standard_input_is_terminal()) {
+    char hint[120];
+    std::snprintf(hint, sizeof hint, "type the copy, then %s to end it", END_OF_INPUT_KEYS);
+    complain("check", hint);
+  }
   WholeFileRead read = read_whole_file(path, bytes, MAX_TEXT_BYTES, length);
   ReadTrouble trouble = read.too_long ? ReadTrouble::too_large : ReadTrouble::none;
   if (read.ok) {

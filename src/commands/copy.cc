@@ -1,5 +1,6 @@
 #include "commands/copy.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -7,6 +8,7 @@
 #include "commands/mark_output.h"
 #include "commands/option_number.h"
 #include "commands/play_live.h"
+#include "commands/play_options.h"
 #include "marking/copy_reader.h"
 #include "marking/marking_work.h"
 #include "marking/text_out.h"
@@ -26,19 +28,22 @@ constexpr int STATUS_BREAK = 130;
 constexpr char CLOSING_PROMPT[] = "Premere un tasto per tornare al sistema";
 
 constexpr char USAGE[] =
-    "Usage: dorva copy [--wpm N] [--farnsworth N] [--tone HZ] [--max-errors N]\n"
-    "                  [--sheet OUT] [--encoding NAME] [--no-history] FILE\n"
+    "Usage: dorva copy [--wpm N] [--farnsworth N] [--tone HZ] [--volume DB]\n"
+    "                  [--max-errors N] [--json] [--sheet OUT] [--encoding NAME]\n"
+    "                  [--no-history] FILE\n"
     "Takes your copy of the practice file FILE as you type it, then marks it as\n"
     "'dorva check' does. Space or Enter ends a group, Esc clears the group being\n"
     "typed, Backspace, the arrows, Home and End edit it; F10 or Ctrl+D ends the\n"
-    "copy and Ctrl+C leaves without a mark. With standard input piped, FILE is\n"
-    "sent as Morse code to its end and the copy is read from standard input as\n"
-    "typed.\n"
+    "copy (pressed twice while FILE is still sent, which marks the groups sent)\n"
+    "and Ctrl+C leaves without a mark. With standard input piped, FILE is sent\n"
+    "as Morse code to its end and the copy is read from standard input as typed.\n"
     "\n"
     "  --wpm N          character speed, 5 to 60 (20)\n"
     "  --farnsworth N   effective speed, 5 to the character speed\n"
     "  --tone HZ        tone in Hz, 300 to 1500 (600)\n"
+    "  --volume DB      the tone's peak in dB below full scale, 0 to 60 (6)\n"
     "  --max-errors N   errors allowed (default 5 % of the characters)\n"
+    "  --json           the mark as one JSON object instead of the sheet\n"
     "  --sheet OUT      write the marked sheet to OUT as well\n"
     "  --encoding NAME  how FILE is read: utf-8, utf-16, cp437 or cp1252 (by\n"
     "                   default found from FILE itself)\n"
@@ -47,11 +52,13 @@ constexpr char USAGE[] =
     "Exit status: 0 passed, 1 not passed, 2 trouble, 130 break key.\n";
 
 struct CopyArguments {
-  unsigned wpm = 20;
+  unsigned wpm = DEFAULT_WPM;
   unsigned effective_wpm = 0;  // 0: the character speed
-  unsigned tone_hz = 600;
+  unsigned tone_hz = DEFAULT_TONE_HZ;
+  unsigned volume_db = DEFAULT_VOLUME_DB;
   int max_errors = -1;
   bool history = true;
+  bool json = false;
   const char* sheet = nullptr;
   const char* file = nullptr;
   EncodingChoice encoding = EncodingChoice::automatic;
@@ -64,8 +71,9 @@ int read_arguments(int argc, const char* const* argv, CopyArguments& out) {
   for (int i = 1; i < argc; ++i) {
     const char* a = argv[i];
     bool valued = std::strcmp(a, "--wpm") == 0 || std::strcmp(a, "--farnsworth") == 0 ||
-                  std::strcmp(a, "--tone") == 0 || std::strcmp(a, "--max-errors") == 0 ||
-                  std::strcmp(a, "--sheet") == 0 || std::strcmp(a, "--encoding") == 0;
+                  std::strcmp(a, "--tone") == 0 || std::strcmp(a, "--volume") == 0 ||
+                  std::strcmp(a, "--max-errors") == 0 || std::strcmp(a, "--sheet") == 0 ||
+                  std::strcmp(a, "--encoding") == 0;
     if (valued && i + 1 >= argc) return refuse("a value is missing after", a);
     unsigned count = 0;
     if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0) return -1;
@@ -77,6 +85,8 @@ int read_arguments(int argc, const char* const* argv, CopyArguments& out) {
     } else if (std::strcmp(a, "--tone") == 0) {
       if (!read_option_number(argv[++i], 300, 1500, out.tone_hz))
         return refuse("--tone takes 300 to 1500, not", argv[i]);
+    } else if (std::strcmp(a, "--volume") == 0) {
+      if (!read_option_number(argv[++i], 0, 60, out.volume_db)) return refuse("--volume takes 0 to 60, not", argv[i]);
     } else if (std::strcmp(a, "--max-errors") == 0) {
       if (!read_option_number(argv[++i], 0, 100000, count)) return refuse("not a count of errors:", argv[i]);
       out.max_errors = static_cast<int>(count);
@@ -87,6 +97,8 @@ int read_arguments(int argc, const char* const* argv, CopyArguments& out) {
         return refuse("--encoding takes utf-8, utf-16, cp437 or cp1252, not", argv[i]);
     } else if (std::strcmp(a, "--no-history") == 0) {
       out.history = false;
+    } else if (std::strcmp(a, "--json") == 0) {
+      out.json = true;
     } else if (a[0] == '-' && a[1] != '\0') {
       return refuse("unknown option", a);
     } else if (out.file == nullptr) {
@@ -141,9 +153,27 @@ bool start_sound(const CopyArguments& arguments, std::FILE*& file, TextCheck& ch
     std::fclose(file);
     return false;
   }
-  MorseSound sound{SAMPLE_RATE, arguments.wpm, arguments.effective_wpm, arguments.tone_hz, 20};
+  MorseSound sound{SAMPLE_RATE, arguments.wpm, arguments.effective_wpm, arguments.tone_hz, arguments.volume_db};
   morse_stream_start(state.stream, input, check.encoding, sound, check.samples, check.groups);
   return true;
+}
+
+// A copy ended while the sound played is marked against the groups whose
+// sound had ended: those the screen counted as sent. The sound counts the
+// header's VVVVV as a group and the marking does not, so the sound's
+// groups beyond the marking's are taken to come first. Returns the groups
+// kept.
+int keep_groups_sent(Signs& sent, std::uint32_t sound_groups, std::uint32_t sound_groups_done) {
+  std::uint32_t before = sound_groups > static_cast<std::uint32_t>(sent.groups)
+                             ? sound_groups - static_cast<std::uint32_t>(sent.groups)
+                             : 0;
+  std::uint32_t done = sound_groups_done > before ? sound_groups_done - before : 0;
+  int kept = static_cast<int>(std::min<std::uint32_t>(done, static_cast<std::uint32_t>(sent.groups)));
+  int count = 0;
+  while (count < sent.count && sent.group[count] < kept) ++count;
+  sent.count = count;
+  sent.groups = kept;
+  return kept;
 }
 
 // Standard input piped: the sound first, then the copy that was piped in.
@@ -224,15 +254,26 @@ int run_copy(int argc, const char* const* argv) {
   }
   std::fclose(file);
   if (taken != STATUS_PASSED) return taken;
+  int groups_sent = -1;
+  int groups_total = work.sent.groups;
+  if (state.screen.ended_early) {
+    groups_sent = keep_groups_sent(work.sent, check.groups, state.screen.groups_sent);
+    if (groups_sent == 0) {
+      complain("copy", "the copy was ended before the first group was sent: nothing to mark");
+      return STATUS_TROUBLE;
+    }
+  }
   mark_signs(work, arguments.max_errors);
   MarkOutputs outputs{"copy",
                       arguments.file,
                       nullptr,
                       arguments.sheet,
-                      false,
+                      arguments.json,
                       arguments.history,
                       static_cast<int>(arguments.effective_wpm),
-                      static_cast<int>(arguments.wpm)};
+                      static_cast<int>(arguments.wpm),
+                      groups_sent,
+                      groups_total};
   int status = put_mark_outputs(work, outputs);
   // The sheet stays on the terminal until a key says it has been read.
   if (input_is_typed_at_terminal()) wait_for_closing_key(CLOSING_PROMPT);

@@ -8,6 +8,7 @@
 #include "platform/host_console.h"
 #include "platform/process.h"
 #include "platform/sheet_output.h"
+#include "platform/terminal_job.h"
 #include "platform/utf8.h"
 
 namespace dorva {
@@ -151,6 +152,14 @@ void fit_screen_to_window(Screen& screen, const HostConsole& console, Fit fit) {
   if (fit == Fit::AT_START || columns != screen.columns || rows != screen.rows) screen_init(screen, columns, rows);
 }
 
+bool sound_playing(const CopySound& sound) { return sound.device != nullptr && !sound.ended.load(); }
+
+// The question on the key line: a stray F10 ends nothing.
+void draw_question(Screen& screen) {
+  for (int column = 1; column <= screen.columns; ++column) screen_put_cell(screen, screen.rows, column, ' ');
+  put_text(screen, screen.rows, 1, " Trasmissione in corso. Finire ora? F10/Ctrl+D: s\xC3\xAC; un altro tasto: no");
+}
+
 void finish_screen(HostConsole& console, CopyScreen& copy, const CopyScreenStart& start) {
   copy_sound_stop(*start.sound);
   blank_screen(copy.screen);
@@ -167,6 +176,7 @@ bool input_is_typed_at_terminal() { return standard_input_is_terminal() && stand
 void draw_copy_screen(CopyScreen& copy, const CopyScreenStart& start) {
   blank_screen(copy.screen);
   draw_header(copy.screen, start);
+  if (copy.asking_to_end && sound_playing(*start.sound)) draw_question(copy.screen);
   draw_copy(copy.screen, copy.typing);
 }
 
@@ -182,6 +192,9 @@ int take_typed_copy(CopyScreen& copy, const CopyScreenStart& start, Signs& copie
   }
   fit_screen_to_window(copy.screen, console, Fit::AT_START);
   typing_start(copy.typing);
+  copy.asking_to_end = false;
+  copy.ended_early = false;
+  copy.groups_sent = 0;
   bool ended = false;
   while (!ended) {
     draw_copy_screen(copy, start);
@@ -199,11 +212,21 @@ int take_typed_copy(CopyScreen& copy, const CopyScreenStart& start, Signs& copie
     if (event == ConsoleEvent::REDRAW) fit_screen_to_window(copy.screen, console, Fit::AFTER_RESIZE);
     Key key;
     while (!ended && console.take_key(key)) {
-      // F10 and Ctrl+D end the copy; the other function keys do nothing,
-      // as in the dialogue.
+      // F10 and Ctrl+D end the copy, once asked again while the sound
+      // plays; the other function keys do nothing, as in the dialogue.
       if (key.name == KeyName::F10 || key.name == KeyName::CTRL_D) {
-        ended = true;
-        break;
+        ended = copy.asking_to_end || !sound_playing(*start.sound);
+        copy.asking_to_end = !ended;
+        if (ended) break;
+        continue;
+      }
+      copy.asking_to_end = false;
+      // Ctrl+Z stops the job, as the terminal's own key would (the console
+      // gives the terminal back and draws the screen again after `fg`); it
+      // types nothing, on Windows either.
+      if (key.name == KeyName::CTRL_Z) {
+        (void)stop_job_from_keyboard();
+        continue;
       }
       TypingResult result = apply_copy_key(copy.typing, key);
       if (result == TypingResult::break_key) {
@@ -213,6 +236,9 @@ int take_typed_copy(CopyScreen& copy, const CopyScreenStart& start, Signs& copie
       if (result == TypingResult::refused) screen_beep(copy.screen);
     }
   }
+  // The groups sent are read before the sound stops: its fade ends none.
+  copy.ended_early = sound_playing(*start.sound);
+  copy.groups_sent = start.sound->groups_done.load();
   finish_screen(console, copy, start);
   TextOut text{copy.copy_text, sizeof copy.copy_text};
   put_typed_copy(copy.typing, text);

@@ -26,6 +26,9 @@ struct CopyScreenStart {
 struct CopyScreen {
   Screen screen;
   CopyTyping typing;
+  bool asking_to_end;                   // F10 or Ctrl+D came while the sound plays: the question is shown
+  bool ended_early;                     // the copy ended while the sound played
+  std::uint32_t groups_sent;            // ended_early: the groups whose sound had ended
   char copy_text[MAX_TYPED_BYTES * 3];  // the copy as UTF-8, for the reader
 };
 
@@ -38,7 +41,10 @@ void draw_copy_screen(CopyScreen& copy, const CopyScreenStart& start);
 
 // Takes the copy on the screen into `copied`: 0 once it is ended (F10, Ctrl+D),
 // 130 after Ctrl+C, 2 when the terminal cannot show the screen. A
-// termination from outside ends the process as it would have.
+// termination from outside ends the process as it would have. While the
+// sound plays, F10 or Ctrl+D asks first; a second one ends the copy, any
+// other key takes the question back and does what it does. A copy ended
+// while the sound played says so, with the groups sent by then.
 int take_typed_copy(CopyScreen& copy, const CopyScreenStart& start, Signs& copied);
 
 }  // namespace dorva

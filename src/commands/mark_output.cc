@@ -86,6 +86,13 @@ void make_sheet(MarkingWork& work, const MarkOutputs& outputs, SheetMarks marks,
   SheetInput input{work.sent, work.copied, work.alignment, work.mark, heading.text(), marks == SheetMarks::HIGHLIGHTS};
   write_sheet(input, out);
   put_readings(work, outputs, out);
+  if (outputs.groups_sent >= 0) {
+    put(out, "\nCopia finita in anticipo: corretti i ");
+    put_number(out, outputs.groups_sent);
+    put(out, " gruppi trasmessi di ");
+    put_number(out, outputs.groups_total);
+    put(out, ".\n");
+  }
 }
 
 void keep_history(MarkingWork& work, const MarkOutputs& outputs) {
@@ -214,7 +221,9 @@ int put_mark_outputs(MarkingWork& work, const MarkOutputs& outputs) {
   int status = work.mark.counts.passed ? STATUS_PASSED : STATUS_NOT_PASSED;
   TextOut out{work.output, sizeof work.output};
   if (outputs.json) {
-    write_mark_json(work.sent, work.copied, work.alignment, work.mark, {work.file_encoding, work.copy_encoding}, out);
+    int groups_total = outputs.groups_sent >= 0 ? outputs.groups_total : -1;
+    write_mark_json(work.sent, work.copied, work.alignment, work.mark, {work.file_encoding, work.copy_encoding}, out,
+                    groups_total);
   } else {
     SheetMarks marks = standard_output_is_terminal() ? SheetMarks::HIGHLIGHTS : SheetMarks::MARKER_LINES;
     make_sheet(work, outputs, marks, out);

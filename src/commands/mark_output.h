@@ -21,6 +21,8 @@ struct MarkOutputs {
   bool history;            // false with --no-history
   int wpm;                 // the effective speed; 0: not known
   int character_wpm;       // the speed of the characters; 0: not known
+  int groups_sent = -1;    // a copy ended before the sound's end: the groups marked; else -1
+  int groups_total = 0;    // with groups_sent: the groups of the whole file
 };
 
 // Writes what `outputs` asks for the mark in `work`; the status: passed or

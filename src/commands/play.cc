@@ -32,7 +32,7 @@ constexpr char HELP[] =
     "      --farnsworth N  effective speed: the spaces stretch to N wpm, 5 to the\n"
     "                      character speed (no stretch)\n"
     "      --tone HZ       tone in Hz, 300 to 1500 (600)\n"
-    "      --volume DB     the tone's peak in dB below full scale, 0 to 60 (20)\n"
+    "      --volume DB     the tone's peak in dB below full scale, 0 to 60 (6)\n"
     "      --wav OUT       write a WAV file (16-bit mono PCM, 48000 Hz) instead of\n"
     "                      playing; - writes it to standard output\n"
     "      --encoding NAME how FILE is read: utf-8, utf-16, cp437 or cp1252 (by\n"

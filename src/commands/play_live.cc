@@ -48,6 +48,8 @@ struct Player {
   std::size_t held_begin, held_end;  // made by the source, not yet written
   bool full;                         // the last write found no room for all it was given
   bool silent;                       // a pause or stop faded the sound out
+  bool owes_going_back;              // faded out in a sign: it starts again when the sound goes on
+  std::uint64_t heard;               // the source's samples played before the fade's end
   bool paused;                       // Space pressed: nothing is written
   std::uint64_t since_status;        // samples written since the status line was shown
   std::size_t shown_width;           // the status line's text on the terminal
@@ -143,9 +145,23 @@ bool fade_to_silence() {
   std::int16_t* edge = player.buffer + player.held_begin;
   shape_edge(edge, length, Edge::FALLING);
   player.held_begin += length;
+  SampleSource& source = *player.source;
+  player.heard = source.progress(source.context).samples_done - (player.held_end - player.held_begin);
+  player.owes_going_back = source.go_back != nullptr;
   if (!write_samples(edge, length)) return false;
   sound_pause(*player.device);
   return true;
+}
+
+// The sound goes on from the start of the sign the fade cut, not from the
+// middle of it: the samples held past the fade are dropped, and the source
+// makes them again from there.
+void go_back_to_heard() {
+  if (!player.owes_going_back) return;
+  player.owes_going_back = false;
+  SampleSource& source = *player.source;
+  source.go_back(source.context, player.heard);
+  player.held_begin = player.held_end;
 }
 
 // The end of playing after a key or a signal: the sound fades out (unless
@@ -219,6 +235,7 @@ bool stop_job() {
   sound_drain(*player.device, STOP_DRAIN_MS);
   end_status_line();
   play_console_stop();
+  if (!player.paused) go_back_to_heard();
   show_status();
   return true;
 }
@@ -263,7 +280,11 @@ LivePlayResult play_loop() {
         break;
       case PlayEvent::PAUSE:
         player.paused = !player.paused;
-        if (player.paused) ok = fade_to_silence();
+        if (player.paused) {
+          ok = fade_to_silence();
+        } else {
+          go_back_to_heard();
+        }
         show_status();
         break;
       case PlayEvent::NONE: break;

@@ -20,7 +20,8 @@ struct PlayOptions {
 
 constexpr unsigned DEFAULT_WPM = 20;
 constexpr unsigned DEFAULT_TONE_HZ = 600;
-constexpr unsigned DEFAULT_VOLUME_DB = 20;
+// Near the level of other programs on a laptop's speakers; --volume lowers it.
+constexpr unsigned DEFAULT_VOLUME_DB = 6;
 
 enum class PlayParse { run, help, refused };
 

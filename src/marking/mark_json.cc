@@ -92,7 +92,7 @@ void put_characters(const CopyMark& mark, TextOut& out) {
 }  // namespace
 
 void write_mark_json(const Signs& sent, const Signs& copied, const Alignment& alignment, const CopyMark& mark,
-                     TextReadings readings, TextOut& out) {
+                     TextReadings readings, TextOut& out, int groups_total) {
   const MarkCounts& counts = mark.counts;
   put_char(out, '{');
   put_field(out, "characters", counts.characters);
@@ -102,6 +102,10 @@ void write_mark_json(const Signs& sent, const Signs& copied, const Alignment& al
   put_field(out, "extra", counts.extra);
   put_field(out, "max_errors", counts.max_errors);
   put(out, counts.passed ? "\"passed\":true," : "\"passed\":false,");
+  if (groups_total >= 0) {
+    put_field(out, "groups_sent", sent.groups);
+    put_field(out, "groups_total", groups_total);
+  }
   put_groups(sent, copied, alignment, mark, out);
   put_characters(mark, out);
   put(out, ",\"encoding\":{\"file\":\"");

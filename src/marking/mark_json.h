@@ -1,5 +1,7 @@
 // The mark as one JSON object for scripts, with a '\n' after it:
 //   characters, errors, wrong, missed, extra, max_errors, passed,
+//   groups_sent and groups_total (only for a copy ended before the whole
+//   file was sent: the groups marked, of all the file's),
 //   groups: [{"sent", "copied" (null when missed whole), "errors"}],
 //   extra_groups: [{"after" (sent groups before it), "copied"}],
 //   by_character: [{"character", "sent", "wrong", "missed", "taken_for": {sign: count}}],
@@ -19,7 +21,9 @@ struct TextReadings {
   TextEncoding copy;
 };
 
+// `groups_total`: the file's groups when `sent` holds only the first of
+// them, as for a copy ended early; -1 when it holds them all.
 void write_mark_json(const Signs& sent, const Signs& copied, const Alignment& alignment, const CopyMark& mark,
-                     TextReadings readings, TextOut& out);
+                     TextReadings readings, TextOut& out, int groups_total = -1);
 
 }  // namespace dorva

@@ -5,15 +5,51 @@
 namespace dorva {
 namespace {
 
+// Where a sign's tones end, when it starts at `start`.
+std::uint64_t tones_end(const MorseStream& stream, const char* code, std::uint64_t start) {
+  const MorseTiming& timing = stream.timing;
+  std::uint64_t end = start + stream.shape.edge_length;
+  for (const char* element = code; *element != '\0'; ++element) {
+    end += *element == '-' ? timing.dash : timing.dot;
+    if (element[1] != '\0') end += timing.dot;
+  }
+  return end;
+}
+
+void remember(MorseStream& stream, const SentSign& sign) {
+  if (stream.recent_count == RECENT_SIGNS) {
+    for (int i = 1; i < RECENT_SIGNS; ++i) stream.recent[i - 1] = stream.recent[i];
+    --stream.recent_count;
+  }
+  stream.recent[stream.recent_count++] = sign;
+}
+
+// The next sign: one to be sent again, else the text's next; false at its end.
+bool start_sign(MorseStream& stream) {
+  SentSign sign{};
+  if (stream.again_next < stream.again_count) {
+    sign = stream.again[stream.again_next++];
+  } else {
+    SignRead read = read_sign(stream.signs);
+    if (read.kind != SignKind::sign) return false;
+    sign.code = read.code;
+    sign.word_ends = read.word_ends;
+    sign.is_group = read.is_group;
+  }
+  sign.start = stream.segment_start;
+  sign.tones_end = tones_end(stream, sign.code, sign.start);
+  sign.groups_before = stream.progress.groups_done;
+  remember(stream, sign);
+  stream.elements = sign.code;
+  stream.word_ends = sign.word_ends;
+  stream.is_group = sign.is_group;
+  return true;
+}
+
 // Moves to the next element; false at the end of the text.
 bool next_segment(MorseStream& stream) {
-  if (stream.elements == nullptr || *stream.elements == '\0') {
-    SignRead sign = read_sign(stream.signs);
-    if (sign.kind != SignKind::sign) return false;
-    stream.elements = sign.code;
-    stream.word_ends = sign.word_ends;
-    stream.is_group = sign.is_group;
-  }
+  stream.segment_start += stream.length;
+  if ((stream.elements == nullptr || *stream.elements == '\0') && !start_sign(stream)) return false;
   const MorseTiming& timing = stream.timing;
   char element = *stream.elements++;
   bool last = *stream.elements == '\0';
@@ -79,6 +115,10 @@ std::size_t fill_context(void* context, std::int16_t* out, std::size_t capacity)
 
 void fade_context(void* context) { morse_stream_fade_out(*static_cast<MorseStream*>(context)); }
 
+void go_back_context(void* context, std::uint64_t heard) {
+  morse_stream_go_back(*static_cast<MorseStream*>(context), heard);
+}
+
 PlayProgress progress_context(const void* context) { return static_cast<const MorseStream*>(context)->progress; }
 
 }  // namespace
@@ -103,6 +143,10 @@ void morse_stream_start(MorseStream& stream, ByteInput input, TextEncoding encod
   stream.fading = false;
   stream.fade_left = 0;
   stream.ended = false;
+  stream.segment_start = 0;
+  stream.recent_count = 0;
+  stream.again_count = 0;
+  stream.again_next = 0;
   stream.progress = {0, samples, 0, groups};
 }
 
@@ -147,10 +191,46 @@ void morse_stream_fade_out(MorseStream& stream) {
   if (stream.fade_left == 0) stream.ended = true;
 }
 
+void morse_stream_go_back(MorseStream& stream, std::uint64_t heard) {
+  if (stream.fading) return;
+  int first = 0;
+  while (first < stream.recent_count && stream.recent[first].tones_end <= heard) ++first;
+  // The signs from `first` on, then those still waiting to be sent again.
+  SentSign again[2 * RECENT_SIGNS];
+  int count = 0;
+  for (int i = first; i < stream.recent_count; ++i) again[count++] = stream.recent[i];
+  for (int i = stream.again_next; i < stream.again_count && count < 2 * RECENT_SIGNS; ++i) {
+    again[count++] = stream.again[i];
+  }
+  // Nothing to send again and the text is over: the end stays.
+  if (count == 0 && stream.ended) return;
+  std::uint64_t resume =
+      first < stream.recent_count ? stream.recent[first].start : stream.segment_start + stream.length;
+  if (first < stream.recent_count) stream.progress.groups_done = stream.recent[first].groups_before;
+  stream.recent_count = first;
+  for (int i = 0; i < count; ++i) stream.again[i] = again[i];
+  stream.again_count = count;
+  stream.again_next = 0;
+  // The segment of silence before it: the sign was preceded by at least a
+  // character space, so the time left from here is the time it had.
+  std::uint32_t gap = stream.timing.sign_gap;
+  stream.elements = nullptr;
+  stream.tone = false;
+  stream.ends_group = false;
+  stream.group_counted = true;
+  stream.on = 0;
+  stream.length = gap;
+  stream.position = 0;
+  stream.segment_start = resume - gap;
+  stream.ended = false;
+  stream.progress.samples_done = resume - gap;
+}
+
 SampleSource morse_sample_source(MorseStream& stream) {
   SampleSource source{};
   source.fill = fill_context;
   source.fade_out = fade_context;
+  source.go_back = go_back_context;
   source.progress = progress_context;
   source.context = &stream;
   source.sample_rate = stream.sound.sample_rate;

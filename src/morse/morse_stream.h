@@ -23,6 +23,20 @@ struct MorseSound {
   unsigned volume_db;  // the peak below full scale
 };
 
+// A sign as it was sent, to be sent again from its start after a pause.
+struct SentSign {
+  const char* code;
+  bool word_ends;
+  bool is_group;                // its word is a group of the practice (not the header)
+  std::uint64_t start;          // the sample its first element starts at
+  std::uint64_t tones_end;      // the sample after its last element's fall
+  std::uint32_t groups_before;  // groups done when it started
+};
+
+// The player holds at most a buffer (a tenth of a second) of sound ahead of
+// what is heard: a few signs at the fastest speed. These many are kept.
+inline constexpr int RECENT_SIGNS = 8;
+
 struct MorseStream {
   SignReader signs;
   ToneShape shape;
@@ -41,6 +55,11 @@ struct MorseStream {
   bool fading;
   std::uint32_t fade_left;  // samples of the fade still to come
   bool ended;
+  std::uint64_t segment_start;    // the sample the segment starts at
+  SentSign recent[RECENT_SIGNS];  // the last signs begun, oldest first
+  int recent_count;
+  SentSign again[2 * RECENT_SIGNS];  // signs to send again before reading on
+  int again_count, again_next;
   PlayProgress progress;
 };
 
@@ -54,6 +73,12 @@ std::size_t morse_stream_fill(MorseStream& stream, std::int16_t* out, std::size_
 
 // The sound falls to silence over one edge from the next sample on, then ends.
 void morse_stream_fade_out(MorseStream& stream);
+
+// After a pause: the samples handed out after sample `heard` were never
+// played. The sound goes on from the start of the first sign not wholly
+// heard by then, after a character space of silence; the progress goes back
+// with it, so that the time left stays right.
+void morse_stream_go_back(MorseStream& stream, std::uint64_t heard);
 
 // The stream as the sound output pulls it.
 SampleSource morse_sample_source(MorseStream& stream);

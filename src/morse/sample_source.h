@@ -16,6 +16,9 @@ struct SampleSource {
   std::size_t (*fill)(void* context, std::int16_t* out, std::size_t capacity);
   // Makes the sound fade to silence within a few milliseconds, then end (fill returns 0).
   void (*fade_out)(void* context);
+  // After a pause: the samples handed out after sample `heard` were never
+  // played; the sound goes on from the start of the sign heard in part.
+  void (*go_back)(void* context, std::uint64_t heard);
   // The progress so far.
   PlayProgress (*progress)(const void* context);
   void* context;

@@ -63,10 +63,12 @@ constexpr KeyKind CONTROL_KEYS[32] = {
 };
 
 constexpr std::uint8_t CTRL_D = 0x04;
+constexpr std::uint8_t CTRL_Z = 0x1A;
 
 Key control_key(std::uint8_t byte) {
   KeyKind kind = CONTROL_KEYS[byte];
   if (byte == CTRL_D) return {KeyKind::CHARACTER, byte, KeyName::CTRL_D};
+  if (byte == CTRL_Z) return {KeyKind::CHARACTER, byte, KeyName::CTRL_Z};
   return kind == KeyKind::CHARACTER ? character(byte) : key(kind);
 }
 

@@ -21,7 +21,7 @@
 // Home, End, Ins or Del, alone or with Ctrl; Ctrl+Left, Ctrl+Right and Ctrl+End
 // are the word and delete keys; every other Ctrl form, every Alt or Meta form
 // and every modified function key is refused. The unmodified function keys
-// and Ctrl+D also carry their KeyName.
+// and Ctrl+D and Ctrl+Z also carry their KeyName.
 //
 // Typed UTF-8 enters the code page 437 byte that shows the same character
 // (the no-break space enters FFh). The glyphs of control bytes enter only

@@ -28,8 +28,10 @@ enum class KeyKind : std::uint8_t {
 };
 
 // Which key was pressed, where the kind alone does not tell: F1 to F12 (each
-// IGNORED) and Ctrl+D (which types the same glyph as a typed U+2666). The
-// answer editor goes by kind and byte only; `dorva copy` ends on F10 and Ctrl+D.
+// IGNORED), Ctrl+D and Ctrl+Z (which type the same glyphs as a typed U+2666
+// and U+2192). The answer editor goes by kind and byte only; `dorva copy`
+// ends on F10 and Ctrl+D, and `dorva play` and `dorva copy` stop the job on
+// Ctrl+Z.
 enum class KeyName : std::uint8_t {
   NONE,
   F1,
@@ -45,6 +47,7 @@ enum class KeyName : std::uint8_t {
   F11,
   F12,
   CTRL_D,
+  CTRL_Z,
 };
 
 struct Key {

@@ -14,6 +14,7 @@
 #include "platform/play_console.h"
 #include "platform/play_keys.h"
 #include "platform/sound_output_posix.h"
+#include "platform/terminal_job.h"
 #include "platform/terminal_posix.h"
 
 namespace dorva {
@@ -36,8 +37,14 @@ struct PosixPlayConsole {
 
 PosixPlayConsole console;
 
-// A Ctrl+C typed at the keyboard is the break with no signal behind it.
+// A Ctrl+C typed at the keyboard is the break with no signal behind it. A
+// Ctrl+Z, which raw mode hands over as a byte, goes to the job as the
+// terminal's stop, and comes back through the self-pipe as one from outside.
 PlayEvent event_of_key(const Key& key) {
+  if (key.name == KeyName::CTRL_Z) {
+    (void)stop_job_from_keyboard();
+    return PlayEvent::NONE;
+  }
   PlayEvent event = play_event_of_key(key);
   if (event == PlayEvent::BREAK) console.last_signal = 0;
   return event;

@@ -43,6 +43,8 @@ WholeFileRead read_whole_file(const char* path, std::uint8_t* buffer, std::size_
     std::size_t got = std::fread(at, 1, room, file);
     if (got == 0) break;
     length += got;
+    // A terminal's end of input is one end: asking again would wait for a second.
+    if (got < room && std::feof(file)) break;
   }
   int error = std::ferror(file) ? (errno != 0 ? errno : EIO) : 0;
   if (!standard_input) std::fclose(file);

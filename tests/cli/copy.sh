@@ -42,19 +42,31 @@ for entry in "${cases[@]}"; do
   check "[$input] totals" "$totals_line" "$(totals)"
 done
 
-# The sound plays before the piped copy is read: the samples of dorva play's WAV.
-rm -f captured.raw
-copy_of 'abcde fghij klmno' --wpm 25 --tone 700 --no-history
-"${DORVA_RUN[@]}" play --wpm 25 --tone 700 --wav expected.wav three
-python3 -c 'import sys, wave; w = wave.open(sys.argv[1]); sys.stdout.buffer.write(w.readframes(w.getnframes()))' expected.wav >expected.raw
-if [ -e captured.raw ] && cmp -s expected.raw captured.raw; then pass; else
-  fail "piped copy: the device got $(wc -c <captured.raw 2>/dev/null) bytes, not the $(wc -c <expected.raw) of the WAV file"
-fi
-check "piped copy with sound: nothing on standard error" "" "$(cat "$SCRATCH/err")"
+# The sound plays before the piped copy is read: the samples of dorva play's
+# WAV with the same options. The default peak is 6 dB below full scale
+# (16422), as play's; --volume lowers it as play's does.
+raw_peak() { python3 -c 'import sys, array; a = array.array("h"); a.frombytes(open(sys.argv[1], "rb").read()); print(max(abs(v) for v in a))' "$1"; }
+for options in "--wpm 25 --tone 700" "--volume 30" ""; do
+  rm -f captured.raw
+  # shellcheck disable=SC2086  # the options are words
+  copy_of 'abcde fghij klmno' $options --no-history
+  # shellcheck disable=SC2086
+  "${DORVA_RUN[@]}" play $options --wav expected.wav three
+  python3 -c 'import sys, wave; w = wave.open(sys.argv[1]); sys.stdout.buffer.write(w.readframes(w.getnframes()))' expected.wav >expected.raw
+  if [ -e captured.raw ] && cmp -s expected.raw captured.raw; then pass; else
+    fail "piped copy [$options]: the device got $(wc -c <captured.raw 2>/dev/null) bytes, not the $(wc -c <expected.raw) of the WAV file"
+  fi
+  check "piped copy with sound [$options]: nothing on standard error" "" "$(cat "$SCRATCH/err")"
+done
+check "the default peak, 6 dB below full scale" 16422 "$(raw_peak expected.raw)"
+check "--volume 30: the peak, 30 dB below full scale" 1036 "$(rm -f captured.raw; copy_of 'x' --volume 30 --no-history; raw_peak captured.raw)"
 
 rm -f "$HISTORY"
 copy_of 'abcde fghij klmnx' --wpm 25 --farnsworth 15
 check "history: one line with both speeds" "three	15	15	1	25" "$(cut -f 2,3,4,5,10 "$HISTORY" 2>/dev/null)"
+copy_of 'abcde' --json --no-history
+check "--json: the mark as JSON, the whole file sent" 1 \
+  "$(grep -c '^{"characters":15,"errors":10,"wrong":0,"missed":10,"extra":0,"max_errors":0,"passed":false,"groups":\[' "$SCRATCH/out")"
 copy_of 'abcde' --sheet sheet.txt --no-history
 check "--sheet OUT written" 1 "$(tr -d '\r' <sheet.txt | grep -c '^Caratteri trasmessi 15, errori 10')"
 
@@ -92,6 +104,8 @@ refusals=(
   "--wpm 99 three|--wpm takes 5 to 60"
   "--wpm 20 --farnsworth 25 three|cannot be above"
   "--tone 50 three|--tone takes 300 to 1500"
+  "--volume 61 three|--volume takes 0 to 60"
+  "three --volume|a value is missing"
   "missing|'missing' cannot be read: No such file or directory"
   "folder|'folder' cannot be read: Is a directory"
   "binary|not a practice file"

@@ -23,6 +23,16 @@ run_command() {
   RUN_WORDS=$BASE_WORDS
 }
 row_has() { row "$1" | grep -q "$2"; }
+# end_copy KEY: ends the copy with KEY (F10 or C-d) once the sound has
+# ended, so that the key ends it at once and the whole file is marked
+# (dorva.exe's sound plays in real time under wine, even to ALSA's null
+# device; elsewhere the null device has taken it all by the first key).
+end_copy() {
+  WAIT_LIMIT=30 wait_for 'Trasmissione finita'
+  keys "$1"
+}
+pane_tty() { t display -p -t "$PANE" '#{pane_tty}'; }
+process_state_is() { [ "$(sed 's/^[^)]*) \(.\).*/\1/' "/proc/$1/stat" 2>/dev/null)" == "$2" ]; }
 row_differs() { [ "$(row "$1")" != "$2" ]; }
 attributes() { t capture-pane -p -e -t "$PANE"; }
 # The rows of the screen wider than N characters (not bytes).
@@ -43,6 +53,22 @@ check "check: the wrong character in reverse video" 1 "$(attributes | grep -c "$
 check "check: no marker line on a terminal" 0 "$(screen | grep -c '\^')"
 check "check: the verdict shows" 1 "$(screen | grep -c 'prova NON superata')"
 check_restored "check"
+
+# The copy typed at the terminal ('-'): one line on standard error says how
+# to end it, and the first end of input ends it.
+if [ -n "$ON_WINE" ]; then
+  skip "check with the copy typed at the terminal" "Ctrl+Z is the terminal's signal key under wine"
+else
+  run_command 80 25 check --no-history "$SCRATCH/three" -
+  wait_for 'Ctrl+D'
+  check "check -: the line on how to end the copy" \
+    "dorva check: type the copy, then Ctrl+D at the start of a line to end it" "$(row 1)"
+  keys =abcde Space =fghij Space =klmno Enter C-d
+  wait_for 'SHELL$'
+  check "check -: one end of input ends the copy" "exit 0" "$(run_status)"
+  check "check -: marked" 1 "$(screen | grep -c 'errori 0 (0,0 %)')"
+  check_restored "check -"
+fi
 
 # A sheet longer than the window goes through the pager, and q leaves it.
 if [ -n "$ON_WINE" ]; then
@@ -67,7 +93,7 @@ keys =abcde Space =fgxij BSpace BSpace BSpace =hij Enter =klmn
 wait_for ' abcde fghij klmn'
 check "copy: the groups as typed" " abcde fghij klmn" "$(row 4)"
 check "copy: the cursor after the group being typed" "18 4" "$(cursor)"
-keys F10
+end_copy F10
 wait_for 'Premere un tasto per tornare al sistema'
 check "copy: the sheet" 1 "$(screen | grep -c 'errori 1 (6,7 %): sbagliati 0, mancati 1')"
 check "copy: the prompt waits for a key" "" "$(status_written && echo ended)"
@@ -86,7 +112,8 @@ keys =abcde F1 F9 F11 F12 =x
 wait_for ' abcdex'
 check "copy: F1, F9, F11, F12 neither end the copy nor type" " abcdex" "$(row 4)"
 check "copy: F1, F9, F11, F12 do not end the copy" "" "$(status_written && echo ended)"
-keys BSpace Space =fgxij C-d
+keys BSpace Space =fgxij
+end_copy C-d
 wait_for 'Premere un tasto'
 keys F9
 wait_for 'SHELL$'
@@ -98,12 +125,43 @@ check_restored "copy, Ctrl+D"
 # A termination at the closing prompt ends dorva by it, the terminal put back.
 run_command 80 25 copy --no-history "$SCRATCH/three"
 wait_for 'F10: fine'
-keys =abcde F10
+keys =abcde
+end_copy F10
 wait_for 'Premere un tasto'
 kill -TERM "$(cat "$(out_file pid)")"
 wait_for 'SHELL$'
 check "copy, SIGTERM at the prompt: status" "signal 15" "$(run_status)"
 check_restored "copy, SIGTERM at the prompt"
+
+# ---- copy: Ctrl+Z stops the job and types nothing ----
+# Stopped, the terminal has the settings found; after SIGCONT (as `fg`
+# sends it) the screen is drawn again over what the shell wrote and the
+# copy goes on where it was.
+if [ -n "$ON_WINE" ]; then
+  skip "copy, Ctrl+Z" "Ctrl+Z is the terminal's signal key under wine"
+else
+  JOB=1 run_command 80 25 copy --no-history "$SCRATCH/three"
+  wait_for 'F10: fine'
+  keys =abcde Space =fg
+  wait_for ' abcde fg'
+  pid=$(dorva_pid)
+  found=$(cat "$(out_file stty.before)")
+  keys C-z
+  if poll process_state_is "$pid" T; then pass; else fail "copy, Ctrl+Z: not stopped"; fi
+  check "copy, Ctrl+Z: the settings found, while stopped" "$found" "$(stty -g <"$(pane_tty)")"
+  printf '\r\n[1]+  Stopped    dorva copy\r\nSHELL$ fg\r\n' >"$(pane_tty)"
+  kill -CONT "$pid"
+  if poll row_has 25 '^ Spazio/Invio'; then pass; else fail "copy, Ctrl+Z: the screen is not drawn again"; fi
+  check "copy, Ctrl+Z: the copy as it was" " abcde fg" "$(row 4)"
+  check "copy, Ctrl+Z: the shell's lines wiped" 0 "$(screen | grep -c 'Stopped')"
+  keys =hij Space =klmno F10
+  wait_for 'Premere un tasto'
+  keys Enter
+  wait_for 'SHELL$'
+  check "copy, Ctrl+Z: status" "exit 0" "$(run_status)"
+  check "copy, Ctrl+Z: nothing typed by the key" 1 "$(screen | grep -c 'errori 0 (0,0 %)')"
+  check_restored "copy, Ctrl+Z"
+fi
 
 # ---- copy: Ctrl+C leaves without a mark ----
 run_command 80 25 copy "$SCRATCH/three"
@@ -179,6 +237,42 @@ elif pulse_start; then
   check "copy with sound: status, Ctrl+C at the prompt a key like any other" "exit 0" "$(run_status)"
   check "copy with sound: marked" 1 "$(screen | grep -c 'errori 0 (0,0 %)')"
   check_restored "copy with sound"
+  # F10 while the sound plays asks first: any other key takes the question
+  # back and does what it does. Asked and confirmed, the copy ends and is
+  # marked against the groups sent by then (the header aside), which the
+  # sheet (to OUT here) and the JSON (on the screen) say.
+  python3 -c 'print(" VVVVV \r\n" + " ".join(["PARIS"] * 20))' >"$SCRATCH/headed"
+  RUN_WORDS="$BASE_WORDS$(printf "'%s' " copy --no-history --json --sheet "$SCRATCH/early.txt" "$SCRATCH/headed")"
+  RUN_ENV="XDG_DATA_HOME=$DATA ${PULSE_ENV[*]}" start_dorva 80 25
+  RUN_WORDS=$BASE_WORDS
+  wait_for 'In trasmissione'
+  keys F10
+  wait_for 'Finire ora?'
+  check "copy, F10 while it plays: the question on the key line" \
+    " Trasmissione in corso. Finire ora? F10/Ctrl+D: sì; un altro tasto: no" "$(row 25)"
+  keys =p
+  wait_for 'Ctrl+D/F10: fine'
+  check "copy, a key after F10: the copy goes on with it" " p" "$(row 4)"
+  check "copy, a key after F10: not ended" "" "$(status_written && echo ended)"
+  keys BSpace
+  # Two groups after the header: the counter counts the header as a group
+  # today, and may not.
+  two_sent() { screen | grep -q 'gruppi 3 di 21\|gruppi 2 di 20'; }
+  WAIT_LIMIT=15 poll two_sent
+  keys =paris Space =paris F10 F1
+  wait_for 'Ctrl+D/F10: fine'
+  check "copy, F1 after F10: the copy goes on" "" "$(status_written && echo ended)"
+  keys F10 C-d
+  wait_for 'Premere un tasto'
+  keys Enter
+  wait_for 'SHELL$'
+  check "copy ended early: marked against the groups sent" 1 "$(grep -c 'Caratteri trasmessi 10, errori 0' "$SCRATCH/early.txt")"
+  check "copy ended early: the sheet says so" 1 \
+    "$(grep -c 'Copia finita in anticipo: corretti i 2 gruppi trasmessi di 20.' "$SCRATCH/early.txt")"
+  check "copy ended early: the JSON says so" 1 \
+    "$(t capture-pane -p -J -t "$PANE" | grep -c '^{"characters":10,"errors":0,.*"passed":true,"groups_sent":2,"groups_total":20,"groups":')"
+  check "copy ended early: status" "exit 0" "$(run_status)"
+  check_restored "copy ended early"
   # Ctrl+C while it plays: the process ends at once, the terminal put back.
   python3 -c 'print(" ".join(["PARIS"] * 20))' >"$SCRATCH/long"
   RUN_WORDS="$BASE_WORDS$(printf "'%s' " copy "$SCRATCH/long")"

@@ -27,7 +27,7 @@ pane_stty_is() { [ "$(pane_stty)" == "$1" ]; }
 state_is() { [ "$(sed 's/^[^)]*) \(.\).*/\1/' "/proc/$1/stat" 2>/dev/null)" == "$2" ]; }
 gone() { ! kill -0 "$1" 2>/dev/null; }
 # sink_peak SECONDS: the loudest sample that the null sink plays in the next
-# SECONDS (0 for silence; the tone peaks near 3277, 20 dB below full scale).
+# SECONDS (0 for silence; the tone peaks near 16422, 6 dB below full scale).
 sink_peak() {
   pulse_record "$SCRATCH/peak.raw"
   sleep "$1"
@@ -105,6 +105,44 @@ if [ -n "$ON_WINE" ]; then
   exit
 fi
 
+# After a pause the sound goes on from the start of the sign it cut, after
+# a character space: at 10 wpm, a run of zeros (five dashes each) paused and
+# resumed goes on with five whole dashes, whatever the moment of the pause.
+# The elements are read back from the sink as runs of tone in 5 ms steps.
+words_before=$RUN_WORDS
+RUN_WORDS="${RUN_WORDS% *} '--wpm' '10' '$SCRATCH/zeros'"
+python3 -c 'print(" ".join(["00000"] * 4))' >"$SCRATCH/zeros"
+start_dorva
+wait_for "elapsed"
+poll elapsed_at_least 3
+keys Space
+wait_for "paused: Space goes on, q stops"
+sleep 0.5
+pulse_record "$SCRATCH/resumed.raw"
+keys Space
+sleep 5
+pulse_record_end
+keys =q
+check "resume: status" "exit 0" "$(run_status)"
+RUN_WORDS=$words_before
+first_sign=$(python3 -c '
+import sys, array
+a = array.array("h"); a.frombytes(open(sys.argv[1], "rb").read()); step = 240
+on = [max(abs(v) for v in a[i:i + step]) > 1000 for i in range(0, len(a) - step, step)]
+runs, length, state = [], 0, False
+for o in on + [not on[-1]]:
+    if o == state: length += 1; continue
+    runs.append((state, length)); state, length = o, 1
+# The tones of the first sign after the silence of the pause: runs of tone
+# apart by less than two dots (24 steps of 5 ms at 10 wpm).
+sign = []
+for state, length in runs[1:]:
+    if state: sign.append(length)
+    elif length >= 48: break
+print(" ".join(str(round(n / 24)) for n in sign))
+' "$SCRATCH/resumed.raw")
+check "resume: the cut sign again from its start, in dots" "3 3 3 3 3" "$first_sign"
+
 # SIGTERM from outside: the sound fades, the terminal gets its settings
 # back, and dorva play ends by the signal.
 start_dorva
@@ -113,25 +151,31 @@ kill -TERM "$(dorva_pid)"
 check "TERM: status" "signal 15" "$(run_status)"
 check_restored TERM
 
-# A stop of the job (SIGTSTP, as Ctrl+Z sends it) and `fg`: while stopped,
-# the terminal has its settings back; after SIGCONT the status line comes
-# back and the sound goes on.
-JOB=1 start_dorva
-wait_for "elapsed"
-pid=$(dorva_pid)
-found=$(cat "$(out_file stty.before)")
-kill -TSTP "$pid"
-if poll state_is "$pid" T; then pass; else fail "stop: not stopped"; fi
-check "stop: the settings found, while stopped" "$found" "$(pane_stty)"
-sleep 1
-check "stop: the sink is silent" 0 "$(sink_peak 1)"
-held=$(elapsed)
-kill -CONT "$pid"
-if poll elapsed_at_least $((held + 1)); then pass; else fail "stop: the sound did not go on after SIGCONT"; show_screen; fi
-check "stop: raw mode again" yes "$([ "$(pane_stty)" != "$found" ] && echo yes)"
-keys =q
-check "stop: status" "exit 0" "$(run_status)"
-check_restored stop
+# A stop of the job, from outside (SIGTSTP) and by Ctrl+Z, which raw mode
+# hands over as a key: while stopped, the terminal has its settings back
+# and the sink is silent; after SIGCONT (as `fg` sends it) the status line
+# comes back and the sound goes on.
+for how in "kill -TSTP" "Ctrl+Z"; do
+  JOB=1 start_dorva
+  wait_for "elapsed"
+  pid=$(dorva_pid)
+  found=$(cat "$(out_file stty.before)")
+  if [ "$how" == "Ctrl+Z" ]; then keys C-z; else kill -TSTP "$pid"; fi
+  if poll state_is "$pid" T; then pass; else fail "stop by $how: not stopped"; fi
+  check "stop by $how: the settings found, while stopped" "$found" "$(pane_stty)"
+  sleep 1
+  check "stop by $how: the sink is silent" 0 "$(sink_peak 1)"
+  held=$(elapsed)
+  kill -CONT "$pid"
+  if poll elapsed_at_least $((held + 1)); then pass; else
+    fail "stop by $how: the sound did not go on after SIGCONT"
+    show_screen
+  fi
+  check "stop by $how: raw mode again" yes "$([ "$(pane_stty)" != "$found" ] && echo yes)"
+  keys =q
+  check "stop by $how: status" "exit 0" "$(run_status)"
+  check_restored "stop by $how"
+done
 
 # Each update of the status line is one write(2) of one line: CR, the text,
 # no line end (the last write, after q, is the line end alone).

@@ -185,7 +185,7 @@ TEST(ConsoleKeys, EachEventAsTheKeyItStandsFor) {
 
 // Every byte from 20h up is typed by the character of its own glyph, as the
 // console's Unicode keyboard delivers it.
-TEST(ConsoleKeys, F10AndCtrlDAreNamed) {
+TEST(ConsoleKeys, F10CtrlDAndCtrlZAreNamed) {
   struct Named {
     const char* name;
     ConsoleKeyEvent event;
@@ -197,6 +197,8 @@ TEST(ConsoleKeys, F10AndCtrlDAreNamed) {
       {"Ctrl+F10", down(VK_F1 + 9, CTRL, 0), KeyName::NONE},
       {"Ctrl+D", down('D', CTRL, 0x04), KeyName::CTRL_D},
       {"typed U+2666", down(VK_PACKET, 0, 0x2666), KeyName::NONE},
+      {"Ctrl+Z", down('Z', CTRL, 0x1A), KeyName::CTRL_Z},
+      {"typed U+2192", down(VK_PACKET, 0, 0x2192), KeyName::NONE},
   };
   for (const Named& c : cases) {
     Key key{};

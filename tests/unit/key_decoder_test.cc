@@ -232,7 +232,7 @@ TEST(KeyDecoder, EachKeyFromItsBytes) {
 
 // The function keys and Ctrl+D carry their name beside the kind the editor
 // goes by; a modified function key and a typed U+2666 carry none.
-TEST(KeyDecoder, FunctionKeysAndCtrlDAreNamed) {
+TEST(KeyDecoder, FunctionKeysCtrlDAndCtrlZAreNamed) {
   struct Named {
     const char* name;
     std::string_view bytes;
@@ -248,6 +248,8 @@ TEST(KeyDecoder, FunctionKeysAndCtrlDAreNamed) {
       {"Shift+F10", "\x1b[21;2~", KeyName::NONE},
       {"Ctrl+D", "\x04", KeyName::CTRL_D},
       {"typed U+2666", "\xe2\x99\xa6", KeyName::NONE},
+      {"Ctrl+Z", "\x1a", KeyName::CTRL_Z},
+      {"typed U+2192", "\xe2\x86\x92", KeyName::NONE},
       {"Ctrl+A", "\x01", KeyName::NONE},
       {"Esc", "\x1b", KeyName::NONE},
   };
@@ -256,6 +258,7 @@ TEST(KeyDecoder, FunctionKeysAndCtrlDAreNamed) {
     EXPECT_EQ(static_cast<int>(decoded.key.name), static_cast<int>(c.key)) << c.name;
   }
   EXPECT_EQ(describe(decode("\xe2\x99\xa6", false).key), describe(decode("\x04", false).key));
+  EXPECT_EQ(describe(decode("\xe2\x86\x92", false).key), describe(decode("\x1a", false).key));
   EXPECT_EQ(key_of_stream_byte(0x04).name, KeyName::CTRL_D);
 }
 

@@ -104,6 +104,72 @@ TEST(MorseStream, AFadeOutEndsWithinOneEdgeAndNeverJumps) {
   EXPECT_LE(std::abs(rest[got - 1]), 20);
 }
 
+// Going back after a pause: the sound goes on from the start of the first
+// sign not wholly heard, after a character space of silence, whatever the
+// stream had made ahead; the time and groups end where they would have.
+TEST(MorseStream, GoingBackResumesAtTheStartOfTheSignHeardInPart) {
+  const MorseSound setting{8000, 20, 20, 700, 20};
+  const MorseTiming timing = morse_timing(8000, 20, 20);
+  Sound whole = sound_of("CQ", setting);
+  const std::size_t dot = timing.dot;
+  const std::size_t dash = timing.dash;
+  const std::size_t c_start = timing.lead_in;
+  const std::size_t q_start = c_start + 2 * dash + 2 * dot + 3 * dot + timing.sign_gap;
+  struct Case {
+    const char* name;
+    std::size_t heard;   // the last sample played before the pause
+    std::size_t made;    // the samples the stream had made by then
+    std::size_t resume;  // where the sound goes on
+  };
+  const Case cases[] = {
+      {"within Q's second dash", q_start + dash + dot + dash / 2, q_start + 2 * dash + 1000, q_start},
+      {"in the space after C, Q begun", q_start - timing.sign_gap / 2, q_start + 300, q_start},
+      {"within C, Q begun", c_start + timing.dash, q_start + 10, c_start},
+      {"in the lead-in", c_start / 2, c_start / 2 + 500, c_start},
+  };
+  for (const Case& c : cases) {
+    MemoryBytes bytes{"CQ"};
+    auto stream = std::make_unique<MorseStream>();
+    morse_stream_start(*stream, bytes.input(), TextEncoding::utf8, setting, whole.check.samples, whole.check.groups);
+    std::vector<std::int16_t> out(c.made);
+    ASSERT_EQ(morse_stream_fill(*stream, out.data(), out.size()), c.made) << c.name;
+    morse_stream_go_back(*stream, c.heard);
+    std::vector<std::int16_t> rest;
+    std::vector<std::int16_t> piece(777);
+    while (std::size_t got = morse_stream_fill(*stream, piece.data(), piece.size())) {
+      rest.insert(rest.end(), piece.begin(), piece.begin() + static_cast<long>(got));
+    }
+    std::vector<std::int16_t> expected(timing.sign_gap, 0);
+    expected.insert(expected.end(), whole.samples.begin() + static_cast<long>(c.resume), whole.samples.end());
+    EXPECT_EQ(rest, expected) << c.name;
+    EXPECT_EQ(stream->progress.samples_done, whole.samples.size()) << c.name;
+    EXPECT_EQ(stream->progress.groups_done, 1u) << c.name;
+  }
+}
+
+// Two pauses in a row, the second before the sign sent again is heard
+// whole: it is sent again once more, and the text goes on after it.
+TEST(MorseStream, GoingBackTwiceSendsTheSignAgainOnce) {
+  const MorseSound setting{8000, 20, 20, 700, 20};
+  const MorseTiming timing = morse_timing(8000, 20, 20);
+  Sound whole = sound_of("EQT", setting);
+  const std::size_t q_start = timing.lead_in + timing.dot + timing.sign_gap;
+  MemoryBytes bytes{"EQT"};
+  auto stream = std::make_unique<MorseStream>();
+  morse_stream_start(*stream, bytes.input(), TextEncoding::utf8, setting, whole.check.samples, whole.check.groups);
+  std::vector<std::int16_t> out(q_start + timing.dash);
+  morse_stream_fill(*stream, out.data(), out.size());
+  morse_stream_go_back(*stream, q_start + timing.dot);
+  out.assign(timing.sign_gap + timing.dash, 0);
+  morse_stream_fill(*stream, out.data(), out.size());
+  morse_stream_go_back(*stream, q_start + timing.dot);  // the sign's start is where it was
+  std::vector<std::int16_t> rest(whole.samples.size());
+  rest.resize(morse_stream_fill(*stream, rest.data(), rest.size()));
+  std::vector<std::int16_t> expected(timing.sign_gap, 0);
+  expected.insert(expected.end(), whole.samples.begin() + static_cast<long>(q_start), whole.samples.end());
+  EXPECT_EQ(rest, expected);
+}
+
 // The bytes of one text, pinned: a change to the tone, the edges, the
 // rounding or the timing shows here, and the Windows build, whose unit tests
 // run the same check, must give the same.

@@ -19,7 +19,7 @@ TEST(PlayOptions, DefaultsAndEveryForm) {
   EXPECT_EQ(plain.options.wpm, 20u);
   EXPECT_EQ(plain.options.effective_wpm, 20u);  // no stretched spaces
   EXPECT_EQ(plain.options.tone_hz, 600u);
-  EXPECT_EQ(plain.options.volume_db, 20u);
+  EXPECT_EQ(plain.options.volume_db, 6u);
   EXPECT_EQ(plain.options.wav, nullptr);
   EXPECT_STREQ(plain.options.file, "ESAME");
   EXPECT_EQ(plain.options.encoding, EncodingChoice::automatic);

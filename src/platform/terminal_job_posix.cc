@@ -1,0 +1,11 @@
+#include <signal.h>
+
+#include "platform/terminal_job.h"
+
+namespace dorva {
+
+const char* const END_OF_INPUT_KEYS = "Ctrl+D at the start of a line";
+
+bool stop_job_from_keyboard() { return kill(0, SIGTSTP) == 0; }
+
+}  // namespace dorva
