@@ -9,9 +9,9 @@
 
 #include "allocation_counter.h"
 #include "dialogue/start_up.h"
-#include "platform/clock.h"
-#include "platform/console_posix.h"
-#include "platform/host_files_posix.h"
+#include "platform/files/host_files_posix.h"
+#include "platform/process/clock.h"
+#include "platform/terminal/console_posix.h"
 #include "services/console.h"
 #include "services/run.h"
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/screen.h"
-#include "platform/screen_ansi.h"
+#include "platform/screen/screen.h"
+#include "platform/screen/screen_ansi.h"
 
 namespace dorva {
 

@@ -15,9 +15,9 @@
 
 #include "allocation_counter.h"
 #include "live_run.h"
-#include "platform/cp437.h"
-#include "platform/screen.h"
-#include "platform/screen_ansi.h"
+#include "platform/screen/screen.h"
+#include "platform/screen/screen_ansi.h"
+#include "platform/text/cp437.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The key decoder over any terminal bytes, read key by key as the keyboard
 // reads them, both with more bytes possibly on the way and without.
-#include "platform/key_decoder.h"
+#include "platform/keys/key_decoder.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -58,7 +58,7 @@
 #include "memory_console.h"
 #include "memory_files.h"
 #include "model_terminal.h"
-#include "platform/screen_ansi.h"
+#include "platform/screen/screen_ansi.h"
 #include "run_checks.h"
 #include "run_doubles.h"
 #include "run_setup.h"

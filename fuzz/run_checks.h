@@ -9,7 +9,7 @@
 
 #include "memory_console.h"
 #include "memory_files.h"
-#include "platform/screen.h"
+#include "platform/screen/screen.h"
 #include "run_doubles.h"
 #include "run_setup.h"
 #include "services/file_channel.h"

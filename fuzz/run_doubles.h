@@ -11,9 +11,9 @@
 #include "check.h"
 #include "memory_files.h"
 #include "model_terminal.h"
-#include "platform/clock.h"
-#include "platform/keyboard.h"
-#include "platform/screen_ansi.h"
+#include "platform/keys/keyboard.h"
+#include "platform/process/clock.h"
+#include "platform/screen/screen_ansi.h"
 #include "run_setup.h"
 #include "services/run.h"
 

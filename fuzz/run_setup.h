@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/host_console.h"
-#include "platform/host_files.h"
+#include "platform/files/host_files.h"
+#include "platform/keys/host_console.h"
 #include "services/text.h"
 
 namespace dorva::fuzz_run {

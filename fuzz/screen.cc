@@ -19,7 +19,7 @@
 // window of the terminal's size: each update's rectangle lies in the window,
 // the window its updates have built up equals a whole repaint of the screen,
 // and the cursor stays in the window.
-#include "platform/screen.h"
+#include "platform/screen/screen.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -30,8 +30,8 @@
 #include "check.h"
 #include "latin1_charset.h"
 #include "model_terminal.h"
-#include "platform/screen_ansi.h"
-#include "platform/screen_cells.h"
+#include "platform/screen/screen_ansi.h"
+#include "platform/screen/screen_cells.h"
 #include "screen_checks.h"
 
 using namespace dorva;

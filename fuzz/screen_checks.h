@@ -13,9 +13,9 @@
 
 #include "check.h"
 #include "model_terminal.h"
-#include "platform/cp437.h"
-#include "platform/screen.h"
-#include "platform/screen_ansi.h"
+#include "platform/screen/screen.h"
+#include "platform/screen/screen_ansi.h"
+#include "platform/text/cp437.h"
 
 namespace dorva {
 

@@ -7,10 +7,10 @@
 #include "commands/copy.h"
 #include "commands/play.h"
 #include "commands/stats.h"
-#include "platform/closing_key.h"
-#include "platform/command_words.h"
-#include "platform/cp437.h"
-#include "platform/process.h"
+#include "platform/process/command_words.h"
+#include "platform/process/process.h"
+#include "platform/terminal/closing_key.h"
+#include "platform/text/cp437.h"
 
 namespace dorva {
 

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "platform/fixed_text.h"
+#include "platform/text/fixed_text.h"
 
 namespace dorva {
 

@@ -4,11 +4,11 @@
 
 #include "command_line.h"
 #include "dialogue/start_up.h"
-#include "platform/clock.h"
-#include "platform/host_console.h"
-#include "platform/host_files.h"
-#include "platform/practice_folder.h"
-#include "platform/process.h"
+#include "platform/files/host_files.h"
+#include "platform/files/practice_folder.h"
+#include "platform/keys/host_console.h"
+#include "platform/process/clock.h"
+#include "platform/process/process.h"
 #include "services/program_end.h"
 #include "services/run.h"
 

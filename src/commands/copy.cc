@@ -15,10 +15,10 @@
 #include "morse/morse_stream.h"
 #include "morse/morse_timing.h"
 #include "morse/text_check.h"
-#include "platform/closing_key.h"
-#include "platform/input_file.h"
-#include "platform/sheet_output.h"
-#include "platform/whole_file.h"
+#include "platform/files/input_file.h"
+#include "platform/files/whole_file.h"
+#include "platform/terminal/closing_key.h"
+#include "platform/terminal/sheet_output.h"
 
 namespace dorva {
 namespace {

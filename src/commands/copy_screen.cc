@@ -4,12 +4,12 @@
 #include <cstdio>
 
 #include "commands/mark_output.h"
-#include "platform/cp437.h"
-#include "platform/host_console.h"
-#include "platform/process.h"
-#include "platform/sheet_output.h"
-#include "platform/terminal_job.h"
-#include "platform/utf8.h"
+#include "platform/keys/host_console.h"
+#include "platform/process/process.h"
+#include "platform/terminal/sheet_output.h"
+#include "platform/terminal/terminal_job.h"
+#include "platform/text/cp437.h"
+#include "platform/text/utf8.h"
 
 namespace dorva {
 namespace {

@@ -10,7 +10,7 @@
 #include "commands/copy_sound.h"
 #include "marking/copy_reader.h"
 #include "marking/copy_typing.h"
-#include "platform/screen.h"
+#include "platform/screen/screen.h"
 
 namespace dorva {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/console_wake.h"
+#include "platform/terminal/console_wake.h"
 
 namespace dorva {
 namespace {

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "morse/sample_source.h"
-#include "platform/sound_output.h"
+#include "platform/sound/sound_output.h"
 
 namespace dorva {
 

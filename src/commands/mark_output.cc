@@ -10,10 +10,10 @@
 #include "marking/history_line.h"
 #include "marking/mark_json.h"
 #include "marking/text_out.h"
-#include "platform/file_place.h"
-#include "platform/history_store.h"
-#include "platform/output_file.h"
-#include "platform/sheet_output.h"
+#include "platform/files/file_place.h"
+#include "platform/files/history_store.h"
+#include "platform/files/output_file.h"
+#include "platform/terminal/sheet_output.h"
 
 namespace dorva {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/command_words.h"
+#include "platform/process/command_words.h"
 
 namespace dorva {
 namespace {

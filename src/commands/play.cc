@@ -12,10 +12,10 @@
 #include "morse/morse_stream.h"
 #include "morse/text_check.h"
 #include "morse/wav_header.h"
-#include "platform/file_place.h"
-#include "platform/input_file.h"
-#include "platform/output_file.h"
-#include "platform/stop_signals.h"
+#include "platform/files/file_place.h"
+#include "platform/files/input_file.h"
+#include "platform/files/output_file.h"
+#include "platform/process/stop_signals.h"
 
 namespace dorva {
 namespace {

@@ -6,10 +6,10 @@
 #include <cstring>
 
 #include "commands/play_status.h"
-#include "platform/play_console.h"
-#include "platform/process.h"
-#include "platform/sound_output.h"
-#include "platform/stop_signals.h"
+#include "platform/process/process.h"
+#include "platform/process/stop_signals.h"
+#include "platform/sound/sound_output.h"
+#include "platform/terminal/play_console.h"
 
 namespace dorva {
 namespace {

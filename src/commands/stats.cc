@@ -6,8 +6,8 @@
 #include "commands/mark_output.h"
 #include "marking/progress.h"
 #include "marking/text_out.h"
-#include "platform/history_store.h"
-#include "platform/sheet_output.h"
+#include "platform/files/history_store.h"
+#include "platform/terminal/sheet_output.h"
 
 namespace dorva {
 namespace {

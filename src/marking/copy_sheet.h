@@ -16,7 +16,7 @@
 #include "marking/copy_mark.h"
 #include "marking/copy_reader.h"
 #include "marking/text_out.h"
-#include "platform/sheet_output.h"
+#include "platform/terminal/sheet_output.h"
 
 namespace dorva {
 

@@ -1,6 +1,6 @@
 #include "marking/copy_typing.h"
 
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 
 namespace dorva {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "marking/text_out.h"
-#include "platform/keys.h"
+#include "platform/keys/keys.h"
 #include "services/answer_editor.h"
 
 namespace dorva {

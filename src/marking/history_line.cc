@@ -1,6 +1,6 @@
 #include "marking/history_line.h"
 
-#include "platform/utf8.h"
+#include "platform/text/utf8.h"
 
 namespace dorva {
 namespace {

@@ -1,7 +1,7 @@
 #include "marking/text_out.h"
 
 #include "marking/copy_reader.h"
-#include "platform/utf8.h"
+#include "platform/text/utf8.h"
 
 namespace dorva {
 

@@ -3,7 +3,7 @@
 // console shows the result.
 #pragma once
 
-#include "platform/keys.h"
+#include "platform/keys/keys.h"
 #include "services/text.h"
 
 namespace dorva {

@@ -10,7 +10,7 @@
 // cursor alone.
 #pragma once
 
-#include "platform/screen.h"
+#include "platform/screen/screen.h"
 #include "services/answer_editor.h"
 
 namespace dorva {

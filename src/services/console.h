@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "platform/host_console.h"
-#include "platform/screen.h"
+#include "platform/keys/host_console.h"
+#include "platform/screen/screen.h"
 #include "services/answer_editor.h"
 #include "services/text.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/host_files.h"
+#include "platform/files/host_files.h"
 #include "services/console.h"
 
 namespace dorva {

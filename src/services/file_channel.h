@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "platform/host_files.h"
+#include "platform/files/host_files.h"
 #include "services/file_name.h"
 #include "services/text.h"
 

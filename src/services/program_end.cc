@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "platform/process.h"
+#include "platform/process/process.h"
 #include "services/console.h"
 #include "services/file_channel.h"
 #include "services/run.h"

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/clock.h"
+#include "platform/process/clock.h"
 #include "services/number_conversions.h"
 
 namespace dorva {

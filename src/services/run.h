@@ -2,8 +2,8 @@
 // random state, the table of open channels and the host services.
 #pragma once
 
-#include "platform/clock.h"
-#include "platform/host_files.h"
+#include "platform/files/host_files.h"
+#include "platform/process/clock.h"
 #include "services/console.h"
 #include "services/file_channel.h"
 #include "services/random_source.h"

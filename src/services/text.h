@@ -2,7 +2,7 @@
 // which holds at most MAX_ANSWER_LENGTH bytes.
 #pragma once
 
-#include "platform/fixed_text.h"
+#include "platform/text/fixed_text.h"
 
 namespace dorva {
 

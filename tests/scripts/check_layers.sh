@@ -33,6 +33,19 @@ copy upward
 printf '#include "dialogue/start_up.h"\n' >"$SCRATCH/upward/platform/planted.cc"
 expect upward 1 "^src/platform/planted.cc:1: platform/ includes dialogue/$" "includes run upward"
 
+# Inside platform, a subject includes only its own and those below it: text
+# including sound is refused, sound including text is not; a file outside
+# the subjects' folders is refused too.
+copy subjects
+printf '#include "platform/sound/sound_output.h"\n' >"$SCRATCH/subjects/platform/text/planted.cc"
+printf '#include "platform/text/utf8.h"\n' >"$SCRATCH/subjects/platform/sound/planted.cc"
+printf '#include "platform/text/utf8.h"\n' >"$SCRATCH/subjects/platform/planted.cc"
+expect subjects 1 "^src/platform/text/planted.cc:1: platform/text/ includes platform/sound/$" \
+  "^src/platform/planted.cc:1: a platform file outside the subjects' folders$" "platform's subjects include upward"
+if "${CHECK[@]}" "$SCRATCH/subjects" 2>&1 | grep -q 'sound/planted.cc'; then
+  fail "subjects: sound including text refused"
+fi
+
 # Two modules of one layer, each using the other, and a third that joins the
 # circle through one of them: all three are named.
 copy circle

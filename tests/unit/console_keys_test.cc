@@ -1,11 +1,11 @@
-#include "platform/console_keys.h"
+#include "platform/keys/console_keys.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 
 #include "key_names.h"
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 
 namespace dorva {
 namespace {

@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "platform/key_decoder.h"
+#include "platform/keys/key_decoder.h"
 #include "services/answer_view.h"
 #include "services/run_steps.h"
 #include "test_run.h"

@@ -1,7 +1,7 @@
 // A clock that always shows the same time of day.
 #pragma once
 
-#include "platform/clock.h"
+#include "platform/process/clock.h"
 
 namespace dorva {
 

@@ -1,4 +1,4 @@
-#include "platform/history_store.h"
+#include "platform/files/history_store.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <string>
 
-#include "platform/history_store.h"
-#include "platform/system_win32.h"
+#include "platform/files/history_store.h"
+#include "platform/process/system_win32.h"
 
 namespace dorva {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/host_files_posix.h"
+#include "platform/files/host_files_posix.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/host_files_win32.h"
+#include "platform/files/host_files_win32.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 #include "host_files_contract.h"
 #include "memory_files.h"
-#include "platform/system_win32.h"
+#include "platform/process/system_win32.h"
 #include "services/file_channel.h"
 #include "services/run_steps.h"
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/terminal_charset.h"
+#include "platform/text/terminal_charset.h"
 
 namespace dorva {
 

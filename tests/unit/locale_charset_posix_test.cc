@@ -1,4 +1,4 @@
-#include "platform/locale_charset_posix.h"
+#include "platform/text/locale_charset_posix.h"
 
 #include <gtest/gtest.h>
 

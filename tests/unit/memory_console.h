@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/host_console.h"
-#include "platform/keyboard.h"
+#include "platform/keys/host_console.h"
+#include "platform/keys/keyboard.h"
 
 namespace dorva {
 

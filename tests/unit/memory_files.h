@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "memory_console.h"
-#include "platform/host_files.h"
+#include "platform/files/host_files.h"
 #include "services/run.h"
 
 namespace dorva {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "host_files_contract.h"
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 
 namespace dorva {
 namespace {

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/screen.h"
+#include "platform/screen/screen.h"
 
 // The characters of the line-drawing set's letters 5Fh-7Eh, as xterm draws them.
 inline constexpr std::uint32_t MODEL_LINE_DRAWING[32] = {

@@ -23,17 +23,12 @@ std::vector<std::string> items_of(std::vector<const char*> words) {
   for (;;) {
     OptionItem item = read_option(reader, TABLE);
     switch (item.kind) {
-      case OptionItemKind::END:
-        return items;
+      case OptionItemKind::END: return items;
       case OptionItemKind::OPTION:
         items.push_back(std::string(TABLE[item.option].name + 2) + "=" + (item.value ? item.value : "(none)"));
         break;
-      case OptionItemKind::OPERAND:
-        items.push_back(std::string("operand=") + item.value);
-        break;
-      case OptionItemKind::HELP:
-        items.push_back("help");
-        break;
+      case OptionItemKind::OPERAND: items.push_back(std::string("operand=") + item.value); break;
+      case OptionItemKind::HELP: items.push_back("help"); break;
       case OptionItemKind::REFUSED:
         items.push_back(std::string("refused=") + item.argument + ": " + item.why);
         return items;

@@ -1,4 +1,4 @@
-#include "platform/outside_events_posix.h"
+#include "platform/process/outside_events_posix.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>

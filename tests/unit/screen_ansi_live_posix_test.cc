@@ -4,8 +4,8 @@
 #include <string>
 
 #include "live_run.h"
-#include "platform/screen.h"
-#include "platform/screen_ansi.h"
+#include "platform/screen/screen.h"
+#include "platform/screen/screen_ansi.h"
 
 namespace dorva {
 namespace {

@@ -7,9 +7,9 @@
 
 #include "latin1_charset.h"
 #include "model_terminal.h"
-#include "platform/screen_ansi.h"
-#include "platform/terminal_posix.h"
-#include "platform/view_origin.h"
+#include "platform/screen/screen_ansi.h"
+#include "platform/screen/view_origin.h"
+#include "platform/terminal/terminal_posix.h"
 
 namespace dorva {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/screen_cells.h"
+#include "platform/screen/screen_cells.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/terminal_charset.h"
+#include "platform/text/terminal_charset.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 
 #include "latin1_charset.h"
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 
 namespace dorva {
 namespace {

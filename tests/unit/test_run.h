@@ -6,7 +6,7 @@
 #include <string>
 
 #include "memory_console.h"
-#include "platform/clock.h"
+#include "platform/process/clock.h"
 #include "services/console.h"
 #include "services/run.h"
 

@@ -6,10 +6,10 @@
 #include <fstream>
 #include <string>
 
-#include "platform/input_file.h"
-#include "platform/output_file.h"
-#include "platform/system_win32.h"
-#include "platform/whole_file.h"
+#include "platform/files/input_file.h"
+#include "platform/files/output_file.h"
+#include "platform/files/whole_file.h"
+#include "platform/process/system_win32.h"
 
 namespace dorva {
 namespace {

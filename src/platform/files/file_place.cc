@@ -1,4 +1,4 @@
-#include "platform/file_place.h"
+#include "platform/files/file_place.h"
 
 #include <cstdio>
 #include <cstring>

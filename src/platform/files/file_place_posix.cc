@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "platform/file_place.h"
+#include "platform/files/file_place.h"
 
 namespace dorva {
 namespace {

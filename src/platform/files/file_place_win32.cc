@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/file_place.h"
-#include "platform/system_win32.h"
-#include "platform/wide_name_win32.h"
+#include "platform/files/file_place.h"
+#include "platform/process/system_win32.h"
+#include "platform/process/wide_name_win32.h"
 
 namespace dorva {
 namespace {

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/history_store.h"
+#include "platform/files/history_store.h"
 
 namespace dorva {
 namespace {

@@ -1,9 +1,9 @@
 #include <cstdio>
 #include <cwchar>
 
-#include "platform/history_store.h"
-#include "platform/system_message_win32.h"
-#include "platform/system_win32.h"
+#include "platform/files/history_store.h"
+#include "platform/process/system_message_win32.h"
+#include "platform/process/system_win32.h"
 
 namespace dorva {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/host_files_posix.h"
+#include "platform/files/host_files_posix.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -14,8 +14,8 @@
 #include <cstring>
 #include <ctime>
 
-#include "platform/cp437.h"
-#include "platform/utf8.h"
+#include "platform/text/cp437.h"
+#include "platform/text/utf8.h"
 
 namespace dorva {
 namespace {

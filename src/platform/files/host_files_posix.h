@@ -2,7 +2,7 @@
 // their own.
 #pragma once
 
-#include "platform/host_files.h"
+#include "platform/files/host_files.h"
 
 namespace dorva {
 

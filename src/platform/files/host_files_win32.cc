@@ -1,7 +1,7 @@
-#include "platform/host_files_win32.h"
+#include "platform/files/host_files_win32.h"
 
-#include "platform/cp437.h"
-#include "platform/system_win32.h"
+#include "platform/process/system_win32.h"
+#include "platform/text/cp437.h"
 
 namespace dorva {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/host_files.h"
+#include "platform/files/host_files.h"
 
 namespace dorva {
 

@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "platform/input_file_system.h"
+#include "platform/files/input_file_system.h"
 
 namespace dorva {
 

@@ -3,9 +3,9 @@
 
 #include <cerrno>
 
-#include "platform/file_place.h"
-#include "platform/input_file_system.h"
-#include "platform/wide_name_win32.h"
+#include "platform/files/file_place.h"
+#include "platform/files/input_file_system.h"
+#include "platform/process/wide_name_win32.h"
 
 namespace dorva {
 

@@ -1,10 +1,10 @@
-#include "platform/output_file.h"
+#include "platform/files/output_file.h"
 
 #include <cerrno>
 #include <cstring>
 
-#include "platform/file_place.h"
-#include "platform/output_file_system.h"
+#include "platform/files/file_place.h"
+#include "platform/files/output_file_system.h"
 
 namespace dorva {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/output_file_system.h"
+#include "platform/files/output_file_system.h"
 
 namespace dorva {
 

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <cwchar>
 
-#include "platform/file_place.h"
-#include "platform/output_file_system.h"
-#include "platform/wide_name_win32.h"
+#include "platform/files/file_place.h"
+#include "platform/files/output_file_system.h"
+#include "platform/process/wide_name_win32.h"
 
 namespace dorva {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/practice_folder.h"
+#include "platform/files/practice_folder.h"
 
 namespace dorva {
 namespace {

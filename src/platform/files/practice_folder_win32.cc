@@ -1,8 +1,8 @@
 #include <cstdio>
 #include <cwchar>
 
-#include "platform/practice_folder.h"
-#include "platform/system_win32.h"
+#include "platform/files/practice_folder.h"
+#include "platform/process/system_win32.h"
 // After <windows.h>, which it needs.
 #include <shlobj.h>
 

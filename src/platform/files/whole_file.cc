@@ -1,11 +1,11 @@
-#include "platform/whole_file.h"
+#include "platform/files/whole_file.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
-#include "platform/file_place.h"
-#include "platform/input_file_system.h"
+#include "platform/files/file_place.h"
+#include "platform/files/input_file_system.h"
 
 namespace dorva {
 namespace {

@@ -1,6 +1,6 @@
-#include "platform/console_keys.h"
+#include "platform/keys/console_keys.h"
 
-#include "platform/key_decoder.h"
+#include "platform/keys/key_decoder.h"
 
 namespace dorva {
 namespace {

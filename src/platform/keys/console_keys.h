@@ -16,7 +16,7 @@
 
 #include <cstdint>
 
-#include "platform/keys.h"
+#include "platform/keys/keys.h"
 
 namespace dorva {
 

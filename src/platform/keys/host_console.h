@@ -7,9 +7,9 @@
 
 #include <cstdint>
 
-#include "platform/fixed_text.h"
-#include "platform/keys.h"
-#include "platform/screen.h"
+#include "platform/keys/keys.h"
+#include "platform/screen/screen.h"
+#include "platform/text/fixed_text.h"
 
 namespace dorva {
 

@@ -1,7 +1,7 @@
-#include "platform/key_decoder.h"
+#include "platform/keys/key_decoder.h"
 
-#include "platform/cp437.h"
-#include "platform/utf8.h"
+#include "platform/text/cp437.h"
+#include "platform/text/utf8.h"
 
 namespace dorva {
 namespace {

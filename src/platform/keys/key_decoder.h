@@ -35,8 +35,8 @@
 
 #include <cstdint>
 
-#include "platform/keys.h"
-#include "platform/terminal_charset.h"
+#include "platform/keys/keys.h"
+#include "platform/text/terminal_charset.h"
 
 namespace dorva {
 

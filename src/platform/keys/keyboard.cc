@@ -1,8 +1,8 @@
-#include "platform/keyboard.h"
+#include "platform/keys/keyboard.h"
 
 #include <cstring>
 
-#include "platform/key_decoder.h"
+#include "platform/keys/key_decoder.h"
 
 namespace dorva {
 namespace {

@@ -7,9 +7,9 @@
 
 #include <cstdint>
 
-#include "platform/host_console.h"
-#include "platform/keys.h"
-#include "platform/terminal_charset.h"
+#include "platform/keys/host_console.h"
+#include "platform/keys/keys.h"
+#include "platform/text/terminal_charset.h"
 
 namespace dorva {
 

@@ -1,6 +1,6 @@
 #include <ctime>
 
-#include "platform/clock.h"
+#include "platform/process/clock.h"
 
 namespace dorva {
 

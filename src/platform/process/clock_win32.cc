@@ -1,5 +1,5 @@
-#include "platform/clock.h"
-#include "platform/system_win32.h"
+#include "platform/process/clock.h"
+#include "platform/process/system_win32.h"
 
 namespace dorva {
 namespace {

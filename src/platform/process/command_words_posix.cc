@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "platform/command_words.h"
+#include "platform/process/command_words.h"
 
 namespace dorva {
 

@@ -2,10 +2,10 @@
 #include <cstring>
 #include <cwchar>
 
-#include "platform/command_words.h"
-#include "platform/outside_events_win32.h"
-#include "platform/process.h"
-#include "platform/system_win32.h"
+#include "platform/process/command_words.h"
+#include "platform/process/outside_events_win32.h"
+#include "platform/process/process.h"
+#include "platform/process/system_win32.h"
 // After <windows.h>, which it needs.
 #include <shellapi.h>
 

@@ -1,4 +1,4 @@
-#include "platform/outside_events_posix.h"
+#include "platform/process/outside_events_posix.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -116,7 +116,7 @@ void signals_start(void (*crash_cleanup)()) {
   if (pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
     wake_pipe[0] = wake_pipe[1] = -1;
   }
-  crash_cleanup_call = crash_cleanup;
+  if (crash_cleanup != nullptr) crash_cleanup_call = crash_cleanup;
   for (int ending : ENDING_SIGNALS) set_handler(ending, on_signal);
   for (int real_time = SIGRTMIN; real_time <= SIGRTMAX; ++real_time) set_handler(real_time, on_signal);
   for (int caught : {SIGWINCH, SIGTSTP, SIGCONT}) set_handler(caught, on_signal);
@@ -124,6 +124,8 @@ void signals_start(void (*crash_cleanup)()) {
   for (int ignored : {SIGPIPE, SIGXFSZ}) set_handler(ignored, SIG_IGN);
   for (int i = 0; i < CRASH_SIGNAL_COUNT; ++i) set_crash_handler(i);
 }
+
+void set_crash_cleanup(void (*crash_cleanup)()) { crash_cleanup_call = crash_cleanup; }
 
 int signal_wake_fd() { return wake_pipe[0]; }
 

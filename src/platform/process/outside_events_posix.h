@@ -16,8 +16,12 @@ namespace dorva {
 // ignored. The faults (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP,
 // SIGSYS) call `crash_cleanup` in the handler, then end the process by the
 // fault; a handler that was there before (a sanitizer's) gets a real fault
-// after the cleanup.
+// after the cleanup. A null `crash_cleanup` keeps the one set before.
 void signals_start(void (*crash_cleanup)());
+
+// The cleanup a fault's handler calls: the terminal sets its restore here
+// when it takes the terminal, so the process's start needs no word of it.
+void set_crash_cleanup(void (*crash_cleanup)());
 
 // The read end of the self-pipe; readable when a signal has arrived.
 int signal_wake_fd();

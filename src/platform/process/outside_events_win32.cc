@@ -1,8 +1,8 @@
-#include "platform/outside_events_win32.h"
+#include "platform/process/outside_events_win32.h"
 
 #include <atomic>
 
-#include "platform/system_win32.h"
+#include "platform/process/system_win32.h"
 
 namespace dorva {
 namespace {

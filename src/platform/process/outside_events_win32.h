@@ -4,7 +4,7 @@
 // the event as a ConsoleEvent in its own time.
 #pragma once
 
-#include "platform/host_console.h"
+#include "platform/keys/host_console.h"
 
 namespace dorva {
 

@@ -6,9 +6,8 @@
 #include <cstdio>
 #include <ctime>
 
-#include "platform/outside_events_posix.h"
-#include "platform/process.h"
-#include "platform/terminal_posix.h"
+#include "platform/process/outside_events_posix.h"
+#include "platform/process/process.h"
 
 namespace dorva {
 namespace {
@@ -34,9 +33,9 @@ void hold_closed_standard_streams() {
 
 void process_start() {
   hold_closed_standard_streams();
-  // A fault's handler puts the terminal back through the copy that the
-  // console keeps armed.
-  signals_start(terminal_crash_restore);
+  // A fault's handler puts the terminal back through the restore that the
+  // terminal sets when it takes the terminal.
+  signals_start(nullptr);
 }
 
 void process_exit(int status) { _exit(status); }

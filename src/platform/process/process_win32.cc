@@ -1,8 +1,8 @@
 #include <cstdio>
 
-#include "platform/outside_events_win32.h"
-#include "platform/process.h"
-#include "platform/system_win32.h"
+#include "platform/process/outside_events_win32.h"
+#include "platform/process/process.h"
+#include "platform/process/system_win32.h"
 
 namespace dorva {
 

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <initializer_list>
 
-#include "platform/outside_events_posix.h"
-#include "platform/stop_signals.h"
+#include "platform/process/outside_events_posix.h"
+#include "platform/process/stop_signals.h"
 
 namespace dorva {
 namespace {

@@ -1,7 +1,7 @@
 #include <csignal>
 #include <cstdlib>
 
-#include "platform/stop_signals.h"
+#include "platform/process/stop_signals.h"
 
 namespace dorva {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "platform/system_win32.h"
+#include "platform/process/system_win32.h"
 
 namespace dorva {
 

@@ -3,7 +3,7 @@
 // reaches the file system, whatever the ANSI code page.
 #pragma once
 
-#include "platform/system_win32.h"
+#include "platform/process/system_win32.h"
 
 namespace dorva {
 

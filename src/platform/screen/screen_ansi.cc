@@ -1,10 +1,10 @@
-#include "platform/screen_ansi.h"
+#include "platform/screen/screen_ansi.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "platform/fixed_text.h"
-#include "platform/view_origin.h"
+#include "platform/screen/view_origin.h"
+#include "platform/text/fixed_text.h"
 
 namespace dorva {
 namespace {

@@ -34,8 +34,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/screen.h"
-#include "platform/terminal_charset.h"
+#include "platform/screen/screen.h"
+#include "platform/text/terminal_charset.h"
 
 namespace dorva {
 

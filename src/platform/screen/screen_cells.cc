@@ -1,9 +1,9 @@
-#include "platform/screen_cells.h"
+#include "platform/screen/screen_cells.h"
 
 #include <algorithm>
 
-#include "platform/cp437.h"
-#include "platform/view_origin.h"
+#include "platform/screen/view_origin.h"
+#include "platform/text/cp437.h"
 
 namespace dorva {
 namespace {

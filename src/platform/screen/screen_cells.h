@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "platform/screen.h"
+#include "platform/screen/screen.h"
 
 namespace dorva {
 

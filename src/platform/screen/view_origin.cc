@@ -1,4 +1,4 @@
-#include "platform/view_origin.h"
+#include "platform/screen/view_origin.h"
 
 #include <algorithm>
 

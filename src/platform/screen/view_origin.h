@@ -3,7 +3,7 @@
 // cell, the same way for every presenter.
 #pragma once
 
-#include "platform/screen.h"
+#include "platform/screen/screen.h"
 
 namespace dorva {
 

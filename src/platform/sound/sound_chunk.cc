@@ -1,4 +1,4 @@
-#include "platform/sound_chunk.h"
+#include "platform/sound/sound_chunk.h"
 
 #include <algorithm>
 

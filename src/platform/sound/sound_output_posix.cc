@@ -5,7 +5,7 @@
 // declared here with the types of ALSA's stable ABI (the PCM handle is
 // opaque; the enums are ints).
 
-#include "platform/sound_output_posix.h"
+#include "platform/sound/sound_output_posix.h"
 
 #include <dlfcn.h>
 
@@ -17,8 +17,8 @@
 #include <cstring>
 #include <ctime>
 
-#include "platform/sound_output.h"
-#include "platform/sound_write.h"
+#include "platform/sound/sound_output.h"
+#include "platform/sound/sound_write.h"
 
 namespace dorva {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <poll.h>
 
-#include "platform/sound_output.h"
+#include "platform/sound/sound_output.h"
 
 namespace dorva {
 

@@ -2,16 +2,16 @@
 // A few buffers of 40 ms each go round: a write waits until the
 // oldest has been played, copies the samples into it and queues it again.
 
-#include "platform/sound_output_win32.h"
+#include "platform/sound/sound_output_win32.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
-#include "platform/sound_chunk.h"
-#include "platform/sound_output.h"
-#include "platform/sound_write.h"
-#include "platform/system_win32.h"
+#include "platform/process/system_win32.h"
+#include "platform/sound/sound_chunk.h"
+#include "platform/sound/sound_output.h"
+#include "platform/sound/sound_write.h"
 // After the system header it needs.
 #include <mmsystem.h>
 

@@ -3,7 +3,7 @@
 // wait takes the console's input, its control events and the sound together.
 #pragma once
 
-#include "platform/sound_output.h"
+#include "platform/sound/sound_output.h"
 
 namespace dorva {
 

@@ -1,4 +1,4 @@
-#include "platform/sound_write.h"
+#include "platform/sound/sound_write.h"
 
 namespace dorva {
 

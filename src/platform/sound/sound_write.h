@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/sound_output.h"
+#include "platform/sound/sound_output.h"
 
 namespace dorva {
 

@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/closing_key.h"
-#include "platform/outside_events_posix.h"
-#include "platform/terminal_posix.h"
+#include "platform/process/outside_events_posix.h"
+#include "platform/terminal/closing_key.h"
+#include "platform/terminal/terminal_posix.h"
 
 namespace dorva {
 namespace {

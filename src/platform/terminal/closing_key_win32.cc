@@ -1,7 +1,7 @@
 #include <cstdio>
 
-#include "platform/closing_key.h"
-#include "platform/system_win32.h"
+#include "platform/process/system_win32.h"
+#include "platform/terminal/closing_key.h"
 
 namespace dorva {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/console_posix.h"
+#include "platform/terminal/console_posix.h"
 
 #include <poll.h>
 #include <termios.h>
@@ -9,8 +9,8 @@
 #include <csignal>
 #include <ctime>
 
-#include "platform/locale_charset_posix.h"
-#include "platform/outside_events_posix.h"
+#include "platform/process/outside_events_posix.h"
+#include "platform/text/locale_charset_posix.h"
 
 namespace dorva {
 namespace {

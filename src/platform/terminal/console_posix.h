@@ -7,10 +7,10 @@
 // stream is a terminal.
 #pragma once
 
-#include "platform/host_console.h"
-#include "platform/keyboard.h"
-#include "platform/screen_ansi.h"
-#include "platform/terminal_posix.h"
+#include "platform/keys/host_console.h"
+#include "platform/keys/keyboard.h"
+#include "platform/screen/screen_ansi.h"
+#include "platform/terminal/terminal_posix.h"
 
 namespace dorva {
 

@@ -1,8 +1,8 @@
 #include <pthread.h>
 #include <signal.h>
 
-#include "platform/console_wake.h"
-#include "platform/outside_events_posix.h"
+#include "platform/process/outside_events_posix.h"
+#include "platform/terminal/console_wake.h"
 
 namespace dorva {
 

@@ -1,5 +1,5 @@
-#include "platform/console_wake.h"
-#include "platform/outside_events_win32.h"
+#include "platform/process/outside_events_win32.h"
+#include "platform/terminal/console_wake.h"
 
 namespace dorva {
 

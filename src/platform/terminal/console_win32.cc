@@ -4,12 +4,12 @@
 
 #include <algorithm>
 
-#include "platform/console_keys.h"
-#include "platform/host_console.h"
-#include "platform/keyboard.h"
-#include "platform/outside_events_win32.h"
-#include "platform/screen_cells.h"
-#include "platform/system_win32.h"
+#include "platform/keys/console_keys.h"
+#include "platform/keys/host_console.h"
+#include "platform/keys/keyboard.h"
+#include "platform/process/outside_events_win32.h"
+#include "platform/process/system_win32.h"
+#include "platform/screen/screen_cells.h"
 
 namespace dorva {
 namespace {

@@ -9,13 +9,13 @@
 #include <cerrno>
 #include <csignal>
 
-#include "platform/keyboard.h"
-#include "platform/outside_events_posix.h"
-#include "platform/play_console.h"
-#include "platform/play_keys.h"
-#include "platform/sound_output_posix.h"
-#include "platform/terminal_job.h"
-#include "platform/terminal_posix.h"
+#include "platform/keys/keyboard.h"
+#include "platform/process/outside_events_posix.h"
+#include "platform/sound/sound_output_posix.h"
+#include "platform/terminal/play_console.h"
+#include "platform/terminal/play_keys.h"
+#include "platform/terminal/terminal_job.h"
+#include "platform/terminal/terminal_posix.h"
 
 namespace dorva {
 namespace {

@@ -2,12 +2,12 @@
 // (Ctrl+C among them, as a key), the console's control events from
 // outside_events_win32, and the status line written to the console window.
 
-#include "platform/console_keys.h"
-#include "platform/outside_events_win32.h"
-#include "platform/play_console.h"
-#include "platform/play_keys.h"
-#include "platform/sound_output_win32.h"
-#include "platform/system_win32.h"
+#include "platform/keys/console_keys.h"
+#include "platform/process/outside_events_win32.h"
+#include "platform/process/system_win32.h"
+#include "platform/sound/sound_output_win32.h"
+#include "platform/terminal/play_console.h"
+#include "platform/terminal/play_keys.h"
 
 namespace dorva {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/play_keys.h"
+#include "platform/terminal/play_keys.h"
 
 namespace dorva {
 

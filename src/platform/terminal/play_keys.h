@@ -3,8 +3,8 @@
 // nothing.
 #pragma once
 
-#include "platform/keys.h"
-#include "platform/play_console.h"
+#include "platform/keys/keys.h"
+#include "platform/terminal/play_console.h"
 
 namespace dorva {
 

@@ -10,9 +10,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/file_place.h"
-#include "platform/output_file.h"
-#include "platform/sheet_output.h"
+#include "platform/files/file_place.h"
+#include "platform/files/output_file.h"
+#include "platform/terminal/sheet_output.h"
 
 namespace dorva {
 namespace {

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <cwchar>
 
-#include "platform/output_file.h"
-#include "platform/sheet_output.h"
-#include "platform/system_message_win32.h"
-#include "platform/system_win32.h"
+#include "platform/files/output_file.h"
+#include "platform/process/system_message_win32.h"
+#include "platform/process/system_win32.h"
+#include "platform/terminal/sheet_output.h"
 
 namespace dorva {
 namespace {

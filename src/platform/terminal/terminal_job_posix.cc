@@ -1,6 +1,6 @@
 #include <signal.h>
 
-#include "platform/terminal_job.h"
+#include "platform/terminal/terminal_job.h"
 
 namespace dorva {
 

@@ -1,4 +1,4 @@
-#include "platform/terminal_job.h"
+#include "platform/terminal/terminal_job.h"
 
 namespace dorva {
 

@@ -1,4 +1,4 @@
-#include "platform/terminal_posix.h"
+#include "platform/terminal/terminal_posix.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/process/outside_events_posix.h"
 
 namespace dorva {
 namespace {
@@ -163,6 +165,7 @@ void terminal_arm_crash_restore(const TerminalSession& session, const char* rese
     crash_restore.reset_length = static_cast<std::size_t>(length);
     std::memcpy(crash_restore.reset, reset, crash_restore.reset_length);
   }
+  set_crash_cleanup(terminal_crash_restore);
   crash_restore_armed = 1;
 }
 

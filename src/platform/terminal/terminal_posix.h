@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/screen_ansi.h"
+#include "platform/screen/screen_ansi.h"
 
 namespace dorva {
 

@@ -1,4 +1,4 @@
-#include "platform/locale_charset_posix.h"
+#include "platform/text/locale_charset_posix.h"
 
 #include <iconv.h>
 #include <langinfo.h>
@@ -7,7 +7,7 @@
 #include <clocale>
 #include <cstring>
 
-#include "platform/utf8.h"
+#include "platform/text/utf8.h"
 
 namespace dorva {
 namespace {

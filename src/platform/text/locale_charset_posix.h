@@ -3,7 +3,7 @@
 // Windows console takes UTF-16 cells, whatever the code page.
 #pragma once
 
-#include "platform/terminal_charset.h"
+#include "platform/text/terminal_charset.h"
 
 namespace dorva {
 

@@ -1,6 +1,6 @@
-#include "platform/terminal_charset.h"
+#include "platform/text/terminal_charset.h"
 
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 
 namespace dorva {
 namespace {
