@@ -3,8 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "commands/error_line.h"
 #include "commands/mark_output.h"
-#include "commands/option_number.h"
+#include "commands/play_options.h"
 #include "marking/copy_reader.h"
 #include "marking/marking_work.h"
 #include "marking/text_out.h"
@@ -32,53 +33,48 @@ constexpr char USAGE[] =
     "A character not received may be left out or written as '*'.\n"
     "Exit status: 0 passed, 1 not passed, 2 trouble, 130 break key.\n";
 
-struct CheckArguments {
-  int max_errors = -1;
-  bool json = false;
-  bool history = true;
-  const char* sheet = nullptr;
+struct CheckArguments : MarkOptions {
   const char* file = nullptr;
   const char* copy = nullptr;
   EncodingChoice encoding = EncodingChoice::automatic;
 };
 
-int refuse(const char* what, const char* argument) { return refuse_argument("check", what, argument); }
+constexpr OptionSpec CHECK_OPTIONS[] = {MAX_ERRORS_OPTION, JSON_OPTION, SHEET_OPTION, NO_HISTORY_OPTION,
+                                        ENCODING_OPTION};
 
 // 0 when the arguments are read; else the status to end with (-1: --help shown).
 int read_arguments(int argc, const char* const* argv, CheckArguments& out) {
-  for (int i = 1; i < argc; ++i) {
-    const char* argument = argv[i];
-    bool takes_value = std::strcmp(argument, "--max-errors") == 0 || std::strcmp(argument, "--sheet") == 0 ||
-                       std::strcmp(argument, "--encoding") == 0;
-    if (takes_value && i + 1 >= argc) return refuse("a value is missing after", argument);
-    if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0) {
-      return -1;
-    } else if (std::strcmp(argument, "--max-errors") == 0) {
-      unsigned count = 0;
-      if (!read_option_number(argv[++i], 0, 100000, count)) return refuse("not a count of errors:", argv[i]);
-      out.max_errors = static_cast<int>(count);
-    } else if (std::strcmp(argument, "--sheet") == 0) {
-      out.sheet = argv[++i];
-    } else if (std::strcmp(argument, "--encoding") == 0) {
-      if (!read_encoding_choice(argv[++i], out.encoding)) {
-        return refuse("--encoding takes utf-8, utf-16, cp437 or cp1252, not", argv[i]);
+  Refusal why{};
+  OptionReader reader = option_reader_start(argc, argv);
+  for (OptionItem item = read_option(reader, CHECK_OPTIONS); item.kind != OptionItemKind::END;
+       item = read_option(reader, CHECK_OPTIONS)) {
+    if (item.kind == OptionItemKind::HELP) return -1;
+    if (item.kind == OptionItemKind::REFUSED) {
+      say_refused_item(why, item);
+      return refuse_line("check", why.text);
+    }
+    if (item.kind == OptionItemKind::OPERAND) {
+      const char*& operand = out.file == nullptr ? out.file : out.copy;
+      if (out.copy != nullptr) {
+        say_refusal(why, "unexpected argument '%s'", item.value);
+        return refuse_line("check", why.text);
       }
-    } else if (std::strcmp(argument, "--json") == 0) {
-      out.json = true;
-    } else if (std::strcmp(argument, "--no-history") == 0) {
-      out.history = false;
-    } else if (argument[0] == '-' && argument[1] != '\0') {
-      return refuse("unknown option", argument);
-    } else if (out.file == nullptr) {
-      out.file = argument;
-    } else if (out.copy == nullptr) {
-      out.copy = argument;
-    } else {
-      return refuse("unexpected argument", argument);
+      operand = item.value;
+    } else if (item.option == SOUND_ENCODING) {
+      if (!read_encoding_choice(item.value, out.encoding)) {
+        say_refusal(why, "--encoding wants utf-8, utf-16, cp437 or cp1252, not '%s'", item.value);
+        return refuse_line("check", why.text);
+      }
+    } else if (take_mark_option(item, out, why) == MarkOptionTaken::REFUSED) {
+      return refuse_line("check", why.text);
     }
   }
-  if (out.copy == nullptr) return refuse("FILE and COPY are needed, after", argv[argc - 1]);
-  if (std::strcmp(out.file, "-") == 0) return refuse("FILE cannot be standard input:", out.file);
+  if (out.copy == nullptr) {
+    say_refusal(why, out.file == nullptr ? "FILE and COPY are needed" : "COPY is needed after '%s'",
+                out.file == nullptr ? "" : out.file);
+    return refuse_line("check", why.text);
+  }
+  if (std::strcmp(out.file, "-") == 0) return refuse_line("check", "FILE cannot be standard input");
   return 0;
 }
 

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "commands/copy_screen.h"
+#include "commands/error_line.h"
 #include "commands/mark_output.h"
-#include "commands/option_number.h"
 #include "commands/play_live.h"
 #include "commands/play_options.h"
 #include "marking/copy_reader.h"
@@ -51,66 +51,40 @@ constexpr char USAGE[] =
     "\n"
     "Exit status: 0 passed, 1 not passed, 2 trouble, 130 break key.\n";
 
-struct CopyArguments {
-  unsigned wpm = DEFAULT_WPM;
-  unsigned effective_wpm = 0;  // 0: the character speed
-  unsigned tone_hz = DEFAULT_TONE_HZ;
-  unsigned volume_db = DEFAULT_VOLUME_DB;
-  int max_errors = -1;
-  bool history = true;
-  bool json = false;
-  const char* sheet = nullptr;
+struct CopyArguments : SoundOptions, MarkOptions {
   const char* file = nullptr;
-  EncodingChoice encoding = EncodingChoice::automatic;
 };
 
-int refuse(const char* what, const char* argument) { return refuse_argument("copy", what, argument); }
+constexpr OptionSpec COPY_OPTIONS[] = {WPM_OPTION,    FARNSWORTH_OPTION, TONE_OPTION,
+                                       VOLUME_OPTION, ENCODING_OPTION,   MAX_ERRORS_OPTION,
+                                       JSON_OPTION,   SHEET_OPTION,      NO_HISTORY_OPTION};
 
 // 0 when read; -1 after --help; else the status.
 int read_arguments(int argc, const char* const* argv, CopyArguments& out) {
-  for (int i = 1; i < argc; ++i) {
-    const char* a = argv[i];
-    bool valued = std::strcmp(a, "--wpm") == 0 || std::strcmp(a, "--farnsworth") == 0 ||
-                  std::strcmp(a, "--tone") == 0 || std::strcmp(a, "--volume") == 0 ||
-                  std::strcmp(a, "--max-errors") == 0 || std::strcmp(a, "--sheet") == 0 ||
-                  std::strcmp(a, "--encoding") == 0;
-    if (valued && i + 1 >= argc) return refuse("a value is missing after", a);
-    unsigned count = 0;
-    if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0) return -1;
-    if (std::strcmp(a, "--wpm") == 0) {
-      if (!read_option_number(argv[++i], 5, 60, out.wpm)) return refuse("--wpm takes 5 to 60, not", argv[i]);
-    } else if (std::strcmp(a, "--farnsworth") == 0) {
-      if (!read_option_number(argv[++i], 5, 60, out.effective_wpm))
-        return refuse("--farnsworth takes 5 to 60, not", argv[i]);
-    } else if (std::strcmp(a, "--tone") == 0) {
-      if (!read_option_number(argv[++i], 300, 1500, out.tone_hz))
-        return refuse("--tone takes 300 to 1500, not", argv[i]);
-    } else if (std::strcmp(a, "--volume") == 0) {
-      if (!read_option_number(argv[++i], 0, 60, out.volume_db)) return refuse("--volume takes 0 to 60, not", argv[i]);
-    } else if (std::strcmp(a, "--max-errors") == 0) {
-      if (!read_option_number(argv[++i], 0, 100000, count)) return refuse("not a count of errors:", argv[i]);
-      out.max_errors = static_cast<int>(count);
-    } else if (std::strcmp(a, "--sheet") == 0) {
-      out.sheet = argv[++i];
-    } else if (std::strcmp(a, "--encoding") == 0) {
-      if (!read_encoding_choice(argv[++i], out.encoding))
-        return refuse("--encoding takes utf-8, utf-16, cp437 or cp1252, not", argv[i]);
-    } else if (std::strcmp(a, "--no-history") == 0) {
-      out.history = false;
-    } else if (std::strcmp(a, "--json") == 0) {
-      out.json = true;
-    } else if (a[0] == '-' && a[1] != '\0') {
-      return refuse("unknown option", a);
-    } else if (out.file == nullptr) {
-      out.file = a;
-    } else {
-      return refuse("unexpected argument", a);
+  static_cast<SoundOptions&>(out) = default_sound_options();
+  Refusal why{};
+  OptionReader reader = option_reader_start(argc, argv);
+  for (OptionItem item = read_option(reader, COPY_OPTIONS); item.kind != OptionItemKind::END;
+       item = read_option(reader, COPY_OPTIONS)) {
+    if (item.kind == OptionItemKind::HELP) return -1;
+    if (item.kind == OptionItemKind::REFUSED) {
+      say_refused_item(why, item);
+      return refuse_line("copy", why.text);
+    }
+    if (item.kind == OptionItemKind::OPERAND) {
+      if (out.file != nullptr) {
+        say_refusal(why, "unexpected argument '%s'", item.value);
+        return refuse_line("copy", why.text);
+      }
+      out.file = item.value;
+    } else if (take_sound_option(item, out, why) == SoundOptionTaken::REFUSED ||
+               take_mark_option(item, out, why) == MarkOptionTaken::REFUSED) {
+      return refuse_line("copy", why.text);
     }
   }
-  if (out.file == nullptr) return refuse("FILE is needed, after", argv[argc - 1]);
-  if (std::strcmp(out.file, "-") == 0) return refuse("FILE cannot be standard input:", out.file);
-  if (out.effective_wpm == 0) out.effective_wpm = out.wpm;
-  if (out.effective_wpm > out.wpm) return refuse("--farnsworth cannot be above --wpm:", "--farnsworth");
+  if (out.file == nullptr) return refuse_line("copy", "FILE is needed");
+  if (std::strcmp(out.file, "-") == 0) return refuse_line("copy", "FILE cannot be standard input");
+  if (!finish_sound_options(out, why)) return refuse_line("copy", why.text);
   return 0;
 }
 

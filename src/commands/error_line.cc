@@ -7,6 +7,11 @@
 
 namespace dorva {
 
+int refuse_line(const char* command, const char* why) {
+  error_line("dorva %s: %s; see 'dorva %s --help'", command, why, command);
+  return 2;
+}
+
 void error_line(const char* format, ...) {
   // Long enough for two file names at their longest and the words around them.
   static char text[10000];

@@ -9,4 +9,8 @@ namespace dorva {
 // printed before it. The line end is added.
 void error_line(const char* format, ...);
 
+// A command's argument refused: "dorva COMMAND: WHY; see 'dorva COMMAND
+// --help'". Returns the status of a bad argument.
+int refuse_line(const char* command, const char* why);
+
 }  // namespace dorva

@@ -141,6 +141,21 @@ void keep_history(MarkingWork& work, const MarkOutputs& outputs) {
 
 }  // namespace
 
+MarkOptionTaken take_mark_option(const OptionItem& item, MarkOptions& options, Refusal& why) {
+  switch (item.option) {
+    case MARK_MAX_ERRORS: {
+      unsigned count = 0;
+      if (!read_number_value(item, 0, 100000, count, why)) return MarkOptionTaken::REFUSED;
+      options.max_errors = static_cast<int>(count);
+      return MarkOptionTaken::TAKEN;
+    }
+    case MARK_JSON: options.json = true; return MarkOptionTaken::TAKEN;
+    case MARK_SHEET: options.sheet = item.value; return MarkOptionTaken::TAKEN;
+    case MARK_NO_HISTORY: options.history = false; return MarkOptionTaken::TAKEN;
+    default: return MarkOptionTaken::NOT_MARK;
+  }
+}
+
 void complain(const char* command, const char* text) { error_line("dorva %s: %s", command, text); }
 
 void complain_unreadable(const char* command, const char* name, const char* what, const char* reason) {

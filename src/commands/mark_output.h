@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "commands/option_reader.h"
 #include "marking/marking_work.h"
 
 namespace dorva {
@@ -11,6 +12,27 @@ namespace dorva {
 inline constexpr int STATUS_PASSED = 0;
 inline constexpr int STATUS_NOT_PASSED = 1;
 inline constexpr int STATUS_TROUBLE = 2;
+
+// What check and copy are told of the mark: the options both take.
+struct MarkOptions {
+  int max_errors = -1;          // --max-errors N; -1: the default allowance
+  bool json = false;            // --json
+  bool history = true;          // false with --no-history
+  const char* sheet = nullptr;  // --sheet OUT
+};
+
+enum MarkOptionId { MARK_MAX_ERRORS = 50, MARK_JSON, MARK_SHEET, MARK_NO_HISTORY };
+
+inline constexpr OptionSpec MAX_ERRORS_OPTION{"--max-errors", OptionValue::REQUIRED, MARK_MAX_ERRORS};
+inline constexpr OptionSpec JSON_OPTION{"--json", OptionValue::NONE, MARK_JSON};
+inline constexpr OptionSpec SHEET_OPTION{"--sheet", OptionValue::REQUIRED, MARK_SHEET};
+inline constexpr OptionSpec NO_HISTORY_OPTION{"--no-history", OptionValue::NONE, MARK_NO_HISTORY};
+
+enum class MarkOptionTaken { TAKEN, REFUSED, NOT_MARK };
+
+// Reads `item` when it is one of the mark's options; REFUSED with the phrase
+// in `why` when its value is wrong.
+MarkOptionTaken take_mark_option(const OptionItem& item, MarkOptions& options, Refusal& why);
 
 struct MarkOutputs {
   const char* command;     // "check" or "copy", for the lines on standard error

@@ -1,7 +1,9 @@
 #include "commands/option_reader.h"
 
+#include <cstdio>
 #include <cstring>
 
+#include "commands/option_number.h"
 #include "platform/process/command_words.h"
 
 namespace dorva {
@@ -46,17 +48,57 @@ OptionItem read_option(OptionReader& reader, const OptionSpec* table, std::size_
   }
   if (is_help(word)) return OptionItem{OptionItemKind::HELP, -1, nullptr, word, nullptr};
   const char* value = nullptr;
-  int option = find_option(word, table, count, value);
-  if (option < 0) return refused(word, "is not an option of this command");
-  if (table[option].value == OptionValue::NONE) {
-    if (value != nullptr) return refused(word, "takes no value");
-    return OptionItem{OptionItemKind::OPTION, option, nullptr, word, nullptr};
+  int index = find_option(word, table, count, value);
+  if (index < 0) return refused(word, "unknown option '%s'");
+  const OptionSpec& spec = table[index];
+  if (spec.value == OptionValue::NONE) {
+    if (value != nullptr) return refused(word, "'%s' takes no value");
+    return OptionItem{OptionItemKind::OPTION, spec.id, nullptr, spec.name, nullptr};
   }
   if (value == nullptr) {
-    if (reader.next >= reader.argc) return refused(word, "wants a value");
+    if (reader.next >= reader.argc) return refused(spec.name, "%s wants a value");
     value = reader.argv[reader.next++];
   }
-  return OptionItem{OptionItemKind::OPTION, option, value, word, nullptr};
+  return OptionItem{OptionItemKind::OPTION, spec.id, value, spec.name, nullptr};
+}
+
+}  // namespace dorva
+
+namespace dorva {
+namespace {
+
+// An argument as a refusal shows it: a control byte as '?', at most 60 bytes.
+void shown(const char* argument, char (&out)[64]) {
+  std::size_t length = 0;
+  for (const char* byte = argument; *byte != '\0' && length < 60; ++byte) {
+    unsigned char code = static_cast<unsigned char>(*byte);
+    out[length++] = code < 0x20 || code == 0x7F ? '?' : *byte;
+  }
+  out[length] = '\0';
+}
+
+}  // namespace
+
+void say_refusal(Refusal& out, const char* format, const char* first, const char* second) {
+  char a[64];
+  char b[64];
+  shown(first, a);
+  shown(second, b);
+  // The formats are the house's own (or their translations), each with at
+  // most two words to show.
+  std::snprintf(out.text, sizeof out.text, format, a, b);
+}
+
+void say_refused_item(Refusal& out, const OptionItem& item) { say_refusal(out, item.why, item.argument); }
+
+bool read_number_value(const OptionItem& item, unsigned low, unsigned high, unsigned& value, Refusal& why) {
+  if (read_option_number(item.value, low, high, value)) return true;
+  char range[64];
+  std::snprintf(range, sizeof range, "from %u to %u", low, high);
+  char format[128];
+  std::snprintf(format, sizeof format, "%%s wants a whole number %s, not '%%s'", range);
+  say_refusal(why, format, item.argument, item.value);
+  return false;
 }
 
 }  // namespace dorva

@@ -16,21 +16,22 @@ enum class OptionValue { NONE, REQUIRED };
 struct OptionSpec {
   const char* name;   // with its dashes: "--wpm"
   OptionValue value;  // whether it takes a value
+  int id;             // what the command calls it; options shared by commands have their own
 };
 
 enum class OptionItemKind {
-  OPTION,   // `option` names the table's entry; `value` its value, or null
+  OPTION,   // `option` is the entry's id; `value` its value, or null
   OPERAND,  // `value` is the argument
   HELP,     // -h, --help or the system's help switch
   END,      // no argument is left
-  REFUSED,  // `argument` is the word refused, `why` says why
+  REFUSED,  // `argument` is the word refused; `why` the phrase, with %s for it
 };
 
 struct OptionItem {
   OptionItemKind kind;
-  int option;            // index into the table, for OPTION
+  int option;            // the entry's id, for OPTION
   const char* value;     // the option's value or the operand
-  const char* argument;  // the argument as given
+  const char* argument;  // the option's name for OPTION; else the argument as given
   const char* why;       // for REFUSED
 };
 
@@ -46,6 +47,23 @@ OptionReader option_reader_start(int argc, const char* const* argv);
 
 // The next item of the command line under the options of `table`.
 OptionItem read_option(OptionReader& reader, const OptionSpec* table, std::size_t count);
+
+// The phrase of a command's error line that says why an argument is refused:
+// "unknown option '--x'", "--wpm wants a whole number from 5 to 60, not '61'".
+struct Refusal {
+  char text[300];
+};
+
+// `format` holds up to two %s, for `first` and `second` as a refusal shows
+// an argument (a control byte as '?', at most 60 bytes).
+void say_refusal(Refusal& out, const char* format, const char* first, const char* second = "");
+
+// The phrase of a REFUSED item.
+void say_refused_item(Refusal& out, const OptionItem& item);
+
+// The value of the option `item` as a whole number within [low, high];
+// false with the phrase in `why` when it is not one.
+bool read_number_value(const OptionItem& item, unsigned low, unsigned high, unsigned& value, Refusal& why);
 
 template <std::size_t N>
 OptionItem read_option(OptionReader& reader, const OptionSpec (&table)[N]) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "commands/error_line.h"
 #include "commands/mark_output.h"
 #include "marking/progress.h"
 #include "marking/text_out.h"
@@ -81,22 +82,25 @@ void put_no_history(const HistoryPath& where, bool json, TextOut& out) {
 
 int run_stats(int argc, const char* const* argv) {
   bool json = false;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+  constexpr OptionSpec STATS_OPTIONS[] = {JSON_OPTION};
+  OptionReader reader = option_reader_start(argc, argv);
+  for (OptionItem item = read_option(reader, STATS_OPTIONS); item.kind != OptionItemKind::END;
+       item = read_option(reader, STATS_OPTIONS)) {
+    if (item.kind == OptionItemKind::HELP) {
       std::fputs(USAGE, stdout);
       return std::fflush(stdout) == 0 ? 0 : STATUS_TROUBLE;
     }
-    if (std::strcmp(argv[i], "--json") != 0) {
-      char text[300];
-      TextOut line{text, sizeof text - 1};
-      put(line, "unknown argument '");
-      put_shown_name(line, argv[i], 100);
-      put(line, "'; see 'dorva stats --help'");
-      text[line.length] = '\0';
-      complain("stats", text);
-      return STATUS_TROUBLE;
+    Refusal why{};
+    if (item.kind == OptionItemKind::OPTION) {
+      json = true;
+      continue;
     }
-    json = true;
+    if (item.kind == OptionItemKind::REFUSED) {
+      say_refused_item(why, item);
+    } else {
+      say_refusal(why, "unexpected argument '%s'", item.value);
+    }
+    return refuse_line("stats", why.text);
   }
   HistoryPath where = find_history(MissingDirectory::LEAVE);
   HistoryRead read = HistoryRead::NO_HISTORY;

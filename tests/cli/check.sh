@@ -76,6 +76,8 @@ mark --json --no-history ESAME copy12+
 check "thirteen: not passed" "1 13" "$(status) $(json errors)"
 mark --json --no-history --max-errors 13 ESAME copy12+
 check "--max-errors 13: passed" 0 "$(status)"
+mark --json --no-history --max-errors=13 -- ESAME copy12+
+check "--max-errors=13 -- FILE COPY: passed" 0 "$(status)"
 
 # A random file's '#' is never sent: a copy of what was heard has no error,
 # and '#' is no character of the mark; one typed in the copy is extra.
@@ -240,14 +242,16 @@ troubles=(
   "binary three|is not text"
   "three binary|is not text"
   "three enormous|more than 65536 characters"
-  "--encoding latin9 three three|--encoding takes utf-8, utf-16, cp437 or cp1252"
+  "--encoding latin9 three three|--encoding wants utf-8, utf-16, cp437 or cp1252"
   "three copy.1252 --encoding utf-8|is not utf-8 text"
   "many three|more than 1024 characters"
-  "--bogus three three|unknown option"
-  "--max-errors x three three|not a count"
-  "--max-errors|a value is missing"
-  "three|FILE and COPY are needed"
-  "three three three|unexpected argument"
+  "--bogus three three|dorva check: unknown option '--bogus'; see 'dorva check --help'"
+  "--max three three|unknown option '--max'"
+  "--max-errors x three three|--max-errors wants a whole number from 0 to 100000, not 'x'"
+  "--max-errors|--max-errors wants a value"
+  "three|COPY is needed after 'three'"
+  "|FILE and COPY are needed"
+  "three three three|unexpected argument 'three'"
   "- three|cannot be standard input"
   "--sheet nowhere/sheet three three|cannot write the sheet"
 )

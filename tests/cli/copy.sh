@@ -97,20 +97,29 @@ check "a Windows-1252 FILE: the sheet says so" "Il file è letto come cp1252." "
 printf 'perch\xc3\xa9 citt\xc3\xa0' | "${DORVA_RUN[@]}" copy --no-history --encoding cp437 ansi >"$SCRATCH/out" 2>"$SCRATCH/err"
 check "--encoding cp437 of a Windows-1252 FILE: not sent" 2 "$?"
 
+# The options in every GNU form: after '=', and "--" before FILE.
+printf 'abcde fghij klmno' | "${DORVA_RUN[@]}" copy --wpm=25 --farnsworth=15 --max-errors=0 --no-history -- three \
+  >"$SCRATCH/out" 2>"$SCRATCH/err"
+check "--wpm=25 --max-errors=0 -- FILE: marked" 0 "$?"
+check "--wpm=25 --max-errors=0 -- FILE: the speed" 1 "$(grep -c 'a 15 parole al minuto' "$SCRATCH/out")"
+
 # Refusals: status 2 and one line.
 printf 'AB\0CD' >binary
 mkdir -p folder
 refusals=(
-  "--wpm 99 three|--wpm takes 5 to 60"
-  "--wpm 20 --farnsworth 25 three|cannot be above"
-  "--tone 50 three|--tone takes 300 to 1500"
-  "--volume 61 three|--volume takes 0 to 60"
-  "three --volume|a value is missing"
+  "--wpm 99 three|dorva copy: --wpm wants a whole number from 5 to 60, not '99'; see 'dorva copy --help'"
+  "--wpm 20 --farnsworth 25 three|--farnsworth 25 is faster than the character speed --wpm 20"
+  "--tone 50 three|--tone wants a whole number from 300 to 1500"
+  "--volume=61 three|--volume wants a whole number from 0 to 60, not '61'"
+  "three --volume|--volume wants a value"
   "missing|'missing' cannot be read: No such file or directory"
   "folder|'folder' cannot be read: Is a directory"
   "binary|not a practice file"
-  "--encoding x three|--encoding takes utf-8, utf-16, cp437 or cp1252"
-  "--bogus three|unknown option"
+  "--encoding x three|--encoding wants utf-8, utf-16, cp437 or cp1252"
+  "--bogus three|unknown option '--bogus'"
+  "--wp 20 three|unknown option '--wp'"
+  "--json=yes three|'--json=yes' takes no value"
+  "three other|unexpected argument 'other'"
   "|FILE is needed"
 )
 for entry in "${refusals[@]}"; do
