@@ -3,9 +3,25 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "marking/text_out.h"
 #include "platform/process/command_words.h"
 
 namespace dorva {
+
+void complain(const char* command, const char* text) { error_line("dorva %s: %s", command, text); }
+
+void complain_unreadable(const char* command, const char* name, const char* what, const char* reason) {
+  char text[400];
+  TextOut line{text, sizeof text - 1};
+  put_char(line, '\'');
+  put_shown_name(line, name, 200);
+  put(line, "' ");
+  put(line, what);
+  put(line, ": ");
+  put(line, reason);
+  text[line.length] = '\0';
+  complain(command, text);
+}
 
 int refuse_line(const char* command, const char* why) {
   error_line("dorva %s: %s; see 'dorva %s --help'", command, why, command);

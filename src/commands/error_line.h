@@ -1,6 +1,7 @@
-// One line on standard error for a command, formatted as printf does. The
-// text is UTF-8, as the names of files in it are: the Windows console shows
-// it through its own calls.
+// The lines a command says on standard error: one formatted as printf does,
+// a complaint, a file not read, an argument refused. The text is UTF-8, as
+// the names of files in it are: the Windows console shows it through its own
+// calls.
 #pragma once
 
 namespace dorva {
@@ -8,6 +9,13 @@ namespace dorva {
 // Standard output is flushed first, so that the line comes after what was
 // printed before it. The line end is added.
 void error_line(const char* format, ...);
+
+// One line on standard error: "dorva COMMAND: TEXT".
+void complain(const char* command, const char* text);
+
+// A file that could not be read: "dorva COMMAND: 'NAME' WHAT: REASON", the
+// name shown as a name is ("'x' cannot be read: No such file or directory").
+void complain_unreadable(const char* command, const char* name, const char* what, const char* reason);
 
 // A command's argument refused: "dorva COMMAND: WHY; see 'dorva COMMAND
 // --help'". Returns the status of a bad argument.

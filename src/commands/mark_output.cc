@@ -156,35 +156,6 @@ MarkOptionTaken take_mark_option(const OptionItem& item, MarkOptions& options, R
   }
 }
 
-void complain(const char* command, const char* text) { error_line("dorva %s: %s", command, text); }
-
-void complain_unreadable(const char* command, const char* name, const char* what, const char* reason) {
-  char text[400];
-  TextOut line{text, sizeof text - 1};
-  put_char(line, '\'');
-  put_shown_name(line, name, 200);
-  put(line, "' ");
-  put(line, what);
-  put(line, ": ");
-  put(line, reason);
-  text[line.length] = '\0';
-  complain(command, text);
-}
-
-int refuse_argument(const char* command, const char* what, const char* argument) {
-  char text[400];
-  TextOut line{text, sizeof text - 1};
-  put(line, what);
-  put(line, " '");
-  put_shown_name(line, argument, 100);
-  put(line, "'; see 'dorva ");
-  put(line, command);
-  put(line, " --help'");
-  text[line.length] = '\0';
-  complain(command, text);
-  return STATUS_TROUBLE;
-}
-
 namespace {
 
 // --sheet - is a file of that name, not standard output, which has the

@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "commands/error_line.h"
 #include "commands/option_reader.h"
 #include "marking/marking_work.h"
 
@@ -56,16 +57,5 @@ int put_mark_outputs(MarkingWork& work, const MarkOutputs& outputs);
 // links; COPY "-" is standard input). true when OUT is null or none of
 // these; else false after its line on standard error.
 bool sheet_path_allowed(const char* command, const char* sheet, const char* file_name, const char* copy_name);
-
-// One line on standard error: "dorva COMMAND: TEXT".
-void complain(const char* command, const char* text);
-
-// A file that could not be read: "dorva COMMAND: 'NAME' WHAT: REASON", the
-// name shown as a name is ("'x' cannot be read: No such file or directory").
-void complain_unreadable(const char* command, const char* name, const char* what, const char* reason);
-
-// A wrong argument of check or copy: "dorva COMMAND: WHAT 'ARGUMENT'; see
-// 'dorva COMMAND --help'", the argument shown as a name is; STATUS_TROUBLE.
-int refuse_argument(const char* command, const char* what, const char* argument);
 
 }  // namespace dorva
