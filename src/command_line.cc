@@ -8,6 +8,7 @@
 #include "commands/play.h"
 #include "commands/stats.h"
 #include "platform/command_words.h"
+#include "platform/language.h"
 #include "platform/process.h"
 
 namespace dorva {
@@ -106,8 +107,11 @@ std::optional<int> answer_arguments(int argc, const char* const* argv, DialogueS
   if (argc < 2) return std::nullopt;
   const char* first = argv[1];
   for (const Command& command : COMMANDS) {
+    if (std::strcmp(first, command.name) != 0) continue;
+    // A command speaks the user's language; the dialogue never reads it.
+    choose_language();
     // The commands name files: their words are UTF-8 on every system.
-    if (std::strcmp(first, command.name) == 0) return command.run(argc - 1, command_arguments(argc, argv) + 1);
+    return command.run(argc - 1, command_arguments(argc, argv) + 1);
   }
   bool help = is_help(first);
   bool version = std::strcmp(first, "--version") == 0;
