@@ -3,17 +3,20 @@
 #include <cstdio>
 #include <cstring>
 
+#include "commands/error_line.h"
 #include "commands/mark_output.h"
 #include "commands/option_number.h"
 #include "marking/copy_reader.h"
 #include "marking/marking_work.h"
 #include "marking/text_out.h"
+#include "platform/language.h"
 #include "platform/whole_file.h"
 
 namespace dorva {
 namespace {
 
-constexpr char USAGE[] =
+constexpr const char* USAGE = tr_noop(
+    // Shown as it is, not a printf format. xgettext:no-c-format
     "Usage: dorva check [--max-errors N] [--json] [--sheet OUT] [--no-history] FILE COPY\n"
     "Marks COPY, an operator's copy of the practice file FILE (COPY '-' is standard\n"
     "input), by the fewest wrong, missed and extra characters, blanks aside.\n"
@@ -24,7 +27,7 @@ constexpr char USAGE[] =
     "  --no-history    add no line to the history (see 'dorva stats')\n"
     "\n"
     "A character not received may be left out or written as '*'.\n"
-    "Exit status: 0 passed, 1 not passed, 2 trouble, 130 break key.\n";
+    "Exit status: 0 passed, 1 not passed, 2 trouble, 130 break key.\n");
 
 struct CheckArguments {
   int max_errors = -1;
@@ -42,12 +45,12 @@ int read_arguments(int argc, const char* const* argv, CheckArguments& out) {
   for (int i = 1; i < argc; ++i) {
     const char* argument = argv[i];
     bool takes_value = std::strcmp(argument, "--max-errors") == 0 || std::strcmp(argument, "--sheet") == 0;
-    if (takes_value && i + 1 >= argc) return refuse("a value is missing after", argument);
+    if (takes_value && i + 1 >= argc) return refuse(tr("a value is missing after"), argument);
     if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0) {
       return -1;
     } else if (std::strcmp(argument, "--max-errors") == 0) {
       unsigned count = 0;
-      if (!read_option_number(argv[++i], 0, 100000, count)) return refuse("not a count of errors:", argv[i]);
+      if (!read_option_number(argv[++i], 0, 100000, count)) return refuse(tr("not a count of errors:"), argv[i]);
       out.max_errors = static_cast<int>(count);
     } else if (std::strcmp(argument, "--sheet") == 0) {
       out.sheet = argv[++i];
@@ -56,45 +59,39 @@ int read_arguments(int argc, const char* const* argv, CheckArguments& out) {
     } else if (std::strcmp(argument, "--no-history") == 0) {
       out.history = false;
     } else if (argument[0] == '-' && argument[1] != '\0') {
-      return refuse("unknown option", argument);
+      return refuse(tr("unknown option"), argument);
     } else if (out.file == nullptr) {
       out.file = argument;
     } else if (out.copy == nullptr) {
       out.copy = argument;
     } else {
-      return refuse("unexpected argument", argument);
+      return refuse(tr("unexpected argument"), argument);
     }
   }
-  if (out.copy == nullptr) return refuse("FILE and COPY are needed, after", argv[argc - 1]);
-  if (std::strcmp(out.file, "-") == 0) return refuse("FILE cannot be standard input:", out.file);
+  if (out.copy == nullptr) return refuse(tr("FILE and COPY are needed, after"), argv[argc - 1]);
+  if (std::strcmp(out.file, "-") == 0) return refuse(tr("FILE cannot be standard input:"), out.file);
   return 0;
 }
 
 // Reads one text into signs; false after its line on standard error.
 bool read_text(const char* path, std::uint8_t* bytes, std::size_t& length, int limit, Signs& signs) {
-  char text[600];
-  TextOut line{text, sizeof text - 1};
-  put_char(line, '\'');
-  put_shown_name(line, std::strcmp(path, "-") == 0 ? "standard input" : path, 200);
-  put(line, "' ");
   WholeFileRead read = read_whole_file(path, bytes, MAX_TEXT_BYTES, length);
   ReadTrouble trouble = ReadTrouble::none;
   if (read.ok) trouble = read_signs(bytes, length, limit, signs).trouble;
   if (read.ok && trouble == ReadTrouble::none) return true;
+  char name_bytes[400];
+  TextOut name{name_bytes, sizeof name_bytes - 1};
+  put_shown_name(name, std::strcmp(path, "-") == 0 ? tr("standard input") : path, 200);
+  name_bytes[name.length] = '\0';
   if (!read.ok && !read.too_long) {
-    put(line, "cannot be read: ");
-    put(line, read.reason);
+    error_line(tr("dorva check: '%s' cannot be read: %s"), name_bytes, read.reason);
   } else if (read.too_long) {
-    put(line, "is longer than 65536 bytes");
+    error_line(tr("dorva check: '%s' is longer than 65536 bytes"), name_bytes);
   } else if (trouble == ReadTrouble::too_long) {
-    put(line, "holds more than ");
-    put_number(line, limit);
-    put(line, " characters");
+    error_line(tr("dorva check: '%s' holds more than %d characters"), name_bytes, limit);
   } else {
-    put(line, "is not text: it holds control characters");
+    error_line(tr("dorva check: '%s' is not text: it holds control characters"), name_bytes);
   }
-  text[line.length] = '\0';
-  complain("check", text);
   return false;
 }
 
@@ -106,7 +103,7 @@ int run_check(int argc, const char* const* argv) {
   CheckArguments arguments;
   int refused = read_arguments(argc, argv, arguments);
   if (refused == -1) {
-    std::fputs(USAGE, stdout);
+    std::fputs(tr(USAGE), stdout);
     return std::fflush(stdout) == 0 ? 0 : STATUS_TROUBLE;
   }
   if (refused != 0) return refused;
@@ -115,7 +112,7 @@ int run_check(int argc, const char* const* argv) {
     return STATUS_TROUBLE;
   }
   if (work.sent.count == 0) {
-    complain("check", "FILE holds no groups to mark");
+    complain("check", tr("FILE holds no groups to mark"));
     return STATUS_TROUBLE;
   }
   mark_signs(work, arguments.max_errors);

@@ -15,6 +15,7 @@
 #include "morse/text_check.h"
 #include "platform/closing_key.h"
 #include "platform/input_file.h"
+#include "platform/language.h"
 #include "platform/sheet_output.h"
 #include "platform/whole_file.h"
 
@@ -23,9 +24,10 @@ namespace {
 
 constexpr unsigned SAMPLE_RATE = 48000;
 constexpr int STATUS_BREAK = 130;
-constexpr char CLOSING_PROMPT[] = "Premere un tasto per tornare al sistema";
+constexpr const char* CLOSING_PROMPT = tr_sheet_noop("Press a key to return to the system");
 
-constexpr char USAGE[] =
+constexpr const char* USAGE = tr_noop(
+    // Shown as it is, not a printf format. xgettext:no-c-format
     "Usage: dorva copy [--wpm N] [--farnsworth N] [--tone HZ] [--max-errors N]\n"
     "                  [--sheet OUT] [--no-history] FILE\n"
     "Takes your copy of the practice file FILE as you type it, then marks it as\n"
@@ -42,7 +44,7 @@ constexpr char USAGE[] =
     "  --sheet OUT      write the marked sheet to OUT as well\n"
     "  --no-history     add no line to the history\n"
     "\n"
-    "Exit status: 0 passed, 1 not passed, 2 trouble, 130 break key.\n";
+    "Exit status: 0 passed, 1 not passed, 2 trouble, 130 break key.\n");
 
 struct CopyArguments {
   unsigned wpm = 20;
@@ -63,36 +65,36 @@ int read_arguments(int argc, const char* const* argv, CopyArguments& out) {
     bool valued = std::strcmp(a, "--wpm") == 0 || std::strcmp(a, "--farnsworth") == 0 ||
                   std::strcmp(a, "--tone") == 0 || std::strcmp(a, "--max-errors") == 0 ||
                   std::strcmp(a, "--sheet") == 0;
-    if (valued && i + 1 >= argc) return refuse("a value is missing after", a);
+    if (valued && i + 1 >= argc) return refuse(tr("a value is missing after"), a);
     unsigned count = 0;
     if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0) return -1;
     if (std::strcmp(a, "--wpm") == 0) {
-      if (!read_option_number(argv[++i], 5, 60, out.wpm)) return refuse("--wpm takes 5 to 60, not", argv[i]);
+      if (!read_option_number(argv[++i], 5, 60, out.wpm)) return refuse(tr("--wpm takes 5 to 60, not"), argv[i]);
     } else if (std::strcmp(a, "--farnsworth") == 0) {
       if (!read_option_number(argv[++i], 5, 60, out.effective_wpm))
-        return refuse("--farnsworth takes 5 to 60, not", argv[i]);
+        return refuse(tr("--farnsworth takes 5 to 60, not"), argv[i]);
     } else if (std::strcmp(a, "--tone") == 0) {
       if (!read_option_number(argv[++i], 300, 1500, out.tone_hz))
-        return refuse("--tone takes 300 to 1500, not", argv[i]);
+        return refuse(tr("--tone takes 300 to 1500, not"), argv[i]);
     } else if (std::strcmp(a, "--max-errors") == 0) {
-      if (!read_option_number(argv[++i], 0, 100000, count)) return refuse("not a count of errors:", argv[i]);
+      if (!read_option_number(argv[++i], 0, 100000, count)) return refuse(tr("not a count of errors:"), argv[i]);
       out.max_errors = static_cast<int>(count);
     } else if (std::strcmp(a, "--sheet") == 0) {
       out.sheet = argv[++i];
     } else if (std::strcmp(a, "--no-history") == 0) {
       out.history = false;
     } else if (a[0] == '-' && a[1] != '\0') {
-      return refuse("unknown option", a);
+      return refuse(tr("unknown option"), a);
     } else if (out.file == nullptr) {
       out.file = a;
     } else {
-      return refuse("unexpected argument", a);
+      return refuse(tr("unexpected argument"), a);
     }
   }
-  if (out.file == nullptr) return refuse("FILE is needed, after", argv[argc - 1]);
-  if (std::strcmp(out.file, "-") == 0) return refuse("FILE cannot be standard input:", out.file);
+  if (out.file == nullptr) return refuse(tr("FILE is needed, after"), argv[argc - 1]);
+  if (std::strcmp(out.file, "-") == 0) return refuse(tr("FILE cannot be standard input:"), out.file);
   if (out.effective_wpm == 0) out.effective_wpm = out.wpm;
-  if (out.effective_wpm > out.wpm) return refuse("--farnsworth cannot be above --wpm:", "--farnsworth");
+  if (out.effective_wpm > out.wpm) return refuse(tr("--farnsworth cannot be above --wpm:"), "--farnsworth");
   return 0;
 }
 
@@ -123,13 +125,13 @@ CopyState state;
 bool start_sound(const CopyArguments& arguments, std::FILE*& file, TextCheck& check) {
   char error[200];
   if (input_file_open(arguments.file, &file, error, sizeof error) != InputOpen::ok) {
-    complain("copy", "FILE cannot be read for its sound");
+    complain("copy", tr("FILE cannot be read for its sound"));
     return false;
   }
   ByteInput input{read_stream, rewind_stream, file};
   check = check_text(input, morse_timing(SAMPLE_RATE, arguments.wpm, arguments.effective_wpm));
   if (check.result != TextCheckResult::ok || !rewind_stream(file)) {
-    complain("copy", "FILE cannot be sent as Morse code: see 'dorva play FILE'");
+    complain("copy", tr("FILE cannot be sent as Morse code: see 'dorva play FILE'"));
     std::fclose(file);
     return false;
   }
@@ -169,18 +171,18 @@ int take_piped_copy() {
     // The live player's message is a whole line of its own.
     std::fflush(stdout);
     std::fprintf(stderr, "%s\n", result.message);
-    complain("copy", "the sound was not played; the copy is marked all the same");
+    complain("copy", tr("the sound was not played; the copy is marked all the same"));
   }
   std::size_t length = 0;
   WholeFileRead read = read_whole_file("-", state.typed, sizeof state.typed, length);
   if (!read.ok) {
-    complain("copy", read.too_long ? "the copy on standard input is longer than 65536 bytes"
-                                   : "the copy cannot be read from standard input");
+    complain("copy", read.too_long ? tr("the copy on standard input is longer than 65536 bytes")
+                                   : tr("the copy cannot be read from standard input"));
     return STATUS_TROUBLE;
   }
   length = apply_typed_bytes(state.typed, length);
   if (read_signs(state.typed, length, MAX_COPIED_SIGNS, state.work.copied).trouble != ReadTrouble::none) {
-    complain("copy", "the copy holds more than 2048 characters");
+    complain("copy", tr("the copy holds more than 2048 characters"));
     return STATUS_TROUBLE;
   }
   return STATUS_PASSED;
@@ -192,7 +194,7 @@ int run_copy(int argc, const char* const* argv) {
   CopyArguments arguments;
   int refused = read_arguments(argc, argv, arguments);
   if (refused == -1) {
-    std::fputs(USAGE, stdout);
+    std::fputs(tr(USAGE), stdout);
     return std::fflush(stdout) == 0 ? 0 : STATUS_TROUBLE;
   }
   if (refused != 0) return refused;
@@ -201,8 +203,8 @@ int run_copy(int argc, const char* const* argv) {
   ReadTrouble trouble =
       read.ok ? read_signs(work.file_bytes, work.file_length, MAX_SENT_SIGNS, work.sent).trouble : ReadTrouble::none;
   if (!read.ok || trouble != ReadTrouble::none || work.sent.count == 0) {
-    complain("copy",
-             !read.ok ? "FILE cannot be read" : "FILE is not a practice file dorva can mark (see 'dorva check')");
+    complain("copy", !read.ok ? tr("FILE cannot be read")
+                              : tr("FILE is not a practice file dorva can mark (see 'dorva check')"));
     return STATUS_TROUBLE;
   }
   std::FILE* file = nullptr;
@@ -229,7 +231,7 @@ int run_copy(int argc, const char* const* argv) {
                       static_cast<int>(arguments.effective_wpm)};
   int status = put_mark_outputs(work, outputs);
   // The sheet stays on the terminal until a key says it has been read.
-  if (input_is_typed_at_terminal()) wait_for_closing_key(CLOSING_PROMPT);
+  if (input_is_typed_at_terminal()) wait_for_closing_key(tr_sheet(CLOSING_PROMPT));
   return status;
 }
 

@@ -6,6 +6,7 @@
 #include "commands/mark_output.h"
 #include "platform/cp437.h"
 #include "platform/host_console.h"
+#include "platform/language.h"
 #include "platform/process.h"
 #include "platform/sheet_output.h"
 #include "platform/utf8.h"
@@ -49,19 +50,19 @@ void put_time(char* out, std::size_t size, std::uint64_t samples, unsigned rate)
 void draw_progress(Screen&, const CopyScreenStart& start, char* line, std::size_t size) {
   const CopySound& sound = *start.sound;
   if (sound.device == nullptr && sound.samples_done.load() == 0) {
-    std::snprintf(line, size, " Suono non disponibile: %s",
-                  sound.report.detail[0] != '\0' ? sound.report.detail : "nessun dispositivo");
+    std::snprintf(line, size, tr_sheet(" Sound not available: %s"),
+                  sound.report.detail[0] != '\0' ? sound.report.detail : tr_sheet("no device"));
     return;
   }
   if (sound.ended.load()) {
-    std::snprintf(line, size, " Trasmissione finita: completa la copia, poi F10 o Ctrl+D.");
+    std::snprintf(line, size, "%s", tr_sheet(" Sending ended: finish the copy, then F10 or Ctrl+D."));
     return;
   }
   char done[16];
   char total[16];
   put_time(done, sizeof done, sound.samples_done.load(), sound.source.sample_rate);
   put_time(total, sizeof total, start.samples, sound.source.sample_rate);
-  std::snprintf(line, size, " In trasmissione: %s di %s, gruppi %u di %u", done, total,
+  std::snprintf(line, size, tr_sheet(" Sending: %s of %s, groups %u of %u"), done, total,
                 static_cast<unsigned>(sound.groups_done.load()), static_cast<unsigned>(start.groups));
 }
 
@@ -72,16 +73,19 @@ void draw_header(Screen& screen, const CopyScreenStart& start) {
   put_shown_name(shown, start.file, 30);
   name[shown.length] = '\0';
   if (start.effective_wpm != start.wpm) {
-    std::snprintf(line, sizeof line, " dorva copy  \xC2\xB7  %s  \xC2\xB7  %u parole al minuto (spazi a %u)", name,
-                  start.wpm, start.effective_wpm);
+    std::snprintf(line, sizeof line,
+                  tr_sheet(" dorva copy  \xC2\xB7  %s  \xC2\xB7  %u words per minute (spaces at %u)"), name, start.wpm,
+                  start.effective_wpm);
   } else {
-    std::snprintf(line, sizeof line, " dorva copy  \xC2\xB7  %s  \xC2\xB7  %u parole al minuto", name, start.wpm);
+    std::snprintf(line, sizeof line, tr_sheet(" dorva copy  \xC2\xB7  %s  \xC2\xB7  %u words per minute"), name,
+                  start.wpm);
   }
   put_text(screen, 1, 1, line);
   draw_progress(screen, start, line, sizeof line);
   put_text(screen, 2, 1, line);
   for (int column = 1; column <= screen.columns; ++column) screen_put_cell(screen, 3, column, RULE);
-  put_text(screen, screen.rows, 1, " Spazio/Invio: gruppo  Esc: cancella il gruppo  Ctrl+D/F10: fine  Ctrl+C: esci");
+  put_text(screen, screen.rows, 1,
+           tr_sheet(" Space/Enter: group  Esc: clear the group  Ctrl+D/F10: end  Ctrl+C: quit"));
 }
 
 // The groups flow over the rows below the header; the view follows the
@@ -177,7 +181,7 @@ int take_typed_copy(CopyScreen& copy, const CopyScreenStart& start, Signs& copie
   if (!attached.input_is_console || !attached.output_is_console) {
     copy_sound_stop(*start.sound);
     console.restore();
-    complain("copy", "this terminal cannot show the copy screen; pipe the copy in instead");
+    complain("copy", tr("this terminal cannot show the copy screen; pipe the copy in instead"));
     return STATUS_TROUBLE;
   }
   fit_screen_to_window(copy.screen, console, Fit::AT_START);
@@ -218,7 +222,7 @@ int take_typed_copy(CopyScreen& copy, const CopyScreenStart& start, Signs& copie
   put_typed_copy(copy.typing, text);
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(copy.copy_text);
   if (read_signs(bytes, text.length, MAX_COPIED_SIGNS, copied).trouble != ReadTrouble::none) {
-    complain("copy", "the copy holds more than 2048 characters");
+    complain("copy", tr("the copy holds more than 2048 characters"));
     return STATUS_TROUBLE;
   }
   return STATUS_PASSED;

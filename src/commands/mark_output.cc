@@ -10,25 +10,28 @@
 #include "marking/mark_json.h"
 #include "marking/text_out.h"
 #include "platform/history_store.h"
+#include "platform/language.h"
 #include "platform/sheet_output.h"
 
 namespace dorva {
 namespace {
 
 void put_heading(const MarkOutputs& outputs, TextOut& out) {
-  put(out, "Correzione della copia");
+  put(out, tr_sheet("Marking of the copy"));
   if (outputs.copy_name != nullptr) {
     put(out, " «");
-    put_shown_name(out, std::strcmp(outputs.copy_name, "-") == 0 ? "(ingresso)" : outputs.copy_name, 24);
+    put_shown_name(out, std::strcmp(outputs.copy_name, "-") == 0 ? tr_sheet("(input)") : outputs.copy_name, 24);
     put(out, "»");
   }
-  put(out, " di «");
+  // TRANSLATORS: the heading goes on with the practice file's name in «».
+  put(out, tr_sheet(" of «"));
   put_shown_name(out, outputs.file_name, 24);
   put(out, "»");
   if (outputs.wpm > 0) {
-    put(out, " a ");
+    // TRANSLATORS: the heading ends with the speed: " at 20 words per minute".
+    put(out, tr_sheet(" at "));
     put_number(out, outputs.wpm);
-    put(out, " parole al minuto");
+    put(out, tr_sheet(" words per minute"));
   }
 }
 
@@ -67,7 +70,7 @@ void keep_history(MarkingWork& work, const MarkOutputs& outputs) {
   if (kept) return;
   char text[600];
   TextOut line{text, sizeof text - 1};
-  put(line, "the history was not kept (");
+  put(line, tr("the history was not kept ("));
   if (where.path[0] != '\0') {
     put_shown_name(line, where.path, 300);
     put(line, ": ");
@@ -88,7 +91,9 @@ int refuse_argument(const char* command, const char* what, const char* argument)
   put(line, what);
   put(line, " '");
   put_shown_name(line, argument, 100);
-  put(line, "'; see 'dorva ");
+  // TRANSLATORS: after the argument refused, before the command's name:
+  // "'; see 'dorva check --help'".
+  put(line, tr("'; see 'dorva "));
   put(line, command);
   put(line, " --help'");
   text[line.length] = '\0';
@@ -107,7 +112,7 @@ int put_mark_outputs(MarkingWork& work, const MarkOutputs& outputs) {
   }
   bool shown = outputs.json ? write_standard_output(out.text()) : show_standard_output(out.text());
   if (!shown) {
-    complain(outputs.command, "standard output cannot be written");
+    complain(outputs.command, tr("standard output cannot be written"));
     status = STATUS_TROUBLE;
   }
   if (outputs.sheet_path != nullptr) {
@@ -117,7 +122,7 @@ int put_mark_outputs(MarkingWork& work, const MarkOutputs& outputs) {
     if (!write_text_file(outputs.sheet_path, sheet.text(), reason, sizeof reason)) {
       char text[400];
       TextOut name{text, sizeof text - 1};
-      put(name, "cannot write the sheet to '");
+      put(name, tr("cannot write the sheet to '"));
       put_shown_name(name, outputs.sheet_path, 200);
       put(name, "': ");
       put(name, reason);

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/language.h"
+
 namespace dorva {
 namespace {
 
@@ -34,13 +36,15 @@ std::size_t format_play_status(const PlayStatus& status, int columns, std::size_
   long effective = static_cast<long>(status.effective_wpm + 0.5);
   // NOLINTEND(bugprone-incorrect-roundings)
   if (effective != wpm) {
-    std::snprintf(speed, sizeof speed, "%ld wpm, spaced as %ld", wpm, effective);
+    std::snprintf(speed, sizeof speed, tr("%ld wpm, spaced as %ld"), wpm, effective);
   } else {
-    std::snprintf(speed, sizeof speed, "%ld wpm", wpm);
+    std::snprintf(speed, sizeof speed, tr("%ld wpm"), wpm);
   }
-  const char* keys = !status.keys ? "" : status.paused ? "  paused: Space goes on, q stops" : "  Space pause, q stop";
+  const char* keys = !status.keys    ? ""
+                     : status.paused ? tr("  paused: Space goes on, q stops")
+                                     : tr("  Space pause, q stop");
   char text[256];
-  int length = std::snprintf(text, sizeof text, "%s elapsed, %s left  groups %lu/%lu  %s%s", elapsed, left,
+  int length = std::snprintf(text, sizeof text, tr("%s elapsed, %s left  groups %lu/%lu  %s%s"), elapsed, left,
                              static_cast<unsigned long>(progress.groups_done),
                              static_cast<unsigned long>(progress.groups_total), speed, keys);
   std::size_t width = std::min<std::size_t>(static_cast<std::size_t>(std::max(length, 0)), sizeof text - 1);

@@ -7,12 +7,13 @@
 #include "marking/progress.h"
 #include "marking/text_out.h"
 #include "platform/history_store.h"
+#include "platform/language.h"
 #include "platform/sheet_output.h"
 
 namespace dorva {
 namespace {
 
-constexpr char USAGE[] =
+constexpr const char* USAGE = tr_noop(
     "Usage: dorva stats [--json]\n"
     "Shows the progress kept in the history of marks that 'dorva check' and\n"
     "'dorva copy' add to: the errors of the last marks, the characters from weakest\n"
@@ -20,7 +21,7 @@ constexpr char USAGE[] =
     "\n"
     "  --json  the progress as one JSON object\n"
     "\n"
-    "Exit status: 0 shown, 2 trouble, 130 break key.\n";
+    "Exit status: 0 shown, 2 trouble, 130 break key.\n");
 
 // The last part of the history that is read: some thousands of marks.
 constexpr std::size_t HISTORY_BYTES = 1 << 20;
@@ -37,16 +38,16 @@ void note_damaged(const Progress& progress, bool cut) {
   for (int i = 0; i < progress.damaged && i < NOTED_DAMAGED_LINES; ++i) {
     char text[120];
     if (cut) {
-      std::snprintf(text, sizeof text, "a damaged line of the history is skipped");
+      std::snprintf(text, sizeof text, "%s", tr("a damaged line of the history is skipped"));
     } else {
-      std::snprintf(text, sizeof text, "line %d of the history cannot be read; it is skipped",
+      std::snprintf(text, sizeof text, tr("line %d of the history cannot be read; it is skipped"),
                     progress.damaged_line[i]);
     }
     complain("stats", text);
   }
   if (progress.damaged > NOTED_DAMAGED_LINES) {
     char text[120];
-    std::snprintf(text, sizeof text, "%d more damaged lines are skipped", progress.damaged - NOTED_DAMAGED_LINES);
+    std::snprintf(text, sizeof text, tr("%d more damaged lines are skipped"), progress.damaged - NOTED_DAMAGED_LINES);
     complain("stats", text);
   }
 }
@@ -56,16 +57,15 @@ void put_no_history(const HistoryPath& where, bool json, TextOut& out) {
     put(out, "{\"marks\":0,\"damaged_lines\":0,\"recent\":[],\"characters\":[],\"learning_set\":\"\"}\n");
     return;
   }
-  put(out, "Nessuna correzione nella storia ancora");
+  put(out, tr_sheet("No marks in the history yet"));
   if (where.ok) {
     put(out, " (");
     put_shown_name(out, where.path, 60);
     put(out, ")");
   }
-  put(out,
-      ".\nPer cominciare: scrivi un file con dorva, ascoltalo e copialo su carta,\n"
-      "poi correggi la copia con  dorva check ESAME copia.txt\n"
-      "oppure copia alla tastiera con  dorva copy ESAME\n");
+  put(out, tr_sheet(".\nTo begin: write a file with dorva, listen to it and copy it on paper,\n"
+                    "then mark the copy with  dorva check EXAM copy.txt\n"
+                    "or copy at the keyboard with  dorva copy EXAM\n"));
 }
 
 }  // namespace
@@ -74,15 +74,15 @@ int run_stats(int argc, const char* const* argv) {
   bool json = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-      std::fputs(USAGE, stdout);
+      std::fputs(tr(USAGE), stdout);
       return std::fflush(stdout) == 0 ? 0 : STATUS_TROUBLE;
     }
     if (std::strcmp(argv[i], "--json") != 0) {
       char text[300];
       TextOut line{text, sizeof text - 1};
-      put(line, "unknown argument '");
+      put(line, tr("unknown argument '"));
       put_shown_name(line, argv[i], 100);
-      put(line, "'; see 'dorva stats --help'");
+      put(line, tr("'; see 'dorva stats --help'"));
       text[line.length] = '\0';
       complain("stats", text);
       return STATUS_TROUBLE;
@@ -104,7 +104,7 @@ int run_stats(int argc, const char* const* argv) {
     write_progress_picture(state.progress, block_characters_shown(), out);
   }
   if (!show_standard_output(out.text())) {
-    complain("stats", "standard output cannot be written");
+    complain("stats", tr("standard output cannot be written"));
     return STATUS_TROUBLE;
   }
   return 0;
