@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "marking/copy_sheet.h"
+#include "platform/language.h"
 
 namespace dorva {
 namespace {
@@ -70,7 +71,8 @@ void put_padded(TextOut& out, std::string_view text, int width) {
 }
 
 void put_recent(const Progress& progress, bool blocks, TextOut& out) {
-  put(out, "Errori delle ultime correzioni (in % dei caratteri trasmessi):\n");
+  // Not a printf format. xgettext:no-c-format
+  put(out, tr_sheet("Errors of the last marks (in % of the characters sent):\n"));
   long long top = 50;  // 5 %: the scale never shows less
   for (int i = 0; i < progress.recent_count; ++i) {
     top = std::max(top, per_mille(progress.recent[i].errors, progress.recent[i].characters));
@@ -99,12 +101,13 @@ void put_recent(const Progress& progress, bool blocks, TextOut& out) {
 
 void put_characters(const Progress& progress, bool blocks, TextOut& out) {
   if (progress.ranked == 0) {
-    put(out, "Nessun carattere ancora trasmesso ");
+    // TRANSLATORS: "No character sent 10 times yet: too early to judge."
+    put(out, tr_sheet("No character sent "));
     put_number(out, MIN_SENT_TO_JUDGE);
-    put(out, " volte: troppo presto per giudicare.\n");
+    put(out, tr_sheet(" times yet: too early to judge.\n"));
     return;
   }
-  put(out, "I caratteri dal più debole al più forte (errori in %, volte trasmesso):\n");
+  put(out, tr_sheet("The characters from weakest to strongest (errors in %, times sent):\n"));
   long long top = 50;
   for (int i = 0; i < progress.ranked; ++i) {
     top = std::max(top, per_mille(progress.signs[i].errors, progress.signs[i].sent));
@@ -131,9 +134,10 @@ void put_characters(const Progress& progress, bool blocks, TextOut& out) {
     put_char(out, '\n');
   }
   if (progress.ranked > shown) {
-    put(out, "  … e altri ");
+    // TRANSLATORS: "  … and 12 more, stronger".
+    put(out, tr_sheet("  … and "));
     put_number(out, progress.ranked - shown);
-    put(out, ", più forti\n");
+    put(out, tr_sheet(" more, stronger\n"));
   }
 }
 
@@ -176,10 +180,11 @@ void put_learning_set(const Progress& progress, TextOut& out) {
 }
 
 void write_progress_picture(const Progress& progress, bool blocks, TextOut& out) {
-  put(out, "Progressi: ");
+  // TRANSLATORS: "Progress: 12 marks since 2026-12-25".
+  put(out, tr_sheet("Progress: "));
   put_number(out, progress.marks);
-  put(out, progress.marks == 1 ? " correzione" : " correzioni");
-  put(out, " dal ");
+  put(out, progress.marks == 1 ? tr_sheet(" mark") : tr_sheet(" marks"));
+  put(out, tr_sheet(" since "));
   put(out, progress.first_when.substr(0, 10));
   put(out, "\n\n");
   put_recent(progress, blocks, out);
@@ -190,10 +195,10 @@ void write_progress_picture(const Progress& progress, bool blocks, TextOut& out)
   TextOut set{set_bytes, sizeof set_bytes};
   put_learning_set(progress, set);
   if (set.length == 0) {
-    put(out, "Nessun carattere da ripassare per ora.\n");
+    put(out, tr_sheet("No character to go over for now.\n"));
     return;
   }
-  put(out, "Da ripassare (alla domanda dei caratteri dell'apprendimento): ");
+  put(out, tr_sheet("To go over (at the learning mode's question of characters): "));
   put(out, set.text());
   put_char(out, '\n');
 }
