@@ -208,7 +208,8 @@ void put_characters(const CopyMark& mark, TextOut& out) {
 void put_percent(TextOut& out, int part, int whole) {
   long long tenths = whole > 0 ? (part * 1000LL + whole / 2) / whole : 0;
   put_number(out, tenths / 10);
-  put_char(out, ',');
+  // TRANSLATORS: the decimal point of a percentage, "10.0 %"; Italian has a comma.
+  put(out, tr_sheet("."));
   put_number(out, tenths % 10);
 }
 

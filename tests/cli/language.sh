@@ -88,6 +88,8 @@ check_same "sheet, Italian: the C locale's" "$SCRATCH/sheet-c" "$SCRATCH/sheet-o
 check_same "sheet file, Italian: the C locale's" "$SCRATCH/sheet-c" "$SCRATCH/sheet"
 sheet "$EN"
 check "sheet, English: heading" "Marking of the copy «COPY» of «FILE»" "$(head -n 1 "$SCRATCH/sheet-out")"
+check "sheet, English: totals, a decimal point" "Characters sent 10, errors 1 (10.0 %): wrong 1, missed 0, extra 0" \
+  "$(sed -n 7p "$SCRATCH/sheet-out")"
 check "sheet, English: verdict" "Errors allowed 0: test NOT passed" "$(sed -n 8p "$SCRATCH/sheet-out")"
 check "sheet file, English: heading" "Marking of the copy «COPY» of «FILE»" "$(head -n 1 "$SCRATCH/sheet")"
 
