@@ -46,24 +46,49 @@ void put_time(char* out, std::size_t size, std::uint64_t samples, unsigned rate)
   std::snprintf(out, size, "%02u:%02u", static_cast<unsigned>(seconds / 60 % 100), static_cast<unsigned>(seconds % 60));
 }
 
+// The screen's texts, looked up once at the first drawing: gettext allocates
+// at a text's first lookup, and the drawings after it allocate nothing.
+struct ScreenTexts {
+  const char* no_sound;
+  const char* no_device;
+  const char* sent;
+  const char* sending;
+  const char* spaced_header;
+  const char* header;
+  const char* keys;
+};
+
+const ScreenTexts& screen_texts() {
+  static const ScreenTexts texts{
+      tr_sheet(" Sound not available: %s"),
+      tr_sheet("no device"),
+      tr_sheet(" Sending ended: finish the copy, then F10 or Ctrl+D."),
+      tr_sheet(" Sending: %s of %s, groups %u of %u"),
+      tr_sheet(" dorva copy  \xC2\xB7  %s  \xC2\xB7  %u words per minute (spaces at %u)"),
+      tr_sheet(" dorva copy  \xC2\xB7  %s  \xC2\xB7  %u words per minute"),
+      tr_sheet(" Space/Enter: group  Esc: clear the group  Ctrl+D/F10: end  Ctrl+C: quit"),
+  };
+  return texts;
+}
+
 // How far the sound is: it never shows what was sent.
 void draw_progress(Screen&, const CopyScreenStart& start, char* line, std::size_t size) {
   const CopySound& sound = *start.sound;
+  const ScreenTexts& texts = screen_texts();
   if (sound.device == nullptr && sound.samples_done.load() == 0) {
-    std::snprintf(line, size, tr_sheet(" Sound not available: %s"),
-                  sound.report.detail[0] != '\0' ? sound.report.detail : tr_sheet("no device"));
+    std::snprintf(line, size, texts.no_sound, sound.report.detail[0] != '\0' ? sound.report.detail : texts.no_device);
     return;
   }
   if (sound.ended.load()) {
-    std::snprintf(line, size, "%s", tr_sheet(" Sending ended: finish the copy, then F10 or Ctrl+D."));
+    std::snprintf(line, size, "%s", texts.sent);
     return;
   }
   char done[16];
   char total[16];
   put_time(done, sizeof done, sound.samples_done.load(), sound.source.sample_rate);
   put_time(total, sizeof total, start.samples, sound.source.sample_rate);
-  std::snprintf(line, size, tr_sheet(" Sending: %s of %s, groups %u of %u"), done, total,
-                static_cast<unsigned>(sound.groups_done.load()), static_cast<unsigned>(start.groups));
+  std::snprintf(line, size, texts.sending, done, total, static_cast<unsigned>(sound.groups_done.load()),
+                static_cast<unsigned>(start.groups));
 }
 
 void draw_header(Screen& screen, const CopyScreenStart& start) {
@@ -73,19 +98,15 @@ void draw_header(Screen& screen, const CopyScreenStart& start) {
   put_shown_name(shown, start.file, 30);
   name[shown.length] = '\0';
   if (start.effective_wpm != start.wpm) {
-    std::snprintf(line, sizeof line,
-                  tr_sheet(" dorva copy  \xC2\xB7  %s  \xC2\xB7  %u words per minute (spaces at %u)"), name, start.wpm,
-                  start.effective_wpm);
+    std::snprintf(line, sizeof line, screen_texts().spaced_header, name, start.wpm, start.effective_wpm);
   } else {
-    std::snprintf(line, sizeof line, tr_sheet(" dorva copy  \xC2\xB7  %s  \xC2\xB7  %u words per minute"), name,
-                  start.wpm);
+    std::snprintf(line, sizeof line, screen_texts().header, name, start.wpm);
   }
   put_text(screen, 1, 1, line);
   draw_progress(screen, start, line, sizeof line);
   put_text(screen, 2, 1, line);
   for (int column = 1; column <= screen.columns; ++column) screen_put_cell(screen, 3, column, RULE);
-  put_text(screen, screen.rows, 1,
-           tr_sheet(" Space/Enter: group  Esc: clear the group  Ctrl+D/F10: end  Ctrl+C: quit"));
+  put_text(screen, screen.rows, 1, screen_texts().keys);
 }
 
 // The groups flow over the rows below the header; the view follows the
