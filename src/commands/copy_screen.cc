@@ -46,20 +46,13 @@ void put_time(char* out, std::size_t size, std::uint64_t samples, unsigned rate)
   std::snprintf(out, size, "%02u:%02u", static_cast<unsigned>(seconds / 60 % 100), static_cast<unsigned>(seconds % 60));
 }
 
-// The screen's texts, looked up once at the first drawing: gettext allocates
-// at a text's first lookup, and the drawings after it allocate nothing.
-struct ScreenTexts {
-  const char* no_sound;
-  const char* no_device;
-  const char* sent;
-  const char* sending;
-  const char* spaced_header;
-  const char* header;
-  const char* keys;
-};
+enum class ScreenText { NO_SOUND, NO_DEVICE, SENT, SENDING, SPACED_HEADER, HEADER, KEYS };
 
-const ScreenTexts& screen_texts() {
-  static const ScreenTexts texts{
+// A text of the screen. All are looked up at the first drawing: gettext
+// allocates at a text's first lookup, and the drawings after it allocate
+// nothing.
+const char* screen_text(ScreenText which) {
+  static const char* const texts[] = {
       tr_sheet(" Sound not available: %s"),
       tr_sheet("no device"),
       tr_sheet(" Sending ended: finish the copy, then F10 or Ctrl+D."),
@@ -68,27 +61,27 @@ const ScreenTexts& screen_texts() {
       tr_sheet(" dorva copy  \xC2\xB7  %s  \xC2\xB7  %u words per minute"),
       tr_sheet(" Space/Enter: group  Esc: clear the group  Ctrl+D/F10: end  Ctrl+C: quit"),
   };
-  return texts;
+  return texts[static_cast<int>(which)];
 }
 
 // How far the sound is: it never shows what was sent.
 void draw_progress(Screen&, const CopyScreenStart& start, char* line, std::size_t size) {
   const CopySound& sound = *start.sound;
-  const ScreenTexts& texts = screen_texts();
   if (sound.device == nullptr && sound.samples_done.load() == 0) {
-    std::snprintf(line, size, texts.no_sound, sound.report.detail[0] != '\0' ? sound.report.detail : texts.no_device);
+    std::snprintf(line, size, screen_text(ScreenText::NO_SOUND),
+                  sound.report.detail[0] != '\0' ? sound.report.detail : screen_text(ScreenText::NO_DEVICE));
     return;
   }
   if (sound.ended.load()) {
-    std::snprintf(line, size, "%s", texts.sent);
+    std::snprintf(line, size, "%s", screen_text(ScreenText::SENT));
     return;
   }
   char done[16];
   char total[16];
   put_time(done, sizeof done, sound.samples_done.load(), sound.source.sample_rate);
   put_time(total, sizeof total, start.samples, sound.source.sample_rate);
-  std::snprintf(line, size, texts.sending, done, total, static_cast<unsigned>(sound.groups_done.load()),
-                static_cast<unsigned>(start.groups));
+  std::snprintf(line, size, screen_text(ScreenText::SENDING), done, total,
+                static_cast<unsigned>(sound.groups_done.load()), static_cast<unsigned>(start.groups));
 }
 
 void draw_header(Screen& screen, const CopyScreenStart& start) {
@@ -98,15 +91,15 @@ void draw_header(Screen& screen, const CopyScreenStart& start) {
   put_shown_name(shown, start.file, 30);
   name[shown.length] = '\0';
   if (start.effective_wpm != start.wpm) {
-    std::snprintf(line, sizeof line, screen_texts().spaced_header, name, start.wpm, start.effective_wpm);
+    std::snprintf(line, sizeof line, screen_text(ScreenText::SPACED_HEADER), name, start.wpm, start.effective_wpm);
   } else {
-    std::snprintf(line, sizeof line, screen_texts().header, name, start.wpm);
+    std::snprintf(line, sizeof line, screen_text(ScreenText::HEADER), name, start.wpm);
   }
   put_text(screen, 1, 1, line);
   draw_progress(screen, start, line, sizeof line);
   put_text(screen, 2, 1, line);
   for (int column = 1; column <= screen.columns; ++column) screen_put_cell(screen, 3, column, RULE);
-  put_text(screen, screen.rows, 1, screen_texts().keys);
+  put_text(screen, screen.rows, 1, screen_text(ScreenText::KEYS));
 }
 
 // The groups flow over the rows below the header; the view follows the
