@@ -12,11 +12,13 @@
 #include "platform/files/whole_file.h"
 #include "platform/terminal/sheet_output.h"
 #include "platform/terminal/terminal_job.h"
+#include "platform/text/language.h"
 
 namespace dorva {
 namespace {
 
-constexpr char USAGE[] =
+constexpr const char* USAGE = tr_noop(
+    // Shown as it is, not a printf format. xgettext:no-c-format
     "Usage: dorva check [--max-errors N] [--json] [--sheet OUT] [--encoding NAME]\n"
     "                   [--no-history] FILE COPY\n"
     "Marks COPY, an operator's copy of the practice file FILE (COPY '-' is standard\n"
@@ -30,7 +32,7 @@ constexpr char USAGE[] =
     "  --no-history    add no line to the history (see 'dorva stats')\n"
     "\n"
     "A character not received may be left out or written as '*'.\n"
-    "Exit status: 0 passed, 1 not passed, 2 trouble, 130 break key.\n";
+    "Exit status: 0 passed, 1 not passed, 2 trouble, 130 break key.\n");
 
 struct CheckArguments {
   int max_errors = -1;
@@ -50,35 +52,35 @@ int read_arguments(int argc, const char* const* argv, CheckArguments& out) {
     const char* argument = argv[i];
     bool takes_value = std::strcmp(argument, "--max-errors") == 0 || std::strcmp(argument, "--sheet") == 0 ||
                        std::strcmp(argument, "--encoding") == 0;
-    if (takes_value && i + 1 >= argc) return refuse("a value is missing after", argument);
+    if (takes_value && i + 1 >= argc) return refuse(tr("a value is missing after"), argument);
     if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0) {
       return -1;
     } else if (std::strcmp(argument, "--max-errors") == 0) {
       unsigned count = 0;
-      if (!read_option_number(argv[++i], 0, 100000, count)) return refuse("not a count of errors:", argv[i]);
+      if (!read_option_number(argv[++i], 0, 100000, count)) return refuse(tr("not a count of errors:"), argv[i]);
       out.max_errors = static_cast<int>(count);
     } else if (std::strcmp(argument, "--sheet") == 0) {
       out.sheet = argv[++i];
     } else if (std::strcmp(argument, "--encoding") == 0) {
       if (!read_encoding_choice(argv[++i], out.encoding)) {
-        return refuse("--encoding takes utf-8, utf-16, cp437 or cp1252, not", argv[i]);
+        return refuse(tr("--encoding takes utf-8, utf-16, cp437 or cp1252, not"), argv[i]);
       }
     } else if (std::strcmp(argument, "--json") == 0) {
       out.json = true;
     } else if (std::strcmp(argument, "--no-history") == 0) {
       out.history = false;
     } else if (argument[0] == '-' && argument[1] != '\0') {
-      return refuse("unknown option", argument);
+      return refuse(tr("unknown option"), argument);
     } else if (out.file == nullptr) {
       out.file = argument;
     } else if (out.copy == nullptr) {
       out.copy = argument;
     } else {
-      return refuse("unexpected argument", argument);
+      return refuse(tr("unexpected argument"), argument);
     }
   }
-  if (out.copy == nullptr) return refuse("FILE and COPY are needed, after", argv[argc - 1]);
-  if (std::strcmp(out.file, "-") == 0) return refuse("FILE cannot be standard input:", out.file);
+  if (out.copy == nullptr) return refuse(tr("FILE and COPY are needed, after"), argv[argc - 1]);
+  if (std::strcmp(out.file, "-") == 0) return refuse(tr("FILE cannot be standard input:"), out.file);
   return 0;
 }
 
@@ -93,12 +95,12 @@ bool read_text(const char* path, TextRole role, EncodingChoice choice, MarkingWo
   char text[600];
   TextOut line{text, sizeof text - 1};
   put_char(line, '\'');
-  put_shown_name(line, std::strcmp(path, "-") == 0 ? "standard input" : path, 200);
+  put_shown_name(line, std::strcmp(path, "-") == 0 ? tr("standard input") : path, 200);
   put(line, "' ");
   // Typed at the terminal, the copy gets one line saying how to end it.
   if (std::strcmp(path, "-") == 0 && standard_input_is_terminal()) {
     char hint[120];
-    std::snprintf(hint, sizeof hint, "type the copy, then %s to end it", END_OF_INPUT_KEYS);
+    std::snprintf(hint, sizeof hint, tr("type the copy, then %s to end it"), tr(END_OF_INPUT_KEYS));
     complain("check", hint);
   }
   WholeFileRead read = read_whole_file(path, bytes, MAX_TEXT_BYTES, length);
@@ -108,28 +110,22 @@ bool read_text(const char* path, TextRole role, EncodingChoice choice, MarkingWo
     trouble = read_signs(bytes, length, role, encoding, sent ? work.sent : work.copied);
   }
   if (trouble == ReadTrouble::none && read.ok) return true;
+  char why[300];
   switch (trouble) {
-    case ReadTrouble::none:
-      put(line, "cannot be read: ");
-      put(line, read.reason);
-      break;
+    case ReadTrouble::none: std::snprintf(why, sizeof why, tr("cannot be read: %s"), read.reason); break;
     case ReadTrouble::too_large:
-      put(line, "holds more than ");
-      put_number(line, static_cast<long long>(MAX_TEXT_CHARACTERS));
-      put(line, " characters, blanks and line ends included");
+      std::snprintf(why, sizeof why, tr("holds more than %llu characters, blanks and line ends included"),
+                    static_cast<unsigned long long>(MAX_TEXT_CHARACTERS));
       break;
     case ReadTrouble::too_long:
-      put(line, "holds more than ");
-      put_number(line, sent ? MAX_SENT_SIGNS : MAX_COPIED_SIGNS);
-      put(line, " characters");
+      std::snprintf(why, sizeof why, tr("holds more than %d characters"), sent ? MAX_SENT_SIGNS : MAX_COPIED_SIGNS);
       break;
-    case ReadTrouble::not_text: put(line, "is not text: it holds control characters"); break;
-    case ReadTrouble::not_decoded:
-      put(line, "is not ");
-      put(line, encoding_name(encoding));
-      put(line, " text");
+    case ReadTrouble::not_text:
+      std::snprintf(why, sizeof why, "%s", tr("is not text: it holds control characters"));
       break;
+    case ReadTrouble::not_decoded: std::snprintf(why, sizeof why, tr("is not %s text"), encoding_name(encoding)); break;
   }
+  put(line, why);
   text[line.length] = '\0';
   complain("check", text);
   return false;
@@ -143,7 +139,7 @@ int run_check(int argc, const char* const* argv) {
   CheckArguments arguments;
   int refused = read_arguments(argc, argv, arguments);
   if (refused == -1) {
-    std::fputs(USAGE, stdout);
+    std::fputs(tr(USAGE), stdout);
     return std::fflush(stdout) == 0 ? 0 : STATUS_TROUBLE;
   }
   if (refused != 0) return refused;
@@ -153,7 +149,7 @@ int run_check(int argc, const char* const* argv) {
     return STATUS_TROUBLE;
   }
   if (work.sent.count == 0) {
-    complain("check", "FILE holds no groups to mark");
+    complain("check", tr("FILE holds no groups to mark"));
     return STATUS_TROUBLE;
   }
   mark_signs(work, arguments.max_errors);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/process/command_words.h"
+#include "platform/text/language.h"
 
 namespace dorva {
 namespace {
@@ -47,13 +48,13 @@ OptionItem read_option(OptionReader& reader, const OptionSpec* table, std::size_
   if (is_help(word)) return OptionItem{OptionItemKind::HELP, -1, nullptr, word, nullptr};
   const char* value = nullptr;
   int option = find_option(word, table, count, value);
-  if (option < 0) return refused(word, "is not an option of this command");
+  if (option < 0) return refused(word, tr("is not an option of this command"));
   if (table[option].value == OptionValue::NONE) {
-    if (value != nullptr) return refused(word, "takes no value");
+    if (value != nullptr) return refused(word, tr("takes no value"));
     return OptionItem{OptionItemKind::OPTION, option, nullptr, word, nullptr};
   }
   if (value == nullptr) {
-    if (reader.next >= reader.argc) return refused(word, "wants a value");
+    if (reader.next >= reader.argc) return refused(word, tr("wants a value"));
     value = reader.argv[reader.next++];
   }
   return OptionItem{OptionItemKind::OPTION, option, value, word, nullptr};

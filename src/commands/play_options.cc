@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "commands/option_number.h"
+#include "platform/text/language.h"
 
 namespace dorva {
 namespace {
@@ -63,7 +64,7 @@ PlayArguments parse_play_arguments(int argc, const char* const* argv) {
     const char* argument = argv[index];
     bool is_option = !options_end && argument[0] == '-' && argument[1] != '\0';
     if (!is_option) {
-      if (options.file != nullptr) return refused("unexpected argument '%s'", argument);
+      if (options.file != nullptr) return refused(tr("unexpected argument '%s'"), argument);
       options.file = argument;
       continue;
     }
@@ -87,22 +88,22 @@ PlayArguments parse_play_arguments(int argc, const char* const* argv) {
     }
     if (number == nullptr && (value = option_value(argument, "--wav")) != nullptr) name = "--wav";
     if (name == nullptr && (value = option_value(argument, "--encoding")) != nullptr) name = "--encoding";
-    if (name == nullptr) return refused("unknown option '%s'", argument);
+    if (name == nullptr) return refused(tr("unknown option '%s'"), argument);
     if (*value == '\0' && argument[std::strlen(name)] == '\0') {
-      if (index + 1 >= argc) return refused("%s wants a value%s", name);
+      if (index + 1 >= argc) return refused(tr("%s wants a value%s"), name);
       value = argv[++index];
     }
     if (std::strcmp(name, "--encoding") == 0) {
       if (!read_encoding_choice(value, options.encoding)) {
-        return refused("--encoding wants utf-8, utf-16, cp437 or cp1252, not '%s'", value);
+        return refused(tr("--encoding wants utf-8, utf-16, cp437 or cp1252, not '%s'"), value);
       }
     } else if (number == nullptr) {
-      if (*value == '\0') return refused("--wav wants a file name (or - for standard output)%s", "");
+      if (*value == '\0') return refused(tr("--wav wants a file name (or - for standard output)%s"), "");
       options.wav = value;
     } else if (!read_option_number(value, number->low, number->high, options.*(number->field))) {
       char range[64];
-      std::snprintf(range, sizeof range, "from %u to %u", number->low, number->high);
-      PlayArguments bad = refused("%s wants a whole number %s, not '", name, range);
+      std::snprintf(range, sizeof range, tr("from %u to %u"), number->low, number->high);
+      PlayArguments bad = refused(tr("%s wants a whole number %s, not '"), name, range);
       // The value is shown as given, a control byte as '?'.
       char given[64];
       shown(value, given);
@@ -111,14 +112,14 @@ PlayArguments parse_play_arguments(int argc, const char* const* argv) {
       return bad;
     }
   }
-  if (options.file == nullptr) return refused("no FILE to play (a file name, or - for standard input)%s", "");
+  if (options.file == nullptr) return refused(tr("no FILE to play (a file name, or - for standard input)%s"), "");
   if (options.effective_wpm == 0) options.effective_wpm = options.wpm;
   if (options.effective_wpm > options.wpm) {
     char given[64];
     std::snprintf(given, sizeof given, "%u", options.effective_wpm);
     char speed[64];
     std::snprintf(speed, sizeof speed, "%u", options.wpm);
-    return refused("--farnsworth %s is faster than the character speed --wpm %s", given, speed);
+    return refused(tr("--farnsworth %s is faster than the character speed --wpm %s"), given, speed);
   }
   result.parse = PlayParse::run;
   return result;
