@@ -65,6 +65,27 @@ refusal "$IT" "dorva check: servono FILE e COPIA, dopo 'FILE'; vedi 'dorva check
 refusal "$IT" "dorva copy: --wpm vuole da 5 a 60, non '99'; vedi 'dorva copy --help'" copy --wpm 99 FILE
 refusal "$IT" "dorva stats: argomento sconosciuto '--all'; vedi 'dorva stats --help'" stats --all
 
+# The newer options and refusals: copy's --volume in its help, a reading
+# that is none, and --sheet that would replace FILE.
+volume_line() {
+  in_locale "$1" copy --help
+  check "copy --help's --volume, $1" "$2" "$(grep -e '--volume DB' "$SCRATCH/out" | tail -n 1)"
+}
+volume_line "LC_ALL=C" "  --volume DB      the tone's peak in dB below full scale, 0 to 60 (6)"
+volume_line "$EN" "  --volume DB      the tone's peak in dB below full scale, 0 to 60 (6)"
+volume_line "$IT" "  --volume DB      il picco della nota in dB sotto il fondo scala, da 0 a 60 (6)"
+for settings in "LC_ALL=C" "$EN"; do
+  refusal "$settings" "dorva play: --encoding wants utf-8, utf-16, cp437 or cp1252, not 'latin9'; see 'dorva play --help'" \
+    play --encoding latin9 FILE
+  refusal "$settings" \
+    "dorva check: --sheet 'FILE' is FILE itself: the sheet would replace the practice file; nothing was written" \
+    check --sheet FILE FILE COPY
+done
+refusal "$IT" "dorva play: --encoding vuole utf-8, utf-16, cp437 o cp1252, non 'latin9'; vedi 'dorva play --help'" \
+  play --encoding latin9 FILE
+refusal "$IT" "dorva check: --sheet 'FILE' è FILE stesso: il foglio sostituirebbe il file di esercizio; non è stato scritto nulla" \
+  check --sheet FILE FILE COPY
+
 # LANGUAGE before the locale, its first language with a catalogue; ignored
 # in the C locale. LC_MESSAGES alone chooses the messages' language.
 refusal "$IT LANGUAGE=en" "dorva stats: unknown argument '--all'; see 'dorva stats --help'" stats --all
@@ -112,7 +133,16 @@ done
 in_locale "$EN" stats
 check "stats, English" "Progress: 1 mark since" "$(head -c 22 "$SCRATCH/out")"
 in_locale "$IT" stats
+in_locale "$EN" stats
+check "stats, English: the date" "Progress: 1 mark since $(LC_ALL=C date +'%-d %B %Y')" "$(head -n 1 "$SCRATCH/out")"
+check "stats, English: the verdict" 1 "$(sed -n 4p "$SCRATCH/out" | grep -c ' NOT passed ')"
+in_locale "$IT" stats
 check "stats, Italian" "Progressi: 1 correzione dal" "$(head -c 27 "$SCRATCH/out")"
+check "stats, Italian: the verdict" 1 "$(sed -n 4p "$SCRATCH/out" | grep -c ' NON superata ')"
+# The C locale's date is the Italian one, as it always was.
+in_locale "LC_ALL=C" stats
+check "stats, C: the date" "Progressi: 1 correzione dal $(LC_ALL=it_IT.UTF-8 date +'%-d %B %Y')" \
+  "$(head -n 1 "$SCRATCH/out")"
 
 # The dialogue, in Italian, opens no catalogue; a command does.
 if [ -n "$ON_WINE" ]; then
