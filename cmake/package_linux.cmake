@@ -1,7 +1,7 @@
 # Installation and the .deb on Linux: the binary, its man page (compressed, as
-# Debian installs manual pages), the menu entry and its icon in the hicolor
-# theme, the licence as a machine-readable copyright file, the changelog, and
-# the one lintian override. `cpack -G DEB` in the build directory makes the
+# Debian installs manual pages), the commands' message catalogues, the menu
+# entry and its icon in the hicolor theme, the licence as a machine-readable
+# copyright file, the changelog, and the one lintian override. `cpack -G DEB` in the build directory makes the
 # package; tests/install/check builds it, runs lintian on it and installs it.
 include(GNUInstallDirs)
 
@@ -25,6 +25,12 @@ install(FILES data/deb/copyright ${DORVA_CHANGELOG_GZ} DESTINATION ${CMAKE_INSTA
 install(FILES data/deb/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
         RENAME dorva)
 install(FILES data/dorva.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The commands' catalogues, where dorva looks for them: share/locale beside
+# the binary's bin/.
+foreach(language ${DORVA_LANGUAGES})
+  install(FILES ${DORVA_LOCALE_DIR}/${language}/LC_MESSAGES/dorva.mo
+          DESTINATION ${CMAKE_INSTALL_LOCALEDIR}/${language}/LC_MESSAGES)
+endforeach()
 foreach(size 16 24 32 48 64 128 256)
   install(FILES data/icon/dorva-${size}.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME dorva.png)

@@ -11,6 +11,7 @@
 #include "platform/process/process.h"
 #include "platform/terminal/closing_key.h"
 #include "platform/text/cp437.h"
+#include "platform/text/language.h"
 
 namespace dorva {
 
@@ -137,8 +138,11 @@ std::optional<int> answer_arguments(int argc, const char* const* argv, DialogueS
   if (argc < 2) return std::nullopt;
   const char* first = argv[1];
   for (const Command& command : COMMANDS) {
+    if (!names_command(first, command.name)) continue;
+    // A command speaks the user's language; the dialogue never reads it.
+    choose_language();
     // The commands name files: their words are UTF-8 on every system.
-    if (names_command(first, command.name)) return run_command(command, argc - 1, command_arguments(argc, argv) + 1);
+    return run_command(command, argc - 1, command_arguments(argc, argv) + 1);
   }
   bool help = is_help(first);
   bool version = std::strcmp(first, "--version") == 0;

@@ -13,11 +13,13 @@
 #include "platform/files/whole_file.h"
 #include "platform/terminal/sheet_output.h"
 #include "platform/terminal/terminal_job.h"
+#include "platform/text/language.h"
 
 namespace dorva {
 namespace {
 
-constexpr char USAGE[] =
+constexpr const char* USAGE = tr_noop(
+    // Shown as it is, not a printf format. xgettext:no-c-format
     "Usage: dorva check [--max-errors N] [--json] [--sheet OUT] [--encoding NAME]\n"
     "                   [--no-history] FILE COPY\n"
     "Marks COPY, an operator's copy of the practice file FILE (COPY '-' is standard\n"
@@ -31,7 +33,7 @@ constexpr char USAGE[] =
     "  --no-history    add no line to the history (see 'dorva stats')\n"
     "\n"
     "A character not received may be left out or written as '*'.\n"
-    "Exit status: 0 passed, 1 not passed, 2 trouble, 130 break key.\n";
+    "Exit status: 0 passed, 1 not passed, 2 trouble, 130 break key.\n");
 
 struct CheckArguments : MarkOptions {
   const char* file = nullptr;
@@ -56,13 +58,13 @@ int read_arguments(int argc, const char* const* argv, CheckArguments& out) {
     if (item.kind == OptionItemKind::OPERAND) {
       const char*& operand = out.file == nullptr ? out.file : out.copy;
       if (out.copy != nullptr) {
-        say_refusal(why, "unexpected argument '%s'", item.value);
+        say_refusal(why, tr("unexpected argument '%s'"), item.value);
         return refuse_line("check", why.text);
       }
       operand = item.value;
     } else if (item.option == SOUND_ENCODING) {
       if (!read_encoding_choice(item.value, out.encoding)) {
-        say_refusal(why, "--encoding wants utf-8, utf-16, cp437 or cp1252, not '%s'", item.value);
+        say_refusal(why, tr("--encoding wants utf-8, utf-16, cp437 or cp1252, not '%s'"), item.value);
         return refuse_line("check", why.text);
       }
     } else if (take_mark_option(item, out, why) == MarkOptionTaken::REFUSED) {
@@ -70,11 +72,11 @@ int read_arguments(int argc, const char* const* argv, CheckArguments& out) {
     }
   }
   if (out.copy == nullptr) {
-    say_refusal(why, out.file == nullptr ? "FILE and COPY are needed" : "COPY is needed after '%s'",
+    say_refusal(why, out.file == nullptr ? tr("FILE and COPY are needed") : tr("COPY is needed after '%s'"),
                 out.file == nullptr ? "" : out.file);
     return refuse_line("check", why.text);
   }
-  if (std::strcmp(out.file, "-") == 0) return refuse_line("check", "FILE cannot be standard input");
+  if (std::strcmp(out.file, "-") == 0) return refuse_line("check", tr("FILE cannot be standard input"));
   return 0;
 }
 
@@ -89,12 +91,12 @@ bool read_text(const char* path, TextRole role, EncodingChoice choice, MarkingWo
   char text[600];
   TextOut line{text, sizeof text - 1};
   put_char(line, '\'');
-  put_shown_name(line, std::strcmp(path, "-") == 0 ? "standard input" : path, 200);
+  put_shown_name(line, std::strcmp(path, "-") == 0 ? tr("standard input") : path, 200);
   put(line, "' ");
   // Typed at the terminal, the copy gets one line saying how to end it.
   if (std::strcmp(path, "-") == 0 && standard_input_is_terminal()) {
     char hint[120];
-    std::snprintf(hint, sizeof hint, "type the copy, then %s to end it", END_OF_INPUT_KEYS);
+    std::snprintf(hint, sizeof hint, tr("type the copy, then %s to end it"), tr(END_OF_INPUT_KEYS));
     complain("check", hint);
   }
   WholeFileRead read = read_whole_file(path, bytes, MAX_TEXT_BYTES, length);
@@ -104,28 +106,22 @@ bool read_text(const char* path, TextRole role, EncodingChoice choice, MarkingWo
     trouble = read_signs(bytes, length, role, encoding, sent ? work.sent : work.copied);
   }
   if (trouble == ReadTrouble::none && read.ok) return true;
+  char why[300];
   switch (trouble) {
-    case ReadTrouble::none:
-      put(line, "cannot be read: ");
-      put(line, read.reason);
-      break;
+    case ReadTrouble::none: std::snprintf(why, sizeof why, tr("cannot be read: %s"), read.reason); break;
     case ReadTrouble::too_large:
-      put(line, "holds more than ");
-      put_number(line, static_cast<long long>(MAX_TEXT_CHARACTERS));
-      put(line, " characters, blanks and line ends included");
+      std::snprintf(why, sizeof why, tr("holds more than %llu characters, blanks and line ends included"),
+                    static_cast<unsigned long long>(MAX_TEXT_CHARACTERS));
       break;
     case ReadTrouble::too_long:
-      put(line, "holds more than ");
-      put_number(line, sent ? MAX_SENT_SIGNS : MAX_COPIED_SIGNS);
-      put(line, " characters");
+      std::snprintf(why, sizeof why, tr("holds more than %d characters"), sent ? MAX_SENT_SIGNS : MAX_COPIED_SIGNS);
       break;
-    case ReadTrouble::not_text: put(line, "is not text: it holds control characters"); break;
-    case ReadTrouble::not_decoded:
-      put(line, "is not ");
-      put(line, encoding_name(encoding));
-      put(line, " text");
+    case ReadTrouble::not_text:
+      std::snprintf(why, sizeof why, "%s", tr("is not text: it holds control characters"));
       break;
+    case ReadTrouble::not_decoded: std::snprintf(why, sizeof why, tr("is not %s text"), encoding_name(encoding)); break;
   }
+  put(line, why);
   text[line.length] = '\0';
   complain("check", text);
   return false;
@@ -139,7 +135,7 @@ int run_check(int argc, const char* const* argv) {
   CheckArguments arguments;
   int refused = read_arguments(argc, argv, arguments);
   if (refused == -1) {
-    std::fputs(USAGE, stdout);
+    std::fputs(tr(USAGE), stdout);
     return std::fflush(stdout) == 0 ? 0 : STATUS_TROUBLE;
   }
   if (refused != 0) return refused;
@@ -149,7 +145,7 @@ int run_check(int argc, const char* const* argv) {
     return STATUS_TROUBLE;
   }
   if (work.sent.count == 0) {
-    complain("check", "FILE holds no groups to mark");
+    complain("check", tr("FILE holds no groups to mark"));
     return STATUS_TROUBLE;
   }
   mark_signs(work, arguments.max_errors);

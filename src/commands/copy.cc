@@ -19,15 +19,17 @@
 #include "platform/files/whole_file.h"
 #include "platform/terminal/closing_key.h"
 #include "platform/terminal/sheet_output.h"
+#include "platform/text/language.h"
 
 namespace dorva {
 namespace {
 
 constexpr unsigned SAMPLE_RATE = 48000;
 constexpr int STATUS_BREAK = 130;
-constexpr char CLOSING_PROMPT[] = "Premere un tasto per tornare al sistema";
+constexpr const char* CLOSING_PROMPT = tr_sheet_noop("Press a key to return to the system");
 
-constexpr char USAGE[] =
+constexpr const char* USAGE = tr_noop(
+    // Shown as it is, not a printf format. xgettext:no-c-format
     "Usage: dorva copy [--wpm N] [--farnsworth N] [--tone HZ] [--volume DB]\n"
     "                  [--max-errors N] [--json] [--sheet OUT] [--encoding NAME]\n"
     "                  [--no-history] FILE\n"
@@ -49,7 +51,7 @@ constexpr char USAGE[] =
     "                   default found from FILE itself)\n"
     "  --no-history     add no line to the history\n"
     "\n"
-    "Exit status: 0 passed, 1 not passed, 2 trouble, 130 break key.\n";
+    "Exit status: 0 passed, 1 not passed, 2 trouble, 130 break key.\n");
 
 struct CopyArguments : SoundOptions, MarkOptions {
   const char* file = nullptr;
@@ -73,7 +75,7 @@ int read_arguments(int argc, const char* const* argv, CopyArguments& out) {
     }
     if (item.kind == OptionItemKind::OPERAND) {
       if (out.file != nullptr) {
-        say_refusal(why, "unexpected argument '%s'", item.value);
+        say_refusal(why, tr("unexpected argument '%s'"), item.value);
         return refuse_line("copy", why.text);
       }
       out.file = item.value;
@@ -82,8 +84,8 @@ int read_arguments(int argc, const char* const* argv, CopyArguments& out) {
       return refuse_line("copy", why.text);
     }
   }
-  if (out.file == nullptr) return refuse_line("copy", "FILE is needed");
-  if (std::strcmp(out.file, "-") == 0) return refuse_line("copy", "FILE cannot be standard input");
+  if (out.file == nullptr) return refuse_line("copy", tr("FILE is needed"));
+  if (std::strcmp(out.file, "-") == 0) return refuse_line("copy", tr("FILE cannot be standard input"));
   if (!finish_sound_options(out, why)) return refuse_line("copy", why.text);
   return 0;
 }
@@ -115,7 +117,7 @@ CopyState state;
 bool start_sound(const CopyArguments& arguments, std::FILE*& file, TextCheck& check) {
   char error[200];
   if (input_file_open(arguments.file, &file, error, sizeof error) != InputOpen::ok) {
-    complain_unreadable("copy", arguments.file, "cannot be read for its sound", error);
+    complain_unreadable("copy", arguments.file, tr("cannot be read for its sound"), error);
     return false;
   }
   ByteInput input{read_stream, rewind_stream, file};
@@ -123,7 +125,7 @@ bool start_sound(const CopyArguments& arguments, std::FILE*& file, TextCheck& ch
   check = check_text(input, morse_timing(SAMPLE_RATE, arguments.wpm, arguments.effective_wpm),
                      choice_of(state.work.file_encoding));
   if (check.result != TextCheckResult::ok || !rewind_stream(file)) {
-    complain("copy", "FILE cannot be sent as Morse code: see 'dorva play FILE'");
+    complain("copy", tr("FILE cannot be sent as Morse code: see 'dorva play FILE'"));
     std::fclose(file);
     return false;
   }
@@ -159,16 +161,16 @@ int take_piped_copy() {
     // The live player's message is a whole line of its own.
     std::fflush(stdout);
     std::fprintf(stderr, "%s\n", result.message);
-    complain("copy", "the sound was not played; the copy is marked all the same");
+    complain("copy", tr("the sound was not played; the copy is marked all the same"));
   }
   std::size_t length = 0;
   WholeFileRead read = read_whole_file("-", state.typed, sizeof state.typed, length);
   if (read.too_long) {
-    complain("copy", "the copy on standard input holds more than 65536 characters");
+    complain("copy", tr("the copy on standard input holds more than 65536 characters"));
     return STATUS_TROUBLE;
   }
   if (!read.ok) {
-    complain_unreadable("copy", "standard input", "cannot be read", read.reason);
+    complain_unreadable("copy", tr("standard input"), tr("cannot be read"), read.reason);
     return STATUS_TROUBLE;
   }
   MarkingWork& work = state.work;
@@ -176,12 +178,12 @@ int take_piped_copy() {
   switch (read_signs(state.typed, length, TextRole::typed, work.copy_encoding, work.copied)) {
     case ReadTrouble::none: break;
     case ReadTrouble::not_decoded:
-      complain("copy", "the copy on standard input is not UTF-16 text");
+      complain("copy", tr("the copy on standard input is not UTF-16 text"));
       return STATUS_TROUBLE;
     case ReadTrouble::too_large:
-      complain("copy", "the copy on standard input holds more than 65536 characters");
+      complain("copy", tr("the copy on standard input holds more than 65536 characters"));
       return STATUS_TROUBLE;
-    default: complain("copy", "the copy holds more than 2048 characters"); return STATUS_TROUBLE;
+    default: complain("copy", tr("the copy holds more than 2048 characters")); return STATUS_TROUBLE;
   }
   return STATUS_PASSED;
 }
@@ -192,7 +194,7 @@ int run_copy(int argc, const char* const* argv) {
   CopyArguments arguments;
   int refused = read_arguments(argc, argv, arguments);
   if (refused == -1) {
-    std::fputs(USAGE, stdout);
+    std::fputs(tr(USAGE), stdout);
     return std::fflush(stdout) == 0 ? 0 : STATUS_TROUBLE;
   }
   if (refused != 0) return refused;
@@ -200,7 +202,7 @@ int run_copy(int argc, const char* const* argv) {
   MarkingWork& work = state.work;
   WholeFileRead read = read_whole_file(arguments.file, work.file_bytes, MAX_TEXT_BYTES, work.file_length);
   if (!read.ok && !read.too_long) {
-    complain_unreadable("copy", arguments.file, "cannot be read", read.reason);
+    complain_unreadable("copy", arguments.file, tr("cannot be read"), read.reason);
     return STATUS_TROUBLE;
   }
   ReadTrouble trouble = ReadTrouble::none;
@@ -209,7 +211,7 @@ int run_copy(int argc, const char* const* argv) {
     trouble = read_signs(work.file_bytes, work.file_length, TextRole::sent, work.file_encoding, work.sent);
   }
   if (!read.ok || trouble != ReadTrouble::none || work.sent.count == 0) {
-    complain("copy", "FILE is not a practice file dorva can mark (see 'dorva check')");
+    complain("copy", tr("FILE is not a practice file dorva can mark (see 'dorva check')"));
     return STATUS_TROUBLE;
   }
   std::FILE* file = nullptr;
@@ -233,7 +235,7 @@ int run_copy(int argc, const char* const* argv) {
   if (state.screen.ended_early) {
     groups_sent = keep_groups_sent(work.sent, check.groups, state.screen.groups_sent);
     if (groups_sent == 0) {
-      complain("copy", "the copy was ended before the first group was sent: nothing to mark");
+      complain("copy", tr("the copy was ended before the first group was sent: nothing to mark"));
       return STATUS_TROUBLE;
     }
   }
@@ -250,7 +252,7 @@ int run_copy(int argc, const char* const* argv) {
                       groups_total};
   int status = put_mark_outputs(work, outputs);
   // The sheet stays on the terminal until a key says it has been read.
-  if (input_is_typed_at_terminal()) wait_for_closing_key(CLOSING_PROMPT);
+  if (input_is_typed_at_terminal()) wait_for_closing_key(tr_sheet(CLOSING_PROMPT));
   return status;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/terminal/sheet_output.h"
 #include "platform/terminal/terminal_job.h"
 #include "platform/text/cp437.h"
+#include "platform/text/language.h"
 #include "platform/text/utf8.h"
 
 namespace dorva {
@@ -46,23 +47,42 @@ void put_time(char* out, std::size_t size, std::uint64_t samples, unsigned rate)
   std::snprintf(out, size, "%02u:%02u", static_cast<unsigned>(seconds / 60 % 100), static_cast<unsigned>(seconds % 60));
 }
 
+enum class ScreenText { NO_SOUND, NO_DEVICE, SENT, SENDING, SPACED_HEADER, HEADER, KEYS, QUESTION };
+
+// A text of the screen. All are looked up at the first drawing: gettext
+// allocates at a text's first lookup, and the drawings after it allocate
+// nothing.
+const char* screen_text(ScreenText which) {
+  static const char* const texts[] = {
+      tr_sheet(" Sound not available: %s"),
+      tr_sheet("no device"),
+      tr_sheet(" Sending ended: finish the copy, then F10 or Ctrl+D."),
+      tr_sheet(" Sending: %s of %s, groups %u of %u"),
+      tr_sheet(" dorva copy  \xC2\xB7  %s  \xC2\xB7  %u words per minute (spaces at %u)"),
+      tr_sheet(" dorva copy  \xC2\xB7  %s  \xC2\xB7  %u words per minute"),
+      tr_sheet(" Space/Enter: group  Esc: clear the group  Ctrl+D/F10: end  Ctrl+C: quit"),
+      tr_sheet(" Still sending. End now? F10/Ctrl+D: yes; any other key: no"),
+  };
+  return texts[static_cast<int>(which)];
+}
+
 // How far the sound is: it never shows what was sent.
 void draw_progress(Screen&, const CopyScreenStart& start, char* line, std::size_t size) {
   const CopySound& sound = *start.sound;
   if (sound.device == nullptr && sound.samples_done.load() == 0) {
-    std::snprintf(line, size, " Suono non disponibile: %s",
-                  sound.report.detail[0] != '\0' ? sound.report.detail : "nessun dispositivo");
+    std::snprintf(line, size, screen_text(ScreenText::NO_SOUND),
+                  sound.report.detail[0] != '\0' ? sound.report.detail : screen_text(ScreenText::NO_DEVICE));
     return;
   }
   if (sound.ended.load()) {
-    std::snprintf(line, size, " Trasmissione finita: completa la copia, poi F10 o Ctrl+D.");
+    std::snprintf(line, size, "%s", screen_text(ScreenText::SENT));
     return;
   }
   char done[16];
   char total[16];
   put_time(done, sizeof done, sound.samples_done.load(), sound.source.sample_rate);
   put_time(total, sizeof total, start.samples, sound.source.sample_rate);
-  std::snprintf(line, size, " In trasmissione: %s di %s, gruppi %u di %u", done, total,
+  std::snprintf(line, size, screen_text(ScreenText::SENDING), done, total,
                 static_cast<unsigned>(sound.groups_done.load()), static_cast<unsigned>(start.groups));
 }
 
@@ -73,16 +93,15 @@ void draw_header(Screen& screen, const CopyScreenStart& start) {
   put_shown_name(shown, start.file, 30);
   name[shown.length] = '\0';
   if (start.effective_wpm != start.wpm) {
-    std::snprintf(line, sizeof line, " dorva copy  \xC2\xB7  %s  \xC2\xB7  %u parole al minuto (spazi a %u)", name,
-                  start.wpm, start.effective_wpm);
+    std::snprintf(line, sizeof line, screen_text(ScreenText::SPACED_HEADER), name, start.wpm, start.effective_wpm);
   } else {
-    std::snprintf(line, sizeof line, " dorva copy  \xC2\xB7  %s  \xC2\xB7  %u parole al minuto", name, start.wpm);
+    std::snprintf(line, sizeof line, screen_text(ScreenText::HEADER), name, start.wpm);
   }
   put_text(screen, 1, 1, line);
   draw_progress(screen, start, line, sizeof line);
   put_text(screen, 2, 1, line);
   for (int column = 1; column <= screen.columns; ++column) screen_put_cell(screen, 3, column, RULE);
-  put_text(screen, screen.rows, 1, " Spazio/Invio: gruppo  Esc: cancella il gruppo  Ctrl+D/F10: fine  Ctrl+C: esci");
+  put_text(screen, screen.rows, 1, screen_text(ScreenText::KEYS));
 }
 
 // The groups flow over the rows below the header; the view follows the
@@ -157,7 +176,7 @@ bool sound_playing(const CopySound& sound) { return sound.device != nullptr && !
 // The question on the key line: a stray F10 ends nothing.
 void draw_question(Screen& screen) {
   for (int column = 1; column <= screen.columns; ++column) screen_put_cell(screen, screen.rows, column, ' ');
-  put_text(screen, screen.rows, 1, " Trasmissione in corso. Finire ora? F10/Ctrl+D: s\xC3\xAC; un altro tasto: no");
+  put_text(screen, screen.rows, 1, screen_text(ScreenText::QUESTION));
 }
 
 void finish_screen(HostConsole& console, CopyScreen& copy, const CopyScreenStart& start) {
@@ -187,7 +206,7 @@ int take_typed_copy(CopyScreen& copy, const CopyScreenStart& start, Signs& copie
   if (!attached.input_is_console || !attached.output_is_console) {
     copy_sound_stop(*start.sound);
     console.restore();
-    complain("copy", "this terminal cannot show the copy screen; pipe the copy in instead");
+    complain("copy", tr("this terminal cannot show the copy screen; pipe the copy in instead"));
     return STATUS_TROUBLE;
   }
   fit_screen_to_window(copy.screen, console, Fit::AT_START);
@@ -244,7 +263,7 @@ int take_typed_copy(CopyScreen& copy, const CopyScreenStart& start, Signs& copie
   put_typed_copy(copy.typing, text);
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(copy.copy_text);
   if (read_signs(bytes, text.length, TextRole::copied, TextEncoding::utf8, copied) != ReadTrouble::none) {
-    complain("copy", "the copy holds more than 2048 characters");
+    complain("copy", tr("the copy holds more than 2048 characters"));
     return STATUS_TROUBLE;
   }
   return STATUS_PASSED;

@@ -5,6 +5,7 @@
 
 #include "marking/text_out.h"
 #include "platform/process/command_words.h"
+#include "platform/text/language.h"
 
 namespace dorva {
 
@@ -24,7 +25,7 @@ void complain_unreadable(const char* command, const char* name, const char* what
 }
 
 int refuse_line(const char* command, const char* why) {
-  error_line("dorva %s: %s; see 'dorva %s --help'", command, why, command);
+  error_line(tr("dorva %s: %s; see 'dorva %s --help'"), command, why, command);
   return 2;
 }
 

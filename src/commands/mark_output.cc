@@ -14,6 +14,7 @@
 #include "platform/files/history_store.h"
 #include "platform/files/output_file.h"
 #include "platform/terminal/sheet_output.h"
+#include "platform/text/language.h"
 
 namespace dorva {
 namespace {
@@ -23,16 +24,20 @@ namespace {
 // from its start, so that each keeps its file's own name.
 void put_heading(const MarkOutputs& outputs, TextOut& out) {
   const char* copy = outputs.copy_name;
-  if (copy != nullptr && std::strcmp(copy, "-") == 0) copy = "(ingresso)";
+  if (copy != nullptr && std::strcmp(copy, "-") == 0) copy = tr_sheet("(input)");
   char speed_bytes[64];
   TextOut speed{speed_bytes, sizeof speed_bytes};
   if (outputs.wpm > 0) {
-    put(speed, " a ");
+    // TRANSLATORS: the heading ends with the speed: " at 20 words per minute".
+    put(speed, tr_sheet(" at "));
     put_number(speed, outputs.wpm);
-    put(speed, " parole al minuto");
+    put(speed, tr_sheet(" words per minute"));
   }
-  constexpr std::string_view TITLE = "Correzione della copia";
-  int room = SHEET_COLUMNS - shown_columns(TITLE) - shown_columns(" di «»") - shown_columns(speed.text());
+  std::string_view title = tr_sheet("Marking of the copy");
+  // TRANSLATORS: the heading goes on with the practice file's name in «».
+  std::string_view of = tr_sheet(" of «");
+  int room =
+      SHEET_COLUMNS - shown_columns(title) - shown_columns(of) - shown_columns("»") - shown_columns(speed.text());
   if (copy != nullptr) room -= shown_columns(" «»");
   int file_columns = shown_columns(outputs.file_name);
   int copy_columns = copy != nullptr ? shown_columns(copy) : 0;
@@ -47,13 +52,13 @@ void put_heading(const MarkOutputs& outputs, TextOut& out) {
       file_columns = room - half;
     }
   }
-  put(out, TITLE);
+  put(out, title);
   if (copy != nullptr) {
     put(out, " «");
     put_shown_name_end(out, copy, copy_columns);
     put(out, "»");
   }
-  put(out, " di «");
+  put(out, of);
   put_shown_name_end(out, outputs.file_name, file_columns);
   put(out, "»");
   put(out, speed.text());
@@ -64,11 +69,12 @@ void put_heading(const MarkOutputs& outputs, TextOut& out) {
 // la copia come cp1252."
 void put_readings(const MarkingWork& work, const MarkOutputs& outputs, TextOut& out) {
   if (work.file_encoding == TextEncoding::utf8 && work.copy_encoding == TextEncoding::utf8) return;
-  put(out, "Il file è letto come ");
+  // TRANSLATORS: followed by the reading's name (utf-16, cp437, cp1252...).
+  put(out, tr_sheet("The file is read as "));
   put(out, encoding_name(work.file_encoding));
   // A copy typed at dorva copy's screen was read from no bytes.
   if (outputs.copy_name != nullptr || work.copy_encoding != TextEncoding::utf8) {
-    put(out, ", la copia come ");
+    put(out, tr_sheet(", the copy as "));
     put(out, encoding_name(work.copy_encoding));
   }
   put(out, ".\n");
@@ -87,11 +93,10 @@ void make_sheet(MarkingWork& work, const MarkOutputs& outputs, SheetMarks marks,
   write_sheet(input, out);
   put_readings(work, outputs, out);
   if (outputs.groups_sent >= 0) {
-    put(out, "\nCopia finita in anticipo: corretti i ");
-    put_number(out, outputs.groups_sent);
-    put(out, " gruppi trasmessi di ");
-    put_number(out, outputs.groups_total);
-    put(out, ".\n");
+    char early[200];
+    std::snprintf(early, sizeof early, tr_sheet("\nCopy ended early: the %d groups sent of %d were marked.\n"),
+                  outputs.groups_sent, outputs.groups_total);
+    put(out, early);
   }
 }
 
@@ -128,7 +133,7 @@ void keep_history(MarkingWork& work, const MarkOutputs& outputs) {
   if (kept) return;
   char text[600];
   TextOut line{text, sizeof text - 1};
-  put(line, "the history was not kept (");
+  put(line, tr("the history was not kept ("));
   if (where.path[0] != '\0') {
     put_shown_name(line, where.path, 300);
     put(line, ": ");
@@ -165,7 +170,7 @@ const char* sheet_file(const char* sheet) { return std::strcmp(sheet, "-") == 0 
 void complain_about_sheet(const char* command, const char* sheet, const char* reason) {
   char text[400];
   TextOut name{text, sizeof text - 1};
-  put(name, "cannot write the sheet to '");
+  put(name, tr("cannot write the sheet to '"));
   put_shown_name(name, sheet, 200);
   put(name, "': ");
   put(name, reason);
@@ -196,8 +201,8 @@ bool sheet_path_allowed(const char* command, const char* sheet, const char* file
   TextOut line{text, sizeof text - 1};
   put(line, "--sheet '");
   put_shown_name(line, sheet, 200);
-  put(line, over_file ? "' is FILE itself: the sheet would replace the practice file; nothing was written"
-                      : "' is COPY itself: the sheet would replace the copy; nothing was written");
+  put(line, over_file ? tr("' is FILE itself: the sheet would replace the practice file; nothing was written")
+                      : tr("' is COPY itself: the sheet would replace the copy; nothing was written"));
   text[line.length] = '\0';
   complain(command, text);
   return false;
@@ -216,7 +221,7 @@ int put_mark_outputs(MarkingWork& work, const MarkOutputs& outputs) {
   }
   bool shown = outputs.json ? write_standard_output(out.text()) : show_standard_output(out.text());
   if (!shown) {
-    complain(outputs.command, "standard output cannot be written");
+    complain(outputs.command, tr("standard output cannot be written"));
     status = STATUS_TROUBLE;
   }
   if (outputs.sheet_path != nullptr) {

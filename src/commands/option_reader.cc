@@ -5,6 +5,7 @@
 
 #include "commands/option_number.h"
 #include "platform/process/command_words.h"
+#include "platform/text/language.h"
 
 namespace dorva {
 namespace {
@@ -49,14 +50,14 @@ OptionItem read_option(OptionReader& reader, const OptionSpec* table, std::size_
   if (is_help(word)) return OptionItem{OptionItemKind::HELP, -1, nullptr, word, nullptr};
   const char* value = nullptr;
   int index = find_option(word, table, count, value);
-  if (index < 0) return refused(word, "unknown option '%s'");
+  if (index < 0) return refused(word, tr("unknown option '%s'"));
   const OptionSpec& spec = table[index];
   if (spec.value == OptionValue::NONE) {
-    if (value != nullptr) return refused(word, "'%s' takes no value");
+    if (value != nullptr) return refused(word, tr("'%s' takes no value"));
     return OptionItem{OptionItemKind::OPTION, spec.id, nullptr, spec.name, nullptr};
   }
   if (value == nullptr) {
-    if (reader.next >= reader.argc) return refused(spec.name, "%s wants a value");
+    if (reader.next >= reader.argc) return refused(spec.name, tr("%s wants a value"));
     value = reader.argv[reader.next++];
   }
   return OptionItem{OptionItemKind::OPTION, spec.id, value, spec.name, nullptr};
@@ -79,25 +80,30 @@ void shown(const char* argument, char (&out)[64]) {
 
 }  // namespace
 
-void say_refusal(Refusal& out, const char* format, const char* first, const char* second) {
+void say_refusal(Refusal& out, const char* format, const char* first, const char* second, const char* third,
+                 const char* fourth) {
   char a[64];
   char b[64];
+  char c[64];
+  char d[64];
   shown(first, a);
   shown(second, b);
+  shown(third, c);
+  shown(fourth, d);
   // The formats are the house's own (or their translations), each with at
-  // most two words to show.
-  std::snprintf(out.text, sizeof out.text, format, a, b);
+  // most four words to show.
+  std::snprintf(out.text, sizeof out.text, format, a, b, c, d);
 }
 
 void say_refused_item(Refusal& out, const OptionItem& item) { say_refusal(out, item.why, item.argument); }
 
 bool read_number_value(const OptionItem& item, unsigned low, unsigned high, unsigned& value, Refusal& why) {
   if (read_option_number(item.value, low, high, value)) return true;
-  char range[64];
-  std::snprintf(range, sizeof range, "from %u to %u", low, high);
-  char format[128];
-  std::snprintf(format, sizeof format, "%%s wants a whole number %s, not '%%s'", range);
-  say_refusal(why, format, item.argument, item.value);
+  char lowest[16];
+  char highest[16];
+  std::snprintf(lowest, sizeof lowest, "%u", low);
+  std::snprintf(highest, sizeof highest, "%u", high);
+  say_refusal(why, tr("%s wants a whole number from %s to %s, not '%s'"), item.argument, lowest, highest, item.value);
   return false;
 }
 

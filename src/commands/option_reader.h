@@ -54,9 +54,10 @@ struct Refusal {
   char text[300];
 };
 
-// `format` holds up to two %s, for `first` and `second` as a refusal shows
-// an argument (a control byte as '?', at most 60 bytes).
-void say_refusal(Refusal& out, const char* format, const char* first, const char* second = "");
+// `format` holds up to four %s, for the words after it as a refusal shows an
+// argument (a control byte as '?', at most 60 bytes).
+void say_refusal(Refusal& out, const char* format, const char* first, const char* second = "", const char* third = "",
+                 const char* fourth = "");
 
 // The phrase of a REFUSED item.
 void say_refused_item(Refusal& out, const OptionItem& item);

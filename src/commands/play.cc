@@ -16,13 +16,14 @@
 #include "platform/files/input_file.h"
 #include "platform/files/output_file.h"
 #include "platform/process/stop_signals.h"
+#include "platform/text/language.h"
 
 namespace dorva {
 namespace {
 
 constexpr unsigned SAMPLE_RATE = 48000;
 
-constexpr char HELP[] =
+constexpr const char* HELP = tr_noop(
     "Usage: dorva play [OPTION]... FILE\n"
     "Sends FILE (a practice file or any text; - for standard input) as Morse code\n"
     "on the sound device, or writes it as a WAV file. A second of silence comes\n"
@@ -44,7 +45,7 @@ constexpr char HELP[] =
     "\n"
     "Exit status: 0 done, 2 bad option, 57 OUT or output not writable,\n"
     "65 a character with no Morse code or nothing to send, 66 FILE unreadable,\n"
-    "69 no sound device, 130 break key, 128+n signal n. More: man dorva\n";
+    "69 no sound device, 130 break key, 128+n signal n. More: man dorva\n");
 
 // The reader's view of an open file.
 std::size_t read_file(void* context, std::uint8_t* out, std::size_t capacity, bool* failed) {
@@ -89,49 +90,48 @@ void name_character(const TextItem& item, TextEncoding encoding, char* out, std:
   encode_utf8(cp, glyph);
   if (is_single_byte(encoding)) {
     if (control) {
-      std::snprintf(out, size, "the byte %02Xh", item.byte);
+      std::snprintf(out, size, tr("the byte %02Xh"), item.byte);
     } else {
-      std::snprintf(out, size, "'%s' (byte %02Xh)", glyph, item.byte);
+      std::snprintf(out, size, tr("'%s' (byte %02Xh)"), glyph, item.byte);
     }
   } else if (control) {
-    std::snprintf(out, size, "the character U+%04X", static_cast<unsigned>(cp));
+    std::snprintf(out, size, tr("the character U+%04X"), static_cast<unsigned>(cp));
   } else {
     std::snprintf(out, size, "'%s' (U+%04X)", glyph, static_cast<unsigned>(cp));
   }
 }
 
-const char* shown_name(const char* file) { return std::strcmp(file, "-") == 0 ? "standard input" : file; }
+const char* shown_name(const char* file) { return std::strcmp(file, "-") == 0 ? tr("standard input") : file; }
 
 int refuse_text(const PlayOptions& options, const TextCheck& check) {
   const char* name = shown_name(options.file);
   if (check.result == TextCheckResult::read_failed) {
-    error_line("dorva play: cannot read %s", name);
+    error_line(tr("dorva play: cannot read %s"), name);
     return PLAY_UNREADABLE;
   }
   if (check.result == TextCheckResult::nothing_to_send) {
-    error_line("dorva play: %s holds no character to send", name);
+    error_line(tr("dorva play: %s holds no character to send"), name);
     return PLAY_NOT_SENDABLE;
   }
   if (check.result == TextCheckResult::not_decoded) {
-    error_line("dorva play: %s, line %u, column %u: the byte %02Xh begins no %s character; nothing was sent", name,
+    error_line(tr("dorva play: %s, line %u, column %u: the byte %02Xh begins no %s character; nothing was sent"), name,
                static_cast<unsigned>(check.no_code.line), static_cast<unsigned>(check.no_code.column),
                static_cast<unsigned>(check.no_code.byte), encoding_name(check.encoding));
     return PLAY_NOT_SENDABLE;
   }
   char character[64];
   name_character(check.no_code, check.encoding, character, sizeof character);
-  error_line("dorva play: %s, line %u, column %u: %s has no Morse code; nothing was sent", name,
+  error_line(tr("dorva play: %s, line %u, column %u: %s has no Morse code; nothing was sent"), name,
              static_cast<unsigned>(check.no_code.line), static_cast<unsigned>(check.no_code.column), character);
   return PLAY_NOT_SENDABLE;
 }
 
 void note_left_out(const PlayOptions& options, const TextCheck& check) {
   if (check.left_out == 0) return;
-  error_line(
-      "dorva play: note: '#' has no Morse code in common use and is left out "
-      "(%llu in %s, the first at line %u, column %u)",
-      static_cast<unsigned long long>(check.left_out), shown_name(options.file),
-      static_cast<unsigned>(check.first_left_out.line), static_cast<unsigned>(check.first_left_out.column));
+  error_line(tr("dorva play: note: '#' has no Morse code in common use and is left out "
+                "(%llu in %s, the first at line %u, column %u)"),
+             static_cast<unsigned long long>(check.left_out), shown_name(options.file),
+             static_cast<unsigned>(check.first_left_out.line), static_cast<unsigned>(check.first_left_out.column));
 }
 
 // The names refused before anything is read or made, with their line: a
@@ -141,18 +141,18 @@ int refuse_names(const PlayOptions& options) {
   char reason[120];
   if (device_name_refused(options.file, FileUse::READ)) {
     file_reason(FILE_DEVICE_NAME, reason, sizeof reason);
-    error_line("dorva play: cannot read %s: %s", options.file, reason);
+    error_line(tr("dorva play: cannot read %s: %s"), options.file, reason);
     return PLAY_UNREADABLE;
   }
   if (options.wav == nullptr) return 0;
   if (int refusal = output_file_refusal(options.wav)) {
     file_reason(refusal, reason, sizeof reason);
-    error_line("dorva play: cannot write %s: %s", options.wav, reason);
+    error_line(tr("dorva play: cannot write %s: %s"), options.wav, reason);
     return PLAY_OUTPUT_FAILED;
   }
   if (same_file(options.wav, DashStream::OUTPUT, options.file, DashStream::INPUT)) {
-    const char* out = std::strcmp(options.wav, "-") == 0 ? "standard output" : options.wav;
-    error_line("dorva play: %s is FILE itself: the WAV file would replace the text; nothing was written", out);
+    const char* out = std::strcmp(options.wav, "-") == 0 ? tr("standard output") : options.wav;
+    error_line(tr("dorva play: %s is FILE itself: the WAV file would replace the text; nothing was written"), out);
     return PLAY_USAGE;
   }
   return 0;
@@ -160,16 +160,16 @@ int refuse_names(const PlayOptions& options) {
 
 // Writes the whole sound as a WAV file, or nothing under OUT's name.
 int write_wav(MorseStream& stream, const PlayOptions& options, std::uint64_t samples) {
-  const char* shown = std::strcmp(options.wav, "-") == 0 ? "standard output" : options.wav;
+  const char* shown = std::strcmp(options.wav, "-") == 0 ? tr("standard output") : options.wav;
   if (samples > WAV_MAX_SAMPLES) {
-    error_line("dorva play: the text is too long for one WAV file (4 GiB at most); split it");
+    error_line("%s", tr("dorva play: the text is too long for one WAV file (4 GiB at most); split it"));
     return PLAY_NOT_SENDABLE;
   }
   stop_signals_start();
   static OutputFile out;
   char error[200];
   if (!output_file_open(out, options.wav, error, sizeof error)) {
-    error_line("dorva play: cannot write %s: %s", shown, error);
+    error_line(tr("dorva play: cannot write %s: %s"), shown, error);
     return PLAY_OUTPUT_FAILED;
   }
   std::uint8_t header[WAV_HEADER_BYTES];
@@ -198,11 +198,11 @@ int write_wav(MorseStream& stream, const PlayOptions& options, std::uint64_t sam
   if (!written) {
     std::snprintf(error, sizeof error, "%s", std::strerror(errno));
     output_file_discard(out);
-    error_line("dorva play: cannot write %s: %s", shown, error);
+    error_line(tr("dorva play: cannot write %s: %s"), shown, error);
     return PLAY_OUTPUT_FAILED;
   }
   if (!output_file_commit(out, error, sizeof error)) {
-    error_line("dorva play: cannot write %s: %s", shown, error);
+    error_line(tr("dorva play: cannot write %s: %s"), shown, error);
     return PLAY_OUTPUT_FAILED;
   }
   return PLAY_DONE;
@@ -228,11 +228,11 @@ int play_on_device(MorseStream& stream) {
 int play_command(int argc, const char* const* argv) {
   PlayArguments arguments = parse_play_arguments(argc, argv);
   if (arguments.parse == PlayParse::help) {
-    std::fputs(HELP, stdout);
+    std::fputs(tr(HELP), stdout);
     return std::fflush(stdout) == 0 && !std::ferror(stdout) ? PLAY_DONE : PLAY_OUTPUT_FAILED;
   }
   if (arguments.parse == PlayParse::refused) {
-    error_line("dorva play: %s; see 'dorva play --help'", arguments.message);
+    error_line(tr("dorva play: %s; see 'dorva play --help'"), arguments.message);
     return PLAY_USAGE;
   }
   const PlayOptions& options = arguments.options;
@@ -242,11 +242,11 @@ int play_command(int argc, const char* const* argv) {
   switch (input_file_open(options.file, &file, error, sizeof error)) {
     case InputOpen::ok: break;
     case InputOpen::too_long:
-      error_line("dorva play: %s is longer than %llu MiB: save it to a file and play that", shown_name(options.file),
-                 static_cast<unsigned long long>(SPOOL_LIMIT >> 20));
+      error_line(tr("dorva play: %s is longer than %llu MiB: save it to a file and play that"),
+                 shown_name(options.file), static_cast<unsigned long long>(SPOOL_LIMIT >> 20));
       return PLAY_UNREADABLE;
     case InputOpen::unreadable:
-      error_line("dorva play: cannot read %s: %s", shown_name(options.file), error);
+      error_line(tr("dorva play: cannot read %s: %s"), shown_name(options.file), error);
       return PLAY_UNREADABLE;
   }
   ByteInput input{read_file, rewind_file, file};
@@ -255,7 +255,7 @@ int play_command(int argc, const char* const* argv) {
   TextCheck check = check_text(input, timing, options.encoding);
   if (check.result != TextCheckResult::ok) return refuse_text(options, check);
   if (!rewind_file(file)) {
-    error_line("dorva play: cannot read %s again", shown_name(options.file));
+    error_line(tr("dorva play: cannot read %s again"), shown_name(options.file));
     return PLAY_UNREADABLE;
   }
   note_left_out(options, check);

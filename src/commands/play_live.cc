@@ -10,6 +10,7 @@
 #include "platform/process/stop_signals.h"
 #include "platform/sound/sound_output.h"
 #include "platform/terminal/play_console.h"
+#include "platform/text/language.h"
 
 namespace dorva {
 namespace {
@@ -202,18 +203,18 @@ LivePlayResult result_of(LivePlayEnd end) {
 enum class SoundStage { OPENING, PLAYING };
 
 void describe_fault(LivePlayResult& result, const SoundReport& report, SoundStage stage) {
-  const char* what = "no sound device";
-  const char* advice = "'dorva play --wav OUT' writes a WAV file instead";
+  const char* what = tr("no sound device");
+  const char* advice = tr("'dorva play --wav OUT' writes a WAV file instead");
   if (stage == SoundStage::PLAYING) {
-    what = "the sound device failed while playing";
+    what = tr("the sound device failed while playing");
   } else if (report.fault == SoundFault::NO_LIBRARY) {
-    what = "the sound library is not installed";
-    advice = "install libasound2, or use 'dorva play --wav OUT'";
+    what = tr("the sound library is not installed");
+    advice = tr("install libasound2, or use 'dorva play --wav OUT'");
   } else if (report.fault == SoundFault::BUSY) {
-    what = "the sound device is busy";
-    advice = "close the program using it, or use 'dorva play --wav OUT'";
+    what = tr("the sound device is busy");
+    advice = tr("close the program using it, or use 'dorva play --wav OUT'");
   }
-  std::snprintf(result.message, sizeof result.message, "dorva play: %s (%.85s); %s", what, report.detail, advice);
+  std::snprintf(result.message, sizeof result.message, tr("dorva play: %s (%.85s); %s"), what, report.detail, advice);
 }
 
 // The way out of a stop by key or from outside: the terminal first, so the

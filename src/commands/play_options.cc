@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/text/language.h"
+
 namespace dorva {
 namespace {
 
@@ -39,7 +41,7 @@ SoundOptionTaken take_sound_option(const OptionItem& item, SoundOptions& options
                                                                     : SoundOptionTaken::REFUSED;
     case SOUND_ENCODING:
       if (read_encoding_choice(item.value, options.encoding)) return SoundOptionTaken::TAKEN;
-      say_refusal(why, "--encoding wants utf-8, utf-16, cp437 or cp1252, not '%s'", item.value);
+      say_refusal(why, tr("--encoding wants utf-8, utf-16, cp437 or cp1252, not '%s'"), item.value);
       return SoundOptionTaken::REFUSED;
     default: return SoundOptionTaken::NOT_SOUND;
   }
@@ -52,7 +54,7 @@ bool finish_sound_options(SoundOptions& options, Refusal& why) {
   char speed[16];
   std::snprintf(given, sizeof given, "%u", options.effective_wpm);
   std::snprintf(speed, sizeof speed, "%u", options.wpm);
-  say_refusal(why, "--farnsworth %s is faster than the character speed --wpm %s", given, speed);
+  say_refusal(why, tr("--farnsworth %s is faster than the character speed --wpm %s"), given, speed);
   return false;
 }
 
@@ -69,7 +71,7 @@ PlayArguments parse_play_arguments(int argc, const char* const* argv) {
       case OptionItemKind::REFUSED: say_refused_item(why, item); return refused(why);
       case OptionItemKind::OPERAND:
         if (options.file != nullptr) {
-          say_refusal(why, "unexpected argument '%s'", item.value);
+          say_refusal(why, tr("unexpected argument '%s'"), item.value);
           return refused(why);
         }
         options.file = item.value;
@@ -77,7 +79,7 @@ PlayArguments parse_play_arguments(int argc, const char* const* argv) {
       case OptionItemKind::OPTION:
         if (item.option == WAV) {
           if (*item.value == '\0') {
-            say_refusal(why, "--wav wants a file name (or - for standard output)", "");
+            say_refusal(why, tr("--wav wants a file name (or - for standard output)"), "");
             return refused(why);
           }
           options.wav = item.value;
@@ -89,7 +91,7 @@ PlayArguments parse_play_arguments(int argc, const char* const* argv) {
     }
   }
   if (options.file == nullptr) {
-    say_refusal(why, "no FILE to play (a file name, or - for standard input)", "");
+    say_refusal(why, tr("no FILE to play (a file name, or - for standard input)"), "");
     return refused(why);
   }
   if (!finish_sound_options(options, why)) return refused(why);

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/text/language.h"
+
 namespace dorva {
 namespace {
 
@@ -17,11 +19,28 @@ int format_duration(char* out, std::size_t capacity, std::uint64_t samples, unsi
   return std::snprintf(out, capacity, "%u:%02u", minutes, rest);
 }
 
+// The line's texts, looked up once at the first line: gettext allocates at a
+// text's first lookup, and the lines after it allocate nothing.
+struct StatusTexts {
+  const char* spaced_speed;
+  const char* speed;
+  const char* paused_keys;
+  const char* keys;
+  const char* line;
+};
+
+const StatusTexts& status_texts() {
+  static const StatusTexts texts{tr("%ld wpm, spaced as %ld"), tr("%ld wpm"), tr("  paused: Space goes on, q stops"),
+                                 tr("  Space pause, q stop"), tr("%s elapsed, %s left  groups %lu/%lu  %s%s")};
+  return texts;
+}
+
 }  // namespace
 
 std::size_t format_play_status(const PlayStatus& status, int columns, std::size_t& shown_width, char* out,
                                std::size_t capacity) {
   const PlayProgress& progress = status.progress;
+  const StatusTexts& texts = status_texts();
   std::uint64_t done = std::min(progress.samples_done, progress.samples_total);
   char elapsed[24];
   char left[24];
@@ -34,15 +53,15 @@ std::size_t format_play_status(const PlayStatus& status, int columns, std::size_
   long effective = static_cast<long>(status.effective_wpm + 0.5);
   // NOLINTEND(bugprone-incorrect-roundings)
   if (effective != wpm) {
-    std::snprintf(speed, sizeof speed, "%ld wpm, spaced as %ld", wpm, effective);
+    std::snprintf(speed, sizeof speed, texts.spaced_speed, wpm, effective);
   } else {
-    std::snprintf(speed, sizeof speed, "%ld wpm", wpm);
+    std::snprintf(speed, sizeof speed, texts.speed, wpm);
   }
-  const char* keys = !status.keys ? "" : status.paused ? "  paused: Space goes on, q stops" : "  Space pause, q stop";
+  const char* keys = !status.keys ? "" : status.paused ? texts.paused_keys : texts.keys;
   char text[256];
-  int length = std::snprintf(text, sizeof text, "%s elapsed, %s left  groups %lu/%lu  %s%s", elapsed, left,
-                             static_cast<unsigned long>(progress.groups_done),
-                             static_cast<unsigned long>(progress.groups_total), speed, keys);
+  int length =
+      std::snprintf(text, sizeof text, texts.line, elapsed, left, static_cast<unsigned long>(progress.groups_done),
+                    static_cast<unsigned long>(progress.groups_total), speed, keys);
   std::size_t width = std::min<std::size_t>(static_cast<std::size_t>(std::max(length, 0)), sizeof text - 1);
   if (columns > 1) width = std::min(width, static_cast<std::size_t>(columns - 1));
   std::size_t blanks = shown_width > width ? shown_width - width : 0;

@@ -9,11 +9,12 @@
 #include "marking/text_out.h"
 #include "platform/files/history_store.h"
 #include "platform/terminal/sheet_output.h"
+#include "platform/text/language.h"
 
 namespace dorva {
 namespace {
 
-constexpr char USAGE[] =
+constexpr const char* USAGE = tr_noop(
     "Usage: dorva stats [--json]\n"
     "Shows the progress kept in the history of marks that 'dorva check' and\n"
     "'dorva copy' add to: the errors of the last marks, the characters from weakest\n"
@@ -21,7 +22,7 @@ constexpr char USAGE[] =
     "\n"
     "  --json  the progress as one JSON object\n"
     "\n"
-    "Exit status: 0 shown, 2 trouble (the history not read), 130 break key.\n";
+    "Exit status: 0 shown, 2 trouble (the history not read), 130 break key.\n");
 
 // The history is read this much at a time, whatever its length.
 constexpr std::size_t HISTORY_PIECE_BYTES = 1 << 16;
@@ -39,12 +40,13 @@ void take_piece(void* reader, std::string_view piece) { add_history_bytes(*stati
 void note_damaged(const Progress& progress) {
   for (int i = 0; i < progress.damaged && i < NOTED_DAMAGED_LINES; ++i) {
     char text[120];
-    std::snprintf(text, sizeof text, "line %d of the history cannot be read; it is skipped", progress.damaged_line[i]);
+    std::snprintf(text, sizeof text, tr("line %d of the history cannot be read; it is skipped"),
+                  progress.damaged_line[i]);
     complain("stats", text);
   }
   if (progress.damaged > NOTED_DAMAGED_LINES) {
     char text[120];
-    std::snprintf(text, sizeof text, "%d more damaged lines are skipped", progress.damaged - NOTED_DAMAGED_LINES);
+    std::snprintf(text, sizeof text, tr("%d more damaged lines are skipped"), progress.damaged - NOTED_DAMAGED_LINES);
     complain("stats", text);
   }
 }
@@ -53,9 +55,9 @@ void note_damaged(const Progress& progress) {
 void complain_unread(const HistoryPath& where, const char* reason) {
   char text[600];
   TextOut line{text, sizeof text - 1};
-  put(line, "the history '");
+  put(line, tr("the history '"));
   put_shown_name(line, where.path, 300);
-  put(line, "' cannot be read: ");
+  put(line, tr("' cannot be read: "));
   put(line, reason);
   text[line.length] = '\0';
   complain("stats", text);
@@ -66,16 +68,15 @@ void put_no_history(const HistoryPath& where, bool json, TextOut& out) {
     put(out, "{\"marks\":0,\"damaged_lines\":0,\"recent\":[],\"characters\":[],\"learning_set\":\"\"}\n");
     return;
   }
-  put(out, "Nessuna correzione nella storia ancora");
+  put(out, tr_sheet("No marks in the history yet"));
   if (where.ok) {
     put(out, " (");
     put_shown_name(out, where.path, 60);
     put(out, ")");
   }
-  put(out,
-      ".\nPer cominciare: scrivi un file con dorva, ascoltalo e copialo su carta,\n"
-      "poi correggi la copia con  dorva check ESAME copia.txt\n"
-      "oppure copia alla tastiera con  dorva copy ESAME\n");
+  put(out, tr_sheet(".\nTo begin: write a file with dorva, listen to it and copy it on paper,\n"
+                    "then mark the copy with  dorva check EXAM copy.txt\n"
+                    "or copy at the keyboard with  dorva copy EXAM\n"));
 }
 
 }  // namespace
@@ -87,7 +88,7 @@ int run_stats(int argc, const char* const* argv) {
   for (OptionItem item = read_option(reader, STATS_OPTIONS); item.kind != OptionItemKind::END;
        item = read_option(reader, STATS_OPTIONS)) {
     if (item.kind == OptionItemKind::HELP) {
-      std::fputs(USAGE, stdout);
+      std::fputs(tr(USAGE), stdout);
       return std::fflush(stdout) == 0 ? 0 : STATUS_TROUBLE;
     }
     Refusal why{};
@@ -98,7 +99,7 @@ int run_stats(int argc, const char* const* argv) {
     if (item.kind == OptionItemKind::REFUSED) {
       say_refused_item(why, item);
     } else {
-      say_refusal(why, "unexpected argument '%s'", item.value);
+      say_refusal(why, tr("unexpected argument '%s'"), item.value);
     }
     return refuse_line("stats", why.text);
   }
@@ -125,7 +126,7 @@ int run_stats(int argc, const char* const* argv) {
     write_progress_picture(state.progress, block_characters_shown(), out);
   }
   if (!show_standard_output(out.text())) {
-    complain("stats", "standard output cannot be written");
+    complain("stats", tr("standard output cannot be written"));
     return STATUS_TROUBLE;
   }
   return 0;

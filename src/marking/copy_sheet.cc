@@ -1,5 +1,9 @@
 #include "marking/copy_sheet.h"
 
+#include <cstdio>
+
+#include "platform/text/language.h"
+
 namespace dorva {
 namespace {
 
@@ -111,26 +115,23 @@ void put_groups(const SheetInput& input, TextOut& out) {
 }
 
 void put_totals(const MarkCounts& counts, TextOut& out) {
-  put(out, "Caratteri trasmessi ");
-  put_number(out, counts.characters);
-  put(out, ", errori ");
-  put_number(out, counts.errors);
-  put(out, " (");
-  put_percent(out, counts.errors, counts.characters);
-  put(out, " %): sbagliati ");
-  put_number(out, counts.wrong);
-  put(out, ", mancati ");
-  put_number(out, counts.missed);
-  put(out, ", in più ");
-  put_number(out, counts.extra);
-  put(out, "\nErrori ammessi ");
-  put_number(out, counts.max_errors);
-  put(out, counts.passed ? ": prova SUPERATA\n" : ": prova NON superata\n");
+  char percent_bytes[16];
+  TextOut percent{percent_bytes, sizeof percent_bytes - 1};
+  put_percent(percent, counts.errors, counts.characters);
+  percent_bytes[percent.length] = '\0';
+  char line[400];
+  std::snprintf(line, sizeof line,
+                tr_sheet("Characters sent %d, errors %d (%s %%): wrong %d, missed %d, extra %d\nErrors allowed %d"),
+                counts.characters, counts.errors, percent_bytes, counts.wrong, counts.missed, counts.extra,
+                counts.max_errors);
+  put(out, line);
+  put(out, counts.passed ? tr_sheet(": test PASSED\n") : tr_sheet(": test NOT passed\n"));
 }
 
 void put_times(TextOut& out, int count) {
   put_number(out, count);
-  put(out, count == 1 ? " volta" : " volte");
+  // TRANSLATORS: after a count: "S 1 time", "S 3 times".
+  put(out, count == 1 ? tr_sheet(" time") : tr_sheet(" times"));
 }
 
 // One character's entry: "H 4/10 → S 3 volte, mancato 1 volta".
@@ -151,7 +152,8 @@ void put_character(const CopyMark& mark, const CharacterErrors& entry, TextOut& 
     separator = ", ";
   }
   if (entry.missed > 0) {
-    put(out, entry.wrong > 0 ? ", mancato " : " mancato ");
+    // TRANSLATORS: "H 4/10 → S 3 times, missed 1 time".
+    put(out, entry.wrong > 0 ? tr_sheet(", missed ") : tr_sheet(" missed "));
     put_times(out, entry.missed);
   }
 }
@@ -173,15 +175,15 @@ void put_characters(const CopyMark& mark, TextOut& out) {
     // line read as a faultless copy under a count of errors.
     int extra = mark.counts.extra;
     if (extra == 0) {
-      put(out, "Nessun carattere sbagliato.\n");
+      put(out, tr_sheet("No character wrong.\n"));
       return;
     }
-    put(out, "Nessun carattere trasmesso sbagliato, ma ");
+    put(out, tr_sheet("No character sent was wrong, but "));
     put_number(out, extra);
-    put(out, extra == 1 ? " carattere in più.\n" : " caratteri in più.\n");
+    put(out, extra == 1 ? tr_sheet(" extra character.\n") : tr_sheet(" extra characters.\n"));
     return;
   }
-  put(out, "Caratteri sbagliati (errori/trasmessi → presi per):\n");
+  put(out, tr_sheet("Characters wrong (errors/sent → taken for):\n"));
   constexpr int HALF = SHEET_COLUMNS / 2;
   int column = 0;
   for (int i = 0; i < mark.character_count; ++i) {
@@ -215,7 +217,8 @@ void put_characters(const CopyMark& mark, TextOut& out) {
 void put_percent(TextOut& out, int part, int whole) {
   long long tenths = whole > 0 ? (part * 1000LL + whole / 2) / whole : 0;
   put_number(out, tenths / 10);
-  put_char(out, ',');
+  // TRANSLATORS: the decimal point of a percentage, "10.0 %"; Italian has a comma.
+  put(out, tr_sheet("."));
   put_number(out, tenths % 10);
 }
 

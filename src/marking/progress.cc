@@ -4,6 +4,7 @@
 
 #include "marking/copy_sheet.h"
 #include "morse/morse_code.h"
+#include "platform/text/language.h"
 
 namespace dorva {
 namespace {
@@ -106,8 +107,11 @@ void put_padded(TextOut& out, std::string_view text, int width) {
 
 constexpr int RECENT_BAR_COLUMNS = 28;
 
-constexpr const char* MONTHS[] = {"gennaio", "febbraio", "marzo",     "aprile",  "maggio",   "giugno",
-                                  "luglio",  "agosto",   "settembre", "ottobre", "novembre", "dicembre"};
+// TRANSLATORS: the months' names; a short date takes their first three bytes.
+constexpr const char* MONTHS[] = {tr_sheet_noop("January"), tr_sheet_noop("February"), tr_sheet_noop("March"),
+                                  tr_sheet_noop("April"),   tr_sheet_noop("May"),      tr_sheet_noop("June"),
+                                  tr_sheet_noop("July"),    tr_sheet_noop("August"),   tr_sheet_noop("September"),
+                                  tr_sheet_noop("October"), tr_sheet_noop("November"), tr_sheet_noop("December")};
 
 // The month of `when` (2026-12-25T18:30:00), 1 to 12, or 0 for none.
 int month_of(std::string_view when) {
@@ -124,7 +128,7 @@ void put_long_date(TextOut& out, std::string_view when) {
   }
   put(out, when.substr(when[8] == '0' ? 9 : 8, when[8] == '0' ? 1 : 2));
   put_char(out, ' ');
-  put(out, MONTHS[month - 1]);
+  put(out, tr_sheet(MONTHS[month - 1]));
   put_char(out, ' ');
   put(out, when.substr(0, 4));
 }
@@ -139,7 +143,7 @@ void put_short_date(TextOut& out, std::string_view when) {
     put_char(out, when[8] == '0' ? ' ' : when[8]);
     put_char(out, when[9]);
     put_char(out, ' ');
-    put(out, std::string_view(MONTHS[month - 1]).substr(0, 3));
+    put(out, std::string_view(tr_sheet(MONTHS[month - 1])).substr(0, 3));
   }
   put_char(out, ' ');
   put(out, when.substr(11, 5));
@@ -183,8 +187,14 @@ void put_bar_and_line(TextOut& out, long long part, long long line, long long wh
 
 void put_recent(const Progress& progress, bool blocks, TextOut& out) {
   // One line, as before: a picture that fits the window is not paged.
-  put(out, blocks ? "Le ultime correzioni (velocità caratteri/effettiva, errori in %, │ il limite):\n"
-                  : "Le ultime correzioni (velocità caratteri/effettiva, errori in %, | il limite):\n");
+  // Not a printf format. xgettext:no-c-format
+  const char* heading = tr_sheet("The last marks (character/effective speed, errors in %, | the allowance):\n");
+  if (blocks) {
+    // The same, with the allowance's line drawn as the bars draw it.
+    // Not a printf format. xgettext:no-c-format
+    heading = tr_sheet("The last marks (character/effective speed, errors in %, │ the allowance):\n");
+  }
+  put(out, heading);
   long long top = 50;  // 5 %: the scale never shows less
   for (int i = 0; i < progress.recent_count; ++i) {
     const HistoryMark& mark = recent_mark(progress, i);
@@ -212,7 +222,8 @@ void put_recent(const Progress& progress, bool blocks, TextOut& out) {
     put_repeated(out, " ", 5 - static_cast<int>(rate.length));
     put(out, rate.text());
     put(out, " % ");
-    put_padded(out, mark_passed(mark) ? "superata" : "NON superata", 13);
+    // TRANSLATORS: the verdict of a mark, in a column of 13.
+    put_padded(out, mark_passed(mark) ? tr_sheet("passed") : tr_sheet("NOT passed"), 13);
     put_bar_and_line(out, per_mille(mark.errors, mark.characters), per_mille(mark_allowance(mark), mark.characters),
                      top, blocks);
     put_char(out, '\n');
@@ -221,12 +232,13 @@ void put_recent(const Progress& progress, bool blocks, TextOut& out) {
 
 void put_characters(const Progress& progress, bool blocks, TextOut& out) {
   if (progress.ranked == 0) {
-    put(out, "Nessun carattere ancora trasmesso ");
+    // TRANSLATORS: "No character sent 10 times yet: too early to judge."
+    put(out, tr_sheet("No character sent "));
     put_number(out, MIN_SENT_TO_JUDGE);
-    put(out, " volte: troppo presto per giudicare.\n");
+    put(out, tr_sheet(" times yet: too early to judge.\n"));
     return;
   }
-  put(out, "I caratteri dal più debole al più forte (errori in %, volte trasmesso):\n");
+  put(out, tr_sheet("The characters from weakest to strongest (errors in %, times sent):\n"));
   long long top = 50;
   for (int i = 0; i < progress.ranked; ++i) {
     top = std::max(top, per_mille(progress.signs[i].errors, progress.signs[i].sent));
@@ -253,9 +265,10 @@ void put_characters(const Progress& progress, bool blocks, TextOut& out) {
     put_char(out, '\n');
   }
   if (progress.ranked > shown) {
-    put(out, "  … e altri ");
+    // TRANSLATORS: "  … and 12 more, stronger".
+    put(out, tr_sheet("  … and "));
     put_number(out, progress.ranked - shown);
-    put(out, ", più forti\n");
+    put(out, tr_sheet(" more, stronger\n"));
   }
 }
 
@@ -310,10 +323,11 @@ void put_learning_set(const Progress& progress, TextOut& out) {
 }
 
 void write_progress_picture(const Progress& progress, bool blocks, TextOut& out) {
-  put(out, "Progressi: ");
+  // TRANSLATORS: "Progress: 12 marks since 25 December 2026".
+  put(out, tr_sheet("Progress: "));
   put_number(out, progress.marks);
-  put(out, progress.marks == 1 ? " correzione" : " correzioni");
-  put(out, " dal ");
+  put(out, progress.marks == 1 ? tr_sheet(" mark") : tr_sheet(" marks"));
+  put(out, tr_sheet(" since "));
   put_long_date(out, progress.first_when);
   put(out, "\n\n");
   put_recent(progress, blocks, out);
@@ -324,10 +338,10 @@ void write_progress_picture(const Progress& progress, bool blocks, TextOut& out)
   TextOut set{set_bytes, sizeof set_bytes};
   put_learning_set(progress, set);
   if (set.length == 0) {
-    put(out, "Nessun carattere da ripassare per ora.\n");
+    put(out, tr_sheet("No character to go over for now.\n"));
     return;
   }
-  put(out, "Da ripassare (alla domanda dei caratteri dell'apprendimento): ");
+  put(out, tr_sheet("To go over (at the learning mode's question of characters): "));
   put(out, set.text());
   put_char(out, '\n');
 }

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/text/language.h"
+
 namespace dorva {
 namespace {
 
@@ -26,8 +28,8 @@ bool port_number(std::string_view digits) {
 }  // namespace
 
 void file_reason(int code, char* text, std::size_t size) {
-  const char* words = code == FILE_IN_USE        ? "in use by another program"
-                      : code == FILE_DEVICE_NAME ? "a device name of Windows, not a file"
+  const char* words = code == FILE_IN_USE        ? tr("in use by another program")
+                      : code == FILE_DEVICE_NAME ? tr("a device name of Windows, not a file")
                                                  : std::strerror(code);
   std::snprintf(text, size, "%s", words);
 }

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/files/history_store.h"
+#include "platform/text/language.h"
 
 namespace dorva {
 namespace {
@@ -57,7 +58,7 @@ HistoryPath find_history(MissingDirectory missing) {
   } else if (home != nullptr && home[0] != '\0') {
     length = std::snprintf(where.path, sizeof where.path, "%s/.local/share/dorva/history.tsv", home);
   } else {
-    std::snprintf(where.reason, sizeof where.reason, "neither XDG_DATA_HOME nor HOME is set");
+    std::snprintf(where.reason, sizeof where.reason, "%s", tr("neither XDG_DATA_HOME nor HOME is set"));
     return where;
   }
   if (length < 0 || length >= static_cast<int>(sizeof where.path)) {
@@ -100,8 +101,8 @@ bool append_history_line(const HistoryPath& where, std::string_view line, char* 
   }
   if (written == static_cast<ssize_t>(expected)) return true;
   std::snprintf(reason, static_cast<std::size_t>(reason_size), "%s",
-                written >= 0           ? "the line was cut short"
-                : error == EWOULDBLOCK ? "another program holds the history"
+                written >= 0           ? tr("the line was cut short")
+                : error == EWOULDBLOCK ? tr("another program holds the history")
                                        : std::strerror(error));
   return false;
 }
@@ -114,7 +115,7 @@ HistoryRead read_history(const HistoryPath& where, char* buffer, std::size_t cap
   struct stat about {};
   if (fd >= 0 && ::fstat(fd, &about) == 0 && S_ISDIR(about.st_mode)) {
     ::close(fd);
-    std::snprintf(reason, static_cast<std::size_t>(reason_size), "it is a folder, not a file");
+    std::snprintf(reason, static_cast<std::size_t>(reason_size), "%s", tr("it is a folder, not a file"));
     return HistoryRead::TROUBLE;
   }
   while (fd >= 0) {

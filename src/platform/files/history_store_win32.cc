@@ -4,6 +4,7 @@
 #include "platform/files/history_store.h"
 #include "platform/process/system_message_win32.h"
 #include "platform/process/system_win32.h"
+#include "platform/text/language.h"
 
 namespace dorva {
 namespace {
@@ -57,7 +58,7 @@ HistoryPath find_history(MissingDirectory missing) {
   wchar_t file[WIDE_PATH];
   std::swprintf(file, WIDE_PATH, L"%ls\\history.tsv", directory);
   if (WideCharToMultiByte(CP_UTF8, 0, file, -1, where.path, sizeof where.path, nullptr, nullptr) <= 0) {
-    std::snprintf(where.reason, sizeof where.reason, "the path is too long");
+    std::snprintf(where.reason, sizeof where.reason, "%s", tr("the path is too long"));
     return where;
   }
   where.ok = true;
@@ -67,7 +68,7 @@ HistoryPath find_history(MissingDirectory missing) {
 bool append_history_line(const HistoryPath& where, std::string_view line, char* reason, int reason_size) {
   wchar_t path[WIDE_PATH];
   if (!wide_path(where, path)) {
-    std::snprintf(reason, static_cast<std::size_t>(reason_size), "the path is not valid");
+    std::snprintf(reason, static_cast<std::size_t>(reason_size), "%s", tr("the path is not valid"));
     return false;
   }
   // Append-only access: every write goes to the file's end, as one piece.
@@ -81,7 +82,7 @@ bool append_history_line(const HistoryPath& where, std::string_view line, char* 
   if (!take_turn(file, turn)) {
     DWORD error = GetLastError();
     if (error == ERROR_LOCK_VIOLATION) {
-      std::snprintf(reason, static_cast<std::size_t>(reason_size), "another program holds the history");
+      std::snprintf(reason, static_cast<std::size_t>(reason_size), "%s", tr("another program holds the history"));
     } else {
       describe(error, reason, reason_size);
     }
@@ -112,7 +113,7 @@ HistoryRead read_history(const HistoryPath& where, char* buffer, std::size_t cap
                          char* reason, int reason_size) {
   wchar_t path[WIDE_PATH];
   if (!wide_path(where, path)) {
-    std::snprintf(reason, static_cast<std::size_t>(reason_size), "the path is not valid");
+    std::snprintf(reason, static_cast<std::size_t>(reason_size), "%s", tr("the path is not valid"));
     return HistoryRead::TROUBLE;
   }
   HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
@@ -122,7 +123,7 @@ HistoryRead read_history(const HistoryPath& where, char* buffer, std::size_t cap
   // A folder is opened as no file at all: access denied.
   DWORD attributes = error == ERROR_ACCESS_DENIED ? GetFileAttributesW(path) : INVALID_FILE_ATTRIBUTES;
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    std::snprintf(reason, static_cast<std::size_t>(reason_size), "it is a folder, not a file");
+    std::snprintf(reason, static_cast<std::size_t>(reason_size), "%s", tr("it is a folder, not a file"));
     return HistoryRead::TROUBLE;
   }
   while (error == ERROR_SUCCESS) {
@@ -135,7 +136,8 @@ HistoryRead read_history(const HistoryPath& where, char* buffer, std::size_t cap
   if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
   if (error == ERROR_SUCCESS || error == ERROR_HANDLE_EOF) return HistoryRead::READ;
   if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) {
-    std::snprintf(reason, static_cast<std::size_t>(reason_size), "another program holds it open; close it there");
+    std::snprintf(reason, static_cast<std::size_t>(reason_size), "%s",
+                  tr("another program holds it open; close it there"));
   } else {
     describe(error, reason, reason_size);
   }

@@ -1,0 +1,28 @@
+# The message catalogues of the commands' texts (po/it.po, po/en.po): msgfmt
+# checks and compiles each into locale/LANG/LC_MESSAGES/dorva.mo in the build
+# directory, where the tests find them ($TEXTDOMAINDIR) and from where the
+# Linux install takes them; the same .mo files become byte tables compiled
+# into dorva (cmake/embed_catalogues.cmake), for Windows, which has no
+# gettext, and for the sheet's Italian in the C locale.
+find_program(DORVA_MSGFMT msgfmt REQUIRED)
+set(DORVA_LANGUAGES it en)
+set(DORVA_LOCALE_DIR ${CMAKE_BINARY_DIR}/locale)
+set(DORVA_CATALOGUE_FILES "")
+foreach(language ${DORVA_LANGUAGES})
+  set(mo ${DORVA_LOCALE_DIR}/${language}/LC_MESSAGES/dorva.mo)
+  add_custom_command(OUTPUT ${mo}
+                     COMMAND ${CMAKE_COMMAND} -E make_directory ${DORVA_LOCALE_DIR}/${language}/LC_MESSAGES
+                     COMMAND ${DORVA_MSGFMT} --check -o ${mo} ${PROJECT_SOURCE_DIR}/po/${language}.po
+                     DEPENDS ${PROJECT_SOURCE_DIR}/po/${language}.po
+                     COMMENT "Compiling the catalogue po/${language}.po")
+  list(APPEND DORVA_CATALOGUE_FILES ${mo})
+endforeach()
+set(DORVA_CATALOGUE_SOURCE ${CMAKE_BINARY_DIR}/catalogues.cc)
+add_custom_command(OUTPUT ${DORVA_CATALOGUE_SOURCE}
+                   COMMAND ${CMAKE_COMMAND} -DOUTPUT=${DORVA_CATALOGUE_SOURCE}
+                           -DITALIAN=${DORVA_LOCALE_DIR}/it/LC_MESSAGES/dorva.mo
+                           -DENGLISH=${DORVA_LOCALE_DIR}/en/LC_MESSAGES/dorva.mo
+                           -P ${PROJECT_SOURCE_DIR}/cmake/embed_catalogues.cmake
+                   DEPENDS ${DORVA_CATALOGUE_FILES} ${PROJECT_SOURCE_DIR}/cmake/embed_catalogues.cmake
+                   COMMENT "Compiling the catalogues into dorva")
+target_sources(dorva_core PRIVATE ${DORVA_CATALOGUE_SOURCE})
