@@ -153,7 +153,7 @@ MarkingWork work;
 
 }  // namespace
 
-int run_check(int argc, const char* const* argv) {
+int check_command(int argc, const char* const* argv) {
   CheckArguments arguments;
   int refused = read_arguments(argc, argv, arguments);
   if (refused == -1) {

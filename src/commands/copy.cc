@@ -183,7 +183,7 @@ int take_piped_copy() {
 
 }  // namespace
 
-int run_copy(int argc, const char* const* argv) {
+int copy_command(int argc, const char* const* argv) {
   CopyArguments arguments;
   int refused = read_arguments(argc, argv, arguments);
   if (refused == -1) {

@@ -79,7 +79,7 @@ void put_no_history(const HistoryPath& where, bool json, TextOut& out) {
 
 }  // namespace
 
-int run_stats(int argc, const char* const* argv) {
+int stats_command(int argc, const char* const* argv) {
   bool json = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
