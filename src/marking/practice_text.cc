@@ -11,37 +11,16 @@ namespace {
 
 bool is_control(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
 
-std::size_t read_memory(const std::uint8_t* bytes, std::size_t length, std::size_t& at, std::uint8_t* out,
-                        std::size_t capacity) {
-  std::size_t count = length - at < capacity ? length - at : capacity;
-  if (count > 0) std::memcpy(out, bytes + at, count);
-  at += count;
+std::size_t read_memory(void* context, std::uint8_t* out, std::size_t capacity, bool* /*failed*/) {
+  auto& text = *static_cast<MemoryText*>(context);
+  std::size_t count = text.length - text.at < capacity ? text.length - text.at : capacity;
+  if (count > 0) std::memcpy(out, text.bytes + text.at, count);
+  text.at += count;
   return count;
 }
 
-struct MemoryText {
-  const std::uint8_t* bytes;
-  std::size_t length;
-  std::size_t at;
-};
-
-std::size_t read_text(void* context, std::uint8_t* out, std::size_t capacity, bool* /*failed*/) {
-  auto& text = *static_cast<MemoryText*>(context);
-  return read_memory(text.bytes, text.length, text.at, out, capacity);
-}
-
-bool rewind_text(void* context) {
+bool rewind_memory(void* context) {
   static_cast<MemoryText*>(context)->at = 0;
-  return true;
-}
-
-std::size_t read_sound(void* context, std::uint8_t* out, std::size_t capacity, bool* /*failed*/) {
-  auto& text = *static_cast<PracticeText*>(context);
-  return read_memory(text.bytes, text.length, text.sound_at, out, capacity);
-}
-
-bool rewind_sound(void* context) {
-  static_cast<PracticeText*>(context)->sound_at = 0;
   return true;
 }
 
@@ -76,21 +55,17 @@ ReadTrouble read_sent_signs(ByteInput input, TextEncoding encoding, Signs& out) 
 
 ReadTrouble read_sent_signs(const std::uint8_t* bytes, std::size_t length, TextEncoding encoding, Signs& out) {
   MemoryText text{bytes, length, 0};
-  return read_sent_signs(ByteInput{read_text, rewind_text, &text}, encoding, out);
+  return read_sent_signs(memory_input(text), encoding, out);
 }
 
 ReadTrouble take_practice_text(EncodingChoice choice, const MorseTiming& timing, PracticeText& text, Signs& sent) {
-  text.sound_at = 0;
   text.check = check_text(practice_sound_input(text), timing, choice);
   text.encoding = text.check.encoding;
-  text.sound_at = 0;
-  ReadTrouble trouble = read_sent_signs(practice_sound_input(text), text.encoding, sent);
-  text.sound_at = 0;
-  return trouble;
+  return read_sent_signs(practice_sound_input(text), text.encoding, sent);
 }
 
-ReadTrouble read_practice_text(const char* path, EncodingChoice choice, const MorseTiming& timing,
-                                   PracticeText& text, Signs& sent, char* reason, std::size_t reason_size) {
+ReadTrouble read_practice_text(const char* path, EncodingChoice choice, const MorseTiming& timing, PracticeText& text,
+                               Signs& sent, char* reason, std::size_t reason_size) {
   sent.count = 0;
   sent.groups = 0;
   text.length = 0;
@@ -103,6 +78,11 @@ ReadTrouble read_practice_text(const char* path, EncodingChoice choice, const Mo
   return take_practice_text(choice, timing, text, sent);
 }
 
-ByteInput practice_sound_input(PracticeText& text) { return ByteInput{read_sound, rewind_sound, &text}; }
+ByteInput memory_input(MemoryText& text) { return ByteInput{read_memory, rewind_memory, &text}; }
+
+ByteInput practice_sound_input(PracticeText& text) {
+  text.sound = MemoryText{text.bytes, text.length, 0};
+  return memory_input(text.sound);
+}
 
 }  // namespace dorva

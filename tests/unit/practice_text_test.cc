@@ -10,6 +10,7 @@
 #include "morse/morse_code.h"
 #include "morse/morse_stream.h"
 #include "morse/sign_reader.h"
+#include "sign_groups.h"
 
 namespace dorva {
 namespace {
@@ -27,32 +28,7 @@ ReadTrouble take(const std::string& bytes, EncodingChoice choice = EncodingChoic
 // The sent signs as groups split by '|', code points past ASCII as \u escapes.
 std::string groups_of(const std::string& bytes, EncodingChoice choice = EncodingChoice::automatic) {
   EXPECT_EQ(take(bytes, choice), ReadTrouble::none) << bytes;
-  std::string out;
-  for (int i = 0; i < sent.count; ++i) {
-    if (i > 0 && sent.group[i] != sent.group[i - 1]) out += '|';
-    if (sent.sign[i] < 0x80) {
-      out += static_cast<char>(sent.sign[i]);
-    } else {
-      char hex[12];
-      std::snprintf(hex, sizeof hex, "\\u%04X", static_cast<unsigned>(sent.sign[i]));
-      out += hex;
-    }
-  }
-  return out;
-}
-
-// UTF-8 text as UTF-16 with its byte-order mark (ASCII and Latin-1 only).
-std::string utf16(const std::string& utf8, bool little = true) {
-  std::string out = little ? "\xFF\xFE" : "\xFE\xFF";
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(utf8.data());
-  for (std::size_t at = 0; at < utf8.size();) {
-    Decoded c = decode_character(bytes + at, utf8.size() - at, TextEncoding::utf8);
-    at += static_cast<std::size_t>(c.length);
-    char low = static_cast<char>(c.code_point & 0xFF);
-    char high = static_cast<char>(c.code_point >> 8);
-    out += little ? std::string{low, high} : std::string{high, low};
-  }
-  return out;
+  return groups_text(sent);
 }
 
 // What play sends of a text: it checks the file as it streams it, a piece
@@ -67,7 +43,7 @@ Played played(const std::string& bytes) {
   MemoryBytes file{bytes, 7};
   TextCheck check = check_text(file.input(), TIMING, EncodingChoice::automatic);
   EXPECT_EQ(check.result, TextCheckResult::ok);
-  file.rewind(&file);
+  file.position = 0;
   SignReader reader;
   sign_reader_start(reader, file.input(), check.encoding);
   Played out{"", check.groups};
@@ -122,8 +98,7 @@ TEST(PracticeText, TheSignsMarkedAreTheSignsPlaySends) {
       "vvvvv VVVVV VVVV VVVVVV",
       "VVVVVV ABC",
       // A zero-width no-break space is a blank to the sound.
-      "ABC\xEF\xBB\xBF"
-      "DEF GH",
+      std::string("ABC\xEF\xBB\xBF") + "DEF GH",
   };
   for (const std::string& bytes : cases) {
     Played play = played(bytes);
@@ -133,7 +108,7 @@ TEST(PracticeText, TheSignsMarkedAreTheSignsPlaySends) {
     EXPECT_EQ(text.check.groups, play.groups) << bytes;
     MemoryBytes file{bytes, 7};
     TextCheck check = check_text(file.input(), TIMING, EncodingChoice::automatic);
-    file.rewind(&file);
+    file.position = 0;
     EXPECT_EQ(sound_of(practice_sound_input(text), text.encoding, text.check),
               sound_of(file.input(), check.encoding, check))
         << bytes;
