@@ -9,6 +9,7 @@
 
 #include "marking/copy_sheet.h"
 #include "marking/marking_work.h"
+#include "marking/practice_text.h"
 
 namespace dorva {
 namespace {
@@ -43,7 +44,7 @@ void mark_exam_copy(benchmark::State& state) {
   const std::string copy = copy_with_twelve_errors(file);
   auto bytes = [](const std::string& s) { return reinterpret_cast<const std::uint8_t*>(s.data()); };
   for (auto _ : state) {
-    read_signs(bytes(file), file.size(), TextRole::sent, TextEncoding::utf8, work.sent);
+    read_sent_signs(bytes(file), file.size(), TextEncoding::utf8, work.sent);
     read_signs(bytes(copy), copy.size(), TextRole::copied, TextEncoding::utf8, work.copied);
     mark_signs(work, -1);
     TextOut out{work.output, sizeof work.output};
@@ -70,7 +71,7 @@ void mark_largest_copy(benchmark::State& state) {
   const std::string copy = letters(MAX_COPIED_SIGNS, 2);
   auto bytes = [](const std::string& s) { return reinterpret_cast<const std::uint8_t*>(s.data()); };
   for (auto _ : state) {
-    read_signs(bytes(file), file.size(), TextRole::sent, TextEncoding::utf8, work.sent);
+    read_sent_signs(bytes(file), file.size(), TextEncoding::utf8, work.sent);
     read_signs(bytes(copy), copy.size(), TextRole::copied, TextEncoding::utf8, work.copied);
     mark_signs(work, -1);
     benchmark::DoNotOptimize(work.mark.counts.errors);

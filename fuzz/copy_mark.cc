@@ -46,7 +46,7 @@ void mark_and_check(MarkingWork& w) {
   check_steps(w.sent, w.copied, w.alignment);
   check_counts(w.mark.counts);
   TextOut json{w.output, sizeof w.output};
-  write_mark_json(w.sent, w.copied, w.alignment, w.mark, {w.file_encoding, w.copy_encoding}, json);
+  write_mark_json(w.sent, w.copied, w.alignment, w.mark, {w.file.encoding, w.copy_encoding}, json);
   FUZZ_CHECK(!json.full);
   TextOut sheet{w.sheet_file, sizeof w.sheet_file};
   write_sheet(SheetInput{w.sent, w.copied, w.alignment, w.mark, "", false}, sheet);
@@ -61,8 +61,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       zero != nullptr ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(zero) - data) : size;
   const std::uint8_t* copy = data + file_size + (zero != nullptr ? 1 : 0);
   std::size_t copy_size = size - file_size - (zero != nullptr ? 1 : 0);
-  TextEncoding file_encoding = sent_text_encoding(data, file_size, EncodingChoice::automatic);
-  if (read_signs(data, file_size, TextRole::sent, file_encoding, work.sent) != ReadTrouble::none) return 0;
+  if (file_size > sizeof work.file.bytes) return 0;
+  if (file_size > 0) std::memcpy(work.file.bytes, data, file_size);
+  work.file.length = file_size;
+  if (take_practice_text(EncodingChoice::automatic, morse_timing(8000, 20, 20), work.file, work.sent) !=
+      ReadTrouble::none) {
+    return 0;
+  }
+  TextEncoding file_encoding = work.file.encoding;
   // The file against itself as it is heard, without its '#': no error. (A
   // '#' byte is the sign itself but in UTF-16.)
   static std::uint8_t heard[MAX_TEXT_BYTES];

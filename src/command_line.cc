@@ -93,9 +93,9 @@ struct Command {
 
 constexpr Command COMMANDS[] = {
     {"play", play_command},
-    {"check", run_check},
-    {"stats", run_stats},
-    {"copy", run_copy},
+    {"check", check_command},
+    {"stats", stats_command},
+    {"copy", copy_command},
 };
 
 // A command's name in any letter case: `dorva PLAY` is `dorva play`. Only

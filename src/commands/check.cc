@@ -8,8 +8,9 @@
 #include "commands/play_options.h"
 #include "marking/copy_reader.h"
 #include "marking/marking_work.h"
+#include "marking/practice_text.h"
 #include "marking/text_out.h"
-#include "morse/text_check.h"
+#include "morse/morse_timing.h"
 #include "platform/files/whole_file.h"
 #include "platform/terminal/sheet_output.h"
 #include "platform/terminal/terminal_job.h"
@@ -80,35 +81,17 @@ int read_arguments(int argc, const char* const* argv, CheckArguments& out) {
   return 0;
 }
 
-// Reads FILE, or COPY once FILE's signs are read, into signs; false after
-// its line on standard error. FILE is read as play would send it, COPY as
-// `choice` says or as its bytes and FILE's alphabet decide.
-bool read_text(const char* path, TextRole role, EncodingChoice choice, MarkingWork& work) {
-  bool sent = role == TextRole::sent;
-  std::uint8_t* bytes = sent ? work.file_bytes : work.copy_bytes;
-  std::size_t& length = sent ? work.file_length : work.copy_length;
-  TextEncoding& encoding = sent ? work.file_encoding : work.copy_encoding;
+// The line for a text that could not be read or taken as signs.
+void complain_text(const char* path, ReadTrouble trouble, const char* reason, TextEncoding encoding, bool sent) {
   char text[600];
   TextOut line{text, sizeof text - 1};
   put_char(line, '\'');
   put_shown_name(line, std::strcmp(path, "-") == 0 ? tr("standard input") : path, 200);
   put(line, "' ");
-  // Typed at the terminal, the copy gets one line saying how to end it.
-  if (std::strcmp(path, "-") == 0 && standard_input_is_terminal()) {
-    char hint[120];
-    std::snprintf(hint, sizeof hint, tr("type the copy, then %s to end it"), tr(END_OF_INPUT_KEYS));
-    complain("check", hint);
-  }
-  WholeFileRead read = read_whole_file(path, bytes, MAX_TEXT_BYTES, length);
-  ReadTrouble trouble = read.too_long ? ReadTrouble::too_large : ReadTrouble::none;
-  if (read.ok) {
-    encoding = sent ? sent_text_encoding(bytes, length, choice) : copy_text_encoding(bytes, length, choice, work.sent);
-    trouble = read_signs(bytes, length, role, encoding, sent ? work.sent : work.copied);
-  }
-  if (trouble == ReadTrouble::none && read.ok) return true;
   char why[300];
   switch (trouble) {
-    case ReadTrouble::none: std::snprintf(why, sizeof why, tr("cannot be read: %s"), read.reason); break;
+    case ReadTrouble::none:
+    case ReadTrouble::unreadable: std::snprintf(why, sizeof why, tr("cannot be read: %s"), reason); break;
     case ReadTrouble::too_large:
       std::snprintf(why, sizeof why, tr("holds more than %llu characters, blanks and line ends included"),
                     static_cast<unsigned long long>(MAX_TEXT_CHARACTERS));
@@ -124,6 +107,37 @@ bool read_text(const char* path, TextRole role, EncodingChoice choice, MarkingWo
   put(line, why);
   text[line.length] = '\0';
   complain("check", text);
+}
+
+// Reads FILE as copy and play send it; false after its line on standard error.
+bool read_file(const char* path, MarkingWork& work) {
+  char reason[120] = "";
+  // The timing only counts the samples, which check does not need.
+  ReadTrouble trouble = read_practice_text(path, EncodingChoice::automatic, morse_timing(8000, 20, 20), work.file,
+                                           work.sent, reason, sizeof reason);
+  if (trouble == ReadTrouble::none) return true;
+  complain_text(path, trouble, reason, work.file.encoding, true);
+  return false;
+}
+
+// Reads COPY, once FILE's signs are read, as `choice` says or as its bytes
+// and FILE's alphabet decide; false after its line on standard error.
+bool read_copy(const char* path, EncodingChoice choice, MarkingWork& work) {
+  // Typed at the terminal, the copy gets one line saying how to end it.
+  if (std::strcmp(path, "-") == 0 && standard_input_is_terminal()) {
+    char hint[120];
+    std::snprintf(hint, sizeof hint, tr("type the copy, then %s to end it"), tr(END_OF_INPUT_KEYS));
+    complain("check", hint);
+  }
+  WholeFileRead read = read_whole_file(path, work.copy_bytes, MAX_TEXT_BYTES, work.copy_length);
+  ReadTrouble trouble = read.too_long ? ReadTrouble::too_large : ReadTrouble::none;
+  if (read.ok) {
+    work.copy_encoding = copy_text_encoding(work.copy_bytes, work.copy_length, choice, work.sent);
+    trouble = read_signs(work.copy_bytes, work.copy_length, TextRole::copied, work.copy_encoding, work.copied);
+  }
+  if (trouble == ReadTrouble::none && read.ok) return true;
+  if (trouble == ReadTrouble::none) trouble = ReadTrouble::unreadable;
+  complain_text(path, trouble, read.reason, work.copy_encoding, false);
   return false;
 }
 
@@ -131,7 +145,7 @@ MarkingWork work;
 
 }  // namespace
 
-int run_check(int argc, const char* const* argv) {
+int check_command(int argc, const char* const* argv) {
   CheckArguments arguments;
   int refused = read_arguments(argc, argv, arguments);
   if (refused == -1) {
@@ -140,8 +154,7 @@ int run_check(int argc, const char* const* argv) {
   }
   if (refused != 0) return refused;
   if (!sheet_path_allowed("check", arguments.sheet, arguments.file, arguments.copy)) return STATUS_TROUBLE;
-  if (!read_text(arguments.file, TextRole::sent, EncodingChoice::automatic, work) ||
-      !read_text(arguments.copy, TextRole::copied, arguments.encoding, work)) {
+  if (!read_file(arguments.file, work) || !read_copy(arguments.copy, arguments.encoding, work)) {
     return STATUS_TROUBLE;
   }
   if (work.sent.count == 0) {

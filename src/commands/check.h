@@ -8,6 +8,6 @@
 namespace dorva {
 
 // `argv[0]` is "check".
-int run_check(int argc, const char* const* argv);
+int check_command(int argc, const char* const* argv);
 
 }  // namespace dorva

@@ -11,11 +11,11 @@
 #include "commands/play_options.h"
 #include "marking/copy_reader.h"
 #include "marking/marking_work.h"
+#include "marking/practice_text.h"
 #include "marking/text_out.h"
 #include "morse/morse_stream.h"
 #include "morse/morse_timing.h"
 #include "morse/text_check.h"
-#include "platform/files/input_file.h"
 #include "platform/files/whole_file.h"
 #include "platform/terminal/closing_key.h"
 #include "platform/terminal/sheet_output.h"
@@ -90,19 +90,6 @@ int read_arguments(int argc, const char* const* argv, CopyArguments& out) {
   return 0;
 }
 
-std::size_t read_stream(void* context, std::uint8_t* out, std::size_t capacity, bool* failed) {
-  std::FILE* file = static_cast<std::FILE*>(context);
-  std::size_t got = std::fread(out, 1, capacity, file);
-  if (got == 0 && std::ferror(file)) *failed = true;
-  return got;
-}
-
-bool rewind_stream(void* context) {
-  std::FILE* file = static_cast<std::FILE*>(context);
-  std::clearerr(file);
-  return std::fseek(file, 0, SEEK_SET) == 0;
-}
-
 struct CopyState {
   MarkingWork work;
   MorseStream stream;
@@ -113,38 +100,20 @@ struct CopyState {
 
 CopyState state;
 
-// Opens FILE's sound; false after its line on standard error.
-bool start_sound(const CopyArguments& arguments, std::FILE*& file, TextCheck& check) {
-  char error[200];
-  if (input_file_open(arguments.file, &file, error, sizeof error) != InputOpen::ok) {
-    complain_unreadable("copy", arguments.file, tr("cannot be read for its sound"), error);
-    return false;
-  }
-  ByteInput input{read_stream, rewind_stream, file};
-  // The sound is of the text as it is marked.
-  check = check_text(input, morse_timing(SAMPLE_RATE, arguments.wpm, arguments.effective_wpm),
-                     choice_of(state.work.file_encoding));
-  if (check.result != TextCheckResult::ok || !rewind_stream(file)) {
-    complain("copy", tr("FILE cannot be sent as Morse code: see 'dorva play FILE'"));
-    std::fclose(file);
-    return false;
-  }
+// Starts the sound of FILE, from the bytes already read for the marking.
+void start_sound(const CopyArguments& arguments) {
+  PracticeText& text = state.work.file;
   MorseSound sound{SAMPLE_RATE, arguments.wpm, arguments.effective_wpm, arguments.tone_hz, arguments.volume_db};
-  morse_stream_start(state.stream, input, check.encoding, sound, check.samples, check.groups);
-  return true;
+  morse_stream_start(state.stream, practice_sound_input(text), text.encoding, sound, text.check.samples,
+                     text.check.groups);
 }
 
 // A copy ended while the sound played is marked against the groups whose
-// sound had ended: those the screen counted as sent. The sound counts the
-// header's VVVVV as a group and the marking does not, so the sound's
-// groups beyond the marking's are taken to come first. Returns the groups
-// kept.
-int keep_groups_sent(Signs& sent, std::uint32_t sound_groups, std::uint32_t sound_groups_done) {
-  std::uint32_t before = sound_groups > static_cast<std::uint32_t>(sent.groups)
-                             ? sound_groups - static_cast<std::uint32_t>(sent.groups)
-                             : 0;
-  std::uint32_t done = sound_groups_done > before ? sound_groups_done - before : 0;
-  int kept = static_cast<int>(std::min<std::uint32_t>(done, static_cast<std::uint32_t>(sent.groups)));
+// sound had ended: those the screen counted as sent. The sound and the
+// marking read FILE's groups alike, the header left out of both. Returns the
+// groups kept.
+int keep_groups_sent(Signs& sent, std::uint32_t sound_groups_done) {
+  int kept = static_cast<int>(std::min<std::uint32_t>(sound_groups_done, static_cast<std::uint32_t>(sent.groups)));
   int count = 0;
   while (count < sent.count && sent.group[count] < kept) ++count;
   sent.count = count;
@@ -190,7 +159,7 @@ int take_piped_copy() {
 
 }  // namespace
 
-int run_copy(int argc, const char* const* argv) {
+int copy_command(int argc, const char* const* argv) {
   CopyArguments arguments;
   int refused = read_arguments(argc, argv, arguments);
   if (refused == -1) {
@@ -200,23 +169,25 @@ int run_copy(int argc, const char* const* argv) {
   if (refused != 0) return refused;
   if (!sheet_path_allowed("copy", arguments.sheet, arguments.file, nullptr)) return STATUS_TROUBLE;
   MarkingWork& work = state.work;
-  WholeFileRead read = read_whole_file(arguments.file, work.file_bytes, MAX_TEXT_BYTES, work.file_length);
-  if (!read.ok && !read.too_long) {
-    complain_unreadable("copy", arguments.file, tr("cannot be read"), read.reason);
+  char reason[120] = "";
+  ReadTrouble trouble = read_practice_text(arguments.file, arguments.encoding,
+                                           morse_timing(SAMPLE_RATE, arguments.wpm, arguments.effective_wpm), work.file,
+                                           work.sent, reason, sizeof reason);
+  if (trouble == ReadTrouble::unreadable) {
+    complain_unreadable("copy", arguments.file, tr("cannot be read"), reason);
     return STATUS_TROUBLE;
   }
-  ReadTrouble trouble = ReadTrouble::none;
-  if (read.ok) {
-    work.file_encoding = sent_text_encoding(work.file_bytes, work.file_length, arguments.encoding);
-    trouble = read_signs(work.file_bytes, work.file_length, TextRole::sent, work.file_encoding, work.sent);
-  }
-  if (!read.ok || trouble != ReadTrouble::none || work.sent.count == 0) {
+  if (trouble != ReadTrouble::none || work.sent.count == 0) {
     complain("copy", tr("FILE is not a practice file dorva can mark (see 'dorva check')"));
     return STATUS_TROUBLE;
   }
-  std::FILE* file = nullptr;
-  TextCheck check{};
-  if (!start_sound(arguments, file, check)) return STATUS_TROUBLE;
+  // The sound is of the text as it is marked.
+  const TextCheck& check = work.file.check;
+  if (check.result != TextCheckResult::ok) {
+    complain("copy", tr("FILE cannot be sent as Morse code: see 'dorva play FILE'"));
+    return STATUS_TROUBLE;
+  }
+  start_sound(arguments);
   int taken = 0;
   if (input_is_typed_at_terminal()) {
     // The copy typed at the screen is held in UTF-8.
@@ -228,12 +199,11 @@ int run_copy(int argc, const char* const* argv) {
   } else {
     taken = take_piped_copy();
   }
-  std::fclose(file);
   if (taken != STATUS_PASSED) return taken;
   int groups_sent = -1;
   int groups_total = work.sent.groups;
   if (state.screen.ended_early) {
-    groups_sent = keep_groups_sent(work.sent, check.groups, state.screen.groups_sent);
+    groups_sent = keep_groups_sent(work.sent, state.screen.groups_sent);
     if (groups_sent == 0) {
       complain("copy", tr("the copy was ended before the first group was sent: nothing to mark"));
       return STATUS_TROUBLE;

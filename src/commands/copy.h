@@ -10,6 +10,6 @@
 namespace dorva {
 
 // `argv[0]` is "copy".
-int run_copy(int argc, const char* const* argv);
+int copy_command(int argc, const char* const* argv);
 
 }  // namespace dorva

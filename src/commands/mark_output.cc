@@ -68,10 +68,10 @@ void put_heading(const MarkOutputs& outputs, TextOut& out) {
 // copy marked wrong for its encoding says why: "Il file è letto come cp437,
 // la copia come cp1252."
 void put_readings(const MarkingWork& work, const MarkOutputs& outputs, TextOut& out) {
-  if (work.file_encoding == TextEncoding::utf8 && work.copy_encoding == TextEncoding::utf8) return;
+  if (work.file.encoding == TextEncoding::utf8 && work.copy_encoding == TextEncoding::utf8) return;
   // TRANSLATORS: followed by the reading's name (utf-16, cp437, cp1252...).
   put(out, tr_sheet("The file is read as "));
-  put(out, encoding_name(work.file_encoding));
+  put(out, encoding_name(work.file.encoding));
   // A copy typed at dorva copy's screen was read from no bytes.
   if (outputs.copy_name != nullptr || work.copy_encoding != TextEncoding::utf8) {
     put(out, tr_sheet(", the copy as "));
@@ -213,7 +213,7 @@ int put_mark_outputs(MarkingWork& work, const MarkOutputs& outputs) {
   TextOut out{work.output, sizeof work.output};
   if (outputs.json) {
     int groups_total = outputs.groups_sent >= 0 ? outputs.groups_total : -1;
-    write_mark_json(work.sent, work.copied, work.alignment, work.mark, {work.file_encoding, work.copy_encoding}, out,
+    write_mark_json(work.sent, work.copied, work.alignment, work.mark, {work.file.encoding, work.copy_encoding}, out,
                     groups_total);
   } else {
     SheetMarks marks = standard_output_is_terminal() ? SheetMarks::HIGHLIGHTS : SheetMarks::MARKER_LINES;

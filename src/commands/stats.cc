@@ -81,7 +81,7 @@ void put_no_history(const HistoryPath& where, bool json, TextOut& out) {
 
 }  // namespace
 
-int run_stats(int argc, const char* const* argv) {
+int stats_command(int argc, const char* const* argv) {
   bool json = false;
   constexpr OptionSpec STATS_OPTIONS[] = {JSON_OPTION};
   OptionReader reader = option_reader_start(argc, argv);

@@ -7,6 +7,6 @@
 namespace dorva {
 
 // `argv[0]` is "stats".
-int run_stats(int argc, const char* const* argv);
+int stats_command(int argc, const char* const* argv);
 
 }  // namespace dorva

@@ -6,9 +6,8 @@
 namespace dorva {
 namespace {
 
-bool is_blank(char32_t c) {
-  return c == U' ' || c == U'\t' || c == U'\n' || c == U'\r' || c == U'\v' || c == U'\f' || c == 0xA0;
-}
+// The blanks are the sound's: any run of them is one word space.
+bool is_blank(char32_t c) { return morse_blank(c); }
 
 bool is_control(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
 
@@ -80,8 +79,6 @@ struct SignBuilder {
       trouble = ReadTrouble::not_text;
       return;
     }
-    // What the sound leaves out was never sent: no sign, and no group of its own.
-    if (role == TextRole::sent && morse_left_out(c)) return;
     if (out.count >= limit) {
       trouble = ReadTrouble::too_long;
       return;
@@ -164,7 +161,7 @@ ReadTrouble read_signs(const std::uint8_t* bytes, std::size_t length, TextRole r
   out.count = 0;
   out.groups = 0;
   if (length > MAX_TEXT_BYTES) return ReadTrouble::too_large;
-  SignBuilder builder{out, role == TextRole::sent ? MAX_SENT_SIGNS : MAX_COPIED_SIGNS, role};
+  SignBuilder builder{out, MAX_COPIED_SIGNS, role};
   Characters text{bytes, length, encoding};
   std::size_t characters = 0;
   char32_t c = 0;

@@ -33,22 +33,21 @@ struct Signs {
 
 // too_long: more signs than the role allows; too_large: more than
 // MAX_TEXT_CHARACTERS characters; not_text: a control character;
-// not_decoded: bytes that are no character of the encoding.
-enum class ReadTrouble { none, too_long, too_large, not_text, not_decoded };
+// not_decoded: bytes that are no character of the encoding; unreadable:
+// the file itself could not be read.
+enum class ReadTrouble { none, too_long, too_large, not_text, not_decoded, unreadable };
 
-// Which text is read: a text that is sent keeps only the signs that go on
-// the air (a sign left out of the sound is left out of the marking too); a
-// copy keeps every sign written, '#' among them (an extra character); a copy
-// typed is a copy piped in as the keys typed it: 08h and 7Fh take back a
-// character, 1Bh the group being typed, 04h ends it, other controls are
-// no characters.
-enum class TextRole { sent, copied, typed };
+// Which copy is read: a copy keeps every sign written, '#' among them (an
+// extra character); a copy typed is a copy piped in as the keys typed it:
+// 08h and 7Fh take back a character, 1Bh the group being typed, 04h ends
+// it, other controls are no characters. The practice file itself is read
+// as it is sent (practice_text).
+enum class TextRole { copied, typed };
 
 // Reads `bytes` in `encoding` (a leading byte-order mark left out, as
-// text_mark says). Any run of blanks (space, tab, line ends, no-break space)
-// ends a group; a first group VVVVV, the call sign of a practice file's
-// header, is left out. More signs than the role allows (MAX_SENT_SIGNS for a
-// sent text, MAX_COPIED_SIGNS for a copy) is too_long.
+// text_mark says). Any run of blanks (space, tab, line ends, no-break space,
+// as morse_blank says) ends a group; a first group VVVVV, the call sign of a practice file's
+// header, is left out. More than MAX_COPIED_SIGNS signs is too_long.
 ReadTrouble read_signs(const std::uint8_t* bytes, std::size_t length, TextRole role, TextEncoding encoding, Signs& out);
 
 // How a copy is read: as `choice` names, else as its byte-order mark says,

@@ -10,18 +10,17 @@
 #include "marking/aligner.h"
 #include "marking/copy_mark.h"
 #include "marking/copy_reader.h"
+#include "marking/practice_text.h"
 
 namespace dorva {
 
 inline constexpr std::size_t MARK_OUTPUT_BYTES = 1 << 18;
 
 struct MarkingWork {
-  std::uint8_t file_bytes[MAX_TEXT_BYTES];  // the practice file as read
+  PracticeText file;                        // the practice file as read and sent
   std::uint8_t copy_bytes[MAX_TEXT_BYTES];  // the copy as read
-  std::size_t file_length;
   std::size_t copy_length;
-  TextEncoding file_encoding;  // how each was read
-  TextEncoding copy_encoding;
+  TextEncoding copy_encoding;  // how it was read
   Signs sent;
   Signs copied;
   AlignWork align;

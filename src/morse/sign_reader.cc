@@ -43,8 +43,9 @@ SignRead read_sign(SignReader& reader) {
   TextItem item = next_item(reader);
   while (is_blank(item)) item = next_item(reader);
   if (item.kind != TextItemKind::character) return {kind_of(item.kind), nullptr, true, false, item};
+  // A character without a code still belongs to its word, so that a reader
+  // that keeps it (the marking does) sees the words as they are written.
   const char* code = morse_code(item.code_point);
-  if (code == nullptr) return {SignKind::no_code, nullptr, true, false, item};
   // What follows decides the space after the sign: another sign of the same
   // word, or a blank or the end of the text.
   TextItem after = next_item(reader);
@@ -62,7 +63,7 @@ SignRead read_sign(SignReader& reader) {
       reader.first_word = false;
     }
   }
-  return {SignKind::sign, code, word_ends, is_group, item};
+  return {code != nullptr ? SignKind::sign : SignKind::no_code, code, word_ends, is_group, item};
 }
 
 }  // namespace dorva

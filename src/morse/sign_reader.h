@@ -26,8 +26,8 @@ enum class SignKind { sign, end, no_code, not_decoded, read_failed };
 
 struct SignRead {
   SignKind kind;
-  const char* code;  // the sign's dots and dashes
-  bool word_ends;    // the word ends after this sign
+  const char* code;  // the sign's dots and dashes; nullptr for no_code
+  bool word_ends;    // the word ends after this sign (for sign and no_code)
   bool is_group;     // with word_ends: the word is a group of the practice, not its header
   TextItem item;     // the character (for no_code, the one without a code)
 };

@@ -1,7 +1,5 @@
 #include "morse/text_check.h"
 
-#include <cstring>
-
 #include "morse/sign_reader.h"
 
 namespace dorva {
@@ -45,25 +43,6 @@ TextCheckResult result_of(SignKind kind, const TextCheck& check) {
   return check.signs == 0 ? TextCheckResult::nothing_to_send : TextCheckResult::ok;
 }
 
-struct MemoryText {
-  const std::uint8_t* bytes;
-  std::size_t length;
-  std::size_t at;
-};
-
-std::size_t read_memory(void* context, std::uint8_t* out, std::size_t capacity, bool* /*failed*/) {
-  auto& text = *static_cast<MemoryText*>(context);
-  std::size_t count = text.length - text.at < capacity ? text.length - text.at : capacity;
-  if (count > 0) std::memcpy(out, text.bytes + text.at, count);
-  text.at += count;
-  return count;
-}
-
-bool rewind_memory(void* context) {
-  static_cast<MemoryText*>(context)->at = 0;
-  return true;
-}
-
 }  // namespace
 
 TextCheck check_text(ByteInput input, const MorseTiming& timing, EncodingChoice choice) {
@@ -92,11 +71,6 @@ TextCheck check_text(ByteInput input, const MorseTiming& timing, EncodingChoice 
   }
   check.result = result_of(kind, check);
   return check;
-}
-
-TextEncoding sent_text_encoding(const std::uint8_t* bytes, std::size_t length, EncodingChoice choice) {
-  MemoryText text{bytes, length, 0};
-  return check_text(ByteInput{read_memory, rewind_memory, &text}, morse_timing(8000, 20, 20), choice).encoding;
 }
 
 }  // namespace dorva

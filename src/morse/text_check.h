@@ -29,8 +29,4 @@ struct TextCheck {
 
 TextCheck check_text(ByteInput input, const MorseTiming& timing, EncodingChoice choice);
 
-// The encoding check_text takes for a whole text in memory, the one play
-// would send it in.
-TextEncoding sent_text_encoding(const std::uint8_t* bytes, std::size_t length, EncodingChoice choice);
-
 }  // namespace dorva

@@ -161,6 +161,7 @@ void text_reader_start(TextReader& reader, ByteInput input, TextEncoding encodin
   reader.at_start = true;
   reader.line = 1;
   reader.column = 1;
+  reader.characters = 0;
 }
 
 TextItem read_text_item(TextReader& reader) {
@@ -184,6 +185,7 @@ TextItem read_text_item(TextReader& reader) {
   }
   item.code_point = decoded.code_point;
   reader.begin += static_cast<std::size_t>(decoded.length);
+  ++reader.characters;
   if (item.code_point == '\n') {
     ++reader.line;
     reader.column = 1;

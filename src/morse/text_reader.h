@@ -71,6 +71,7 @@ struct TextReader {
   bool at_start;       // no character taken yet: a byte-order mark may come
   std::uint32_t line;  // where the next character is, from 1
   std::uint32_t column;
+  std::uint64_t characters;  // taken so far, blanks and line ends among them
 };
 
 enum class TextItemKind { character, end, not_decoded, read_failed };

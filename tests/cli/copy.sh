@@ -103,6 +103,37 @@ printf 'abcde fghij klmno' | "${DORVA_RUN[@]}" copy --wpm=25 --farnsworth=15 --m
 check "--wpm=25 --max-errors=0 -- FILE: marked" 0 "$?"
 check "--wpm=25 --max-errors=0 -- FILE: the speed" 1 "$(grep -c 'a 15 parole al minuto' "$SCRATCH/out")"
 
+# One reading of FILE for the three commands: for each text, copy's sound is
+# play's WAV byte for byte, and check marks as sent the signs heard (the
+# header, the '#' and the blanks aside), so that the copy as heard has no
+# error. A zero-width no-break space is a blank to the sound, and so to the marking.
+printf ' VVVVV \r\nPERCH\xc3\x89 CITT\xc3\x80 73\r\n' | iconv -f utf-8 -t utf-16 >unicode
+printf 'ABC\xef\xbb\xbfDEF GH\r\n' >joined
+# file | the copy as heard | the characters sent
+texts=(
+  "R1|$heard|$(printf '%s' "$heard" | tr -d ' ' | wc -c)"
+  "unicode|perch\xc3\xa9 citt\xc3\xa0 73|13"
+  "ansi|perch\xc3\xa9 citt\xc3\xa0|11"
+  "three|abcde fghij klmno|15"
+  "joined|abc def gh|8"
+)
+for entry in "${texts[@]}"; do
+  IFS='|' read -r file copy characters <<<"$entry"
+  rm -f captured.raw
+  printf "$copy" | "${DORVA_RUN[@]}" copy --no-history --wpm 30 "$file" >"$SCRATCH/out" 2>"$SCRATCH/err"
+  check "[$file] copy: passed" 0 "$?"
+  "${DORVA_RUN[@]}" play --wpm 30 --wav expected.wav "$file" 2>/dev/null
+  python3 -c 'import sys, wave; w = wave.open(sys.argv[1]); sys.stdout.buffer.write(w.readframes(w.getnframes()))' expected.wav >expected.raw
+  if [ -e captured.raw ] && cmp -s expected.raw captured.raw; then pass; else
+    fail "[$file] copy's sound: $(wc -c <captured.raw 2>/dev/null) bytes, not the $(wc -c <expected.raw) of play's WAV file"
+  fi
+  printf "$copy" >heard.txt
+  "${DORVA_RUN[@]}" check --json --no-history "$file" heard.txt >"$SCRATCH/out" 2>"$SCRATCH/err"
+  check "[$file] check of the copy as heard: passed" 0 "$?"
+  check "[$file] check: the characters sent, no error" "$characters 0" \
+    "$(python3 -c 'import json, sys; m = json.load(open(sys.argv[1])); print(m["characters"], m["errors"])' "$SCRATCH/out")"
+done
+
 # Refusals: status 2 and one line.
 printf 'AB\0CD' >binary
 mkdir -p folder

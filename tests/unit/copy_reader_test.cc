@@ -4,7 +4,8 @@
 
 #include <string>
 
-#include "morse/text_check.h"
+#include "marking/practice_text.h"
+#include "sign_groups.h"
 
 namespace dorva {
 namespace {
@@ -13,59 +14,24 @@ Signs signs;
 Signs alphabet;  // the sent signs a copy's one-byte reading is chosen by
 TextEncoding taken;
 
-// Reads as check does: a sent text as play would send it, a copy as its
-// bytes and the alphabet decide, unless `choice` names the reading.
+// Reads a copy as check does: as its bytes and the alphabet decide, unless
+// `choice` names the reading.
 ReadTrouble read(const std::string& text, TextRole role = TextRole::copied,
                  EncodingChoice choice = EncodingChoice::automatic) {
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-  taken = role == TextRole::sent ? sent_text_encoding(bytes, text.size(), choice)
-                                 : copy_text_encoding(bytes, text.size(), choice, alphabet);
+  taken = copy_text_encoding(bytes, text.size(), choice, alphabet);
   return read_signs(bytes, text.size(), role, taken, signs);
 }
 
 void set_alphabet(const std::string& text) {
-  read_signs(reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), TextRole::sent, TextEncoding::utf8,
-             alphabet);
-}
-
-// UTF-8 text as UTF-16, little or big end first, with its byte-order mark.
-std::string utf16(const std::string& utf8, bool little = true) {
-  std::string out = little ? "\xFF\xFE" : "\xFE\xFF";
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(utf8.data());
-  for (std::size_t at = 0; at < utf8.size();) {
-    Decoded c = decode_character(bytes + at, utf8.size() - at, TextEncoding::utf8);
-    at += static_cast<std::size_t>(c.length);
-    std::uint32_t units[2] = {c.code_point, 0};
-    int count = 1;
-    if (c.code_point >= 0x10000) {
-      units[0] = 0xD800 + ((c.code_point - 0x10000) >> 10);
-      units[1] = 0xDC00 + ((c.code_point - 0x10000) & 0x3FF);
-      count = 2;
-    }
-    for (int i = 0; i < count; ++i) {
-      char low = static_cast<char>(units[i] & 0xFF);
-      char high = static_cast<char>(units[i] >> 8);
-      out += little ? std::string{low, high} : std::string{high, low};
-    }
-  }
-  return out;
+  read_sent_signs(reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), TextEncoding::utf8, alphabet);
 }
 
 // The signs read back as groups split by '|', code points past ASCII as \u escapes.
 std::string groups_of(const std::string& text, TextRole role = TextRole::copied,
                       EncodingChoice choice = EncodingChoice::automatic) {
   EXPECT_EQ(read(text, role, choice), ReadTrouble::none) << text;
-  std::string out;
-  for (int i = 0; i < signs.count; ++i) {
-    if (i > 0 && signs.group[i] != signs.group[i - 1]) out += '|';
-    if (signs.sign[i] < 0x80) {
-      out += static_cast<char>(signs.sign[i]);
-    } else {
-      char hex[12];
-      std::snprintf(hex, sizeof hex, "\\u%04X", static_cast<unsigned>(signs.sign[i]));
-      out += hex;
-    }
-  }
+  std::string out = groups_text(signs);
   EXPECT_EQ(signs.groups, out.empty() ? 0 : 1 + static_cast<int>(std::count(out.begin(), out.end(), '|')));
   return out;
 }
@@ -101,13 +67,9 @@ TEST(CopyReader, GroupsAreSplitByAnyBlanksAndLineEnds) {
   for (const Case& c : cases) EXPECT_EQ(groups_of(c.text), c.groups) << c.text;
 }
 
-// A sent text loses what the sound leaves out, and a group of nothing else
-// is no group; a copy keeps every sign it holds.
-TEST(CopyReader, ASentTextKeepsOnlyTheSignsThatAreSent) {
-  EXPECT_EQ(groups_of("#AB C#D # ## E#", TextRole::sent), "AB|CD|E");
-  EXPECT_EQ(groups_of("VV#VVV ABC", TextRole::sent), "ABC");
-  EXPECT_EQ(groups_of("#AB C#D # E", TextRole::copied), "#AB|C#D|#|E");
-}
+// A copy keeps every sign it holds, '#' among them, where the practice file
+// loses it (practice_text).
+TEST(CopyReader, ACopyKeepsEverySignWritten) { EXPECT_EQ(groups_of("#AB C#D # E", TextRole::copied), "#AB|C#D|#|E"); }
 
 TEST(CopyReader, UtfEightAndCodePage437OfTheSameTextReadTheSame) {
   EXPECT_EQ(groups_of("\xC3\xA0\xC3\xB6 \xC3\xB1"), groups_of("\x85\x94 \xA4"));
@@ -123,12 +85,10 @@ TEST(CopyReader, UtfEightAndCodePage437OfTheSameTextReadTheSame) {
 TEST(CopyReader, UtfSixteenIsReadByItsByteOrderMark) {
   const std::string text = " VVVVV \r\nPERCH\xC3\x89 citt\xC3\xA0 \xF0\x9F\x98\x80\r\n";
   const std::string expected = groups_of(text);
-  for (TextRole role : {TextRole::sent, TextRole::copied}) {
-    EXPECT_EQ(groups_of(utf16(text), role), expected);
-    EXPECT_EQ(taken, TextEncoding::utf16le);
-    EXPECT_EQ(groups_of(utf16(text, false), role), expected);
-    EXPECT_EQ(taken, TextEncoding::utf16be);
-  }
+  EXPECT_EQ(groups_of(utf16(text)), expected);
+  EXPECT_EQ(taken, TextEncoding::utf16le);
+  EXPECT_EQ(groups_of(utf16(text, false)), expected);
+  EXPECT_EQ(taken, TextEncoding::utf16be);
   // Named, it reads a text without a mark too, little end first.
   EXPECT_EQ(groups_of(utf16(text).substr(2), TextRole::copied, EncodingChoice::utf16), expected);
   EXPECT_EQ(read(utf16("AB") + "C"), ReadTrouble::not_decoded);
@@ -166,15 +126,6 @@ TEST(CopyReader, AnEightBitCopyIsReadAsTheFilesAlphabetSays) {
   set_alphabet("");
 }
 
-// A sent text that is not UTF-8 is read as play would send it: the
-// reading under which more of its characters have a code.
-TEST(CopyReader, AnEightBitFileIsReadAsPlaySendsIt) {
-  EXPECT_EQ(groups_of("\x8A\x90", TextRole::sent), "\\u00C8\\u00C9");
-  EXPECT_EQ(taken, TextEncoding::cp437);
-  EXPECT_EQ(groups_of("\xE8\xC9", TextRole::sent), "\\u00C8\\u00C9");
-  EXPECT_EQ(taken, TextEncoding::cp1252);
-}
-
 // A copy piped into dorva copy is read as the keys typed it, in any encoding.
 TEST(CopyReader, ATypedCopyTakesItsKeys) {
   const std::pair<const char*, const char*> cases[] = {
@@ -204,13 +155,11 @@ TEST(CopyReader, ControlBytesAndTooManySignsAreRefused) {
   EXPECT_EQ(read("AB\x7F"), ReadTrouble::not_text);
   EXPECT_EQ(read("\xC2\x85"), ReadTrouble::not_text);  // C1 control in UTF-8
   EXPECT_EQ(read(utf16("AB") + std::string("\0\0", 2)), ReadTrouble::not_text);
-  EXPECT_EQ(read(std::string(MAX_SENT_SIGNS, 'A'), TextRole::sent), ReadTrouble::none);
-  EXPECT_EQ(read(std::string(MAX_SENT_SIGNS + 1, 'A'), TextRole::sent), ReadTrouble::too_long);
   EXPECT_EQ(read(std::string(MAX_SENT_SIGNS + 1, 'A')), ReadTrouble::none);
   EXPECT_EQ(read(std::string(MAX_COPIED_SIGNS + 1, 'A')), ReadTrouble::too_long);
   // Blanks do not count towards the signs' limit, but the characters do,
   // however many bytes each takes.
-  EXPECT_EQ(read(std::string(60000, ' ') + std::string(MAX_SENT_SIGNS, 'A'), TextRole::sent), ReadTrouble::none);
+  EXPECT_EQ(read(std::string(60000, ' ') + std::string(MAX_COPIED_SIGNS, 'A')), ReadTrouble::none);
   const std::string blanks(MAX_TEXT_CHARACTERS - 5, ' ');
   EXPECT_EQ(read(utf16(blanks + "ABCDE")), ReadTrouble::none);
   EXPECT_EQ(read(utf16(blanks + "ABCDEF")), ReadTrouble::too_large);
