@@ -78,7 +78,18 @@ ROWS=60 desktop_start "C at the prompt" "$home" "$practice"
 keys =c
 wait_for 'F10: fine'
 check "C at the prompt: the copy screen names the file" 1 "$(row 1 | grep -c 'ESAME')"
-keys F10
+# F10 ends the copy at once after the sound's end; dorva.exe's sound plays in
+# real time under wine, so there the copy is ended early, once a group has
+# been sent, by F10 asked twice.
+if [ -n "$ON_WINE" ]; then
+  WAIT_LIMIT=30 wait_for 'gruppi 1 di'
+  keys F10
+  wait_for 'Finire ora?'
+  keys F10
+else
+  WAIT_LIMIT=30 wait_for 'Trasmissione finita'
+  keys F10
+fi
 wait_for 'Premere un tasto per tornare al sistema'
 check "C at the prompt: the copy is marked (nothing typed)" 1 "$(screen | grep -c 'NON superata')"
 sleep 0.6
