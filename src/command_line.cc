@@ -5,6 +5,7 @@
 
 #include "commands/check.h"
 #include "commands/copy.h"
+#include "commands/exit_status.h"
 #include "commands/play.h"
 #include "commands/stats.h"
 #include "platform/process/command_words.h"
@@ -16,10 +17,6 @@
 namespace dorva {
 
 namespace {
-
-constexpr int STATUS_BAD_ARGUMENT = 2;
-// The status of a run whose standard output could not be written.
-constexpr int STATUS_OUTPUT_FAILED = 57;
 
 constexpr char USAGE[] =
     "Usage: dorva [--help | --version | --desktop]\n"
@@ -82,7 +79,7 @@ int refuse(const char* what, const char* const* argv, int index) {
   piece[size] = '\0';
   write_error_text(piece);
   write_error_text("'; see 'dorva --help'\n");
-  return STATUS_BAD_ARGUMENT;
+  return STATUS_TROUBLE;
 }
 
 // The commands that take dorva's first argument, each with its own options.
@@ -186,7 +183,7 @@ int copy_written_file(Text dos_path, const char* listed_name) {
   write_error_text(name);
   write_error_text("\n");
   wait_for_closing_key("Premere un tasto per tornare al sistema");
-  return STATUS_BAD_ARGUMENT;
+  return STATUS_TROUBLE;
 }
 
 }  // namespace dorva

@@ -6,6 +6,7 @@
 
 #include "commands/copy_screen.h"
 #include "commands/error_line.h"
+#include "commands/exit_status.h"
 #include "commands/mark_output.h"
 #include "commands/play_live.h"
 #include "commands/play_options.h"
@@ -25,7 +26,6 @@ namespace dorva {
 namespace {
 
 constexpr unsigned SAMPLE_RATE = 48000;
-constexpr int STATUS_BREAK = 130;
 constexpr const char* CLOSING_PROMPT = tr_sheet_noop("Press a key to return to the system");
 
 constexpr const char* USAGE = tr_noop(

@@ -221,7 +221,7 @@ int take_typed_copy(CopyScreen& copy, const CopyScreenStart& start, Signs& copie
     ConsoleEvent event = console.wait();
     if (event == ConsoleEvent::BREAK) {
       finish_screen(console, copy, start);
-      return 130;
+      return STATUS_BREAK;
     }
     if (event == ConsoleEvent::END) {
       finish_screen(console, copy, start);
@@ -250,7 +250,7 @@ int take_typed_copy(CopyScreen& copy, const CopyScreenStart& start, Signs& copie
       TypingResult result = apply_copy_key(copy.typing, key);
       if (result == TypingResult::break_key) {
         finish_screen(console, copy, start);
-        return 130;
+        return STATUS_BREAK;
       }
       if (result == TypingResult::refused) screen_beep(copy.screen);
     }

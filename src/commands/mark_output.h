@@ -5,14 +5,11 @@
 #include <string_view>
 
 #include "commands/error_line.h"
+#include "commands/exit_status.h"
 #include "commands/option_reader.h"
 #include "marking/marking_work.h"
 
 namespace dorva {
-
-inline constexpr int STATUS_PASSED = 0;
-inline constexpr int STATUS_NOT_PASSED = 1;
-inline constexpr int STATUS_TROUBLE = 2;
 
 // What check and copy are told of the mark: the options both take.
 struct MarkOptions {

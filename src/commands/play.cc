@@ -107,23 +107,23 @@ int refuse_text(const PlayOptions& options, const TextCheck& check) {
   const char* name = shown_name(options.file);
   if (check.result == TextCheckResult::read_failed) {
     error_line(tr("dorva play: cannot read %s"), name);
-    return PLAY_UNREADABLE;
+    return STATUS_UNREADABLE;
   }
   if (check.result == TextCheckResult::nothing_to_send) {
     error_line(tr("dorva play: %s holds no character to send"), name);
-    return PLAY_NOT_SENDABLE;
+    return STATUS_NOT_SENDABLE;
   }
   if (check.result == TextCheckResult::not_decoded) {
     error_line(tr("dorva play: %s, line %u, column %u: the byte %02Xh begins no %s character; nothing was sent"), name,
                static_cast<unsigned>(check.no_code.line), static_cast<unsigned>(check.no_code.column),
                static_cast<unsigned>(check.no_code.byte), encoding_name(check.encoding));
-    return PLAY_NOT_SENDABLE;
+    return STATUS_NOT_SENDABLE;
   }
   char character[64];
   name_character(check.no_code, check.encoding, character, sizeof character);
   error_line(tr("dorva play: %s, line %u, column %u: %s has no Morse code; nothing was sent"), name,
              static_cast<unsigned>(check.no_code.line), static_cast<unsigned>(check.no_code.column), character);
-  return PLAY_NOT_SENDABLE;
+  return STATUS_NOT_SENDABLE;
 }
 
 void note_left_out(const PlayOptions& options, const TextCheck& check) {
@@ -142,18 +142,18 @@ int refuse_names(const PlayOptions& options) {
   if (device_name_refused(options.file, FileUse::READ)) {
     file_reason(FILE_DEVICE_NAME, reason, sizeof reason);
     error_line(tr("dorva play: cannot read %s: %s"), options.file, reason);
-    return PLAY_UNREADABLE;
+    return STATUS_UNREADABLE;
   }
   if (options.wav == nullptr) return 0;
   if (int refusal = output_file_refusal(options.wav)) {
     file_reason(refusal, reason, sizeof reason);
     error_line(tr("dorva play: cannot write %s: %s"), options.wav, reason);
-    return PLAY_OUTPUT_FAILED;
+    return STATUS_OUTPUT_FAILED;
   }
   if (same_file(options.wav, DashStream::OUTPUT, options.file, DashStream::INPUT)) {
     const char* out = std::strcmp(options.wav, "-") == 0 ? tr("standard output") : options.wav;
     error_line(tr("dorva play: %s is FILE itself: the WAV file would replace the text; nothing was written"), out);
-    return PLAY_USAGE;
+    return STATUS_TROUBLE;
   }
   return 0;
 }
@@ -163,14 +163,14 @@ int write_wav(MorseStream& stream, const PlayOptions& options, std::uint64_t sam
   const char* shown = std::strcmp(options.wav, "-") == 0 ? tr("standard output") : options.wav;
   if (samples > WAV_MAX_SAMPLES) {
     error_line("%s", tr("dorva play: the text is too long for one WAV file (4 GiB at most); split it"));
-    return PLAY_NOT_SENDABLE;
+    return STATUS_NOT_SENDABLE;
   }
   stop_signals_start();
   static OutputFile out;
   char error[200];
   if (!output_file_open(out, options.wav, error, sizeof error)) {
     error_line(tr("dorva play: cannot write %s: %s"), shown, error);
-    return PLAY_OUTPUT_FAILED;
+    return STATUS_OUTPUT_FAILED;
   }
   std::uint8_t header[WAV_HEADER_BYTES];
   wav_header(header, SAMPLE_RATE, samples);
@@ -199,13 +199,13 @@ int write_wav(MorseStream& stream, const PlayOptions& options, std::uint64_t sam
     std::snprintf(error, sizeof error, "%s", std::strerror(errno));
     output_file_discard(out);
     error_line(tr("dorva play: cannot write %s: %s"), shown, error);
-    return PLAY_OUTPUT_FAILED;
+    return STATUS_OUTPUT_FAILED;
   }
   if (!output_file_commit(out, error, sizeof error)) {
     error_line(tr("dorva play: cannot write %s: %s"), shown, error);
-    return PLAY_OUTPUT_FAILED;
+    return STATUS_OUTPUT_FAILED;
   }
-  return PLAY_DONE;
+  return STATUS_DONE;
 }
 
 int play_on_device(MorseStream& stream) {
@@ -213,14 +213,14 @@ int play_on_device(MorseStream& stream) {
   LivePlayResult result = play_live(source);
   switch (result.end) {
     case LivePlayEnd::finished:
-    case LivePlayEnd::stopped_by_key: return PLAY_DONE;
+    case LivePlayEnd::stopped_by_key: return STATUS_DONE;
     case LivePlayEnd::interrupted: end_by_signal(result.signal_number != 0 ? result.signal_number : SIGINT);
     case LivePlayEnd::no_sound:
     case LivePlayEnd::write_failed: break;
   }
   // The live player's message is the whole line, its advice included.
   std::fprintf(stderr, "%s\n", result.message);
-  return PLAY_NO_SOUND;
+  return STATUS_NO_SOUND;
 }
 
 }  // namespace
@@ -229,11 +229,11 @@ int play_command(int argc, const char* const* argv) {
   PlayArguments arguments = parse_play_arguments(argc, argv);
   if (arguments.parse == PlayParse::help) {
     std::fputs(tr(HELP), stdout);
-    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? PLAY_DONE : PLAY_OUTPUT_FAILED;
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? STATUS_DONE : STATUS_OUTPUT_FAILED;
   }
   if (arguments.parse == PlayParse::refused) {
     error_line(tr("dorva play: %s; see 'dorva play --help'"), arguments.message);
-    return PLAY_USAGE;
+    return STATUS_TROUBLE;
   }
   const PlayOptions& options = arguments.options;
   if (int refused = refuse_names(options)) return refused;
@@ -244,10 +244,10 @@ int play_command(int argc, const char* const* argv) {
     case InputOpen::too_long:
       error_line(tr("dorva play: %s is longer than %llu MiB: save it to a file and play that"),
                  shown_name(options.file), static_cast<unsigned long long>(SPOOL_LIMIT >> 20));
-      return PLAY_UNREADABLE;
+      return STATUS_UNREADABLE;
     case InputOpen::unreadable:
       error_line(tr("dorva play: cannot read %s: %s"), shown_name(options.file), error);
-      return PLAY_UNREADABLE;
+      return STATUS_UNREADABLE;
   }
   ByteInput input{read_file, rewind_file, file};
   MorseSound sound{SAMPLE_RATE, options.wpm, options.effective_wpm, options.tone_hz, options.volume_db};
@@ -256,7 +256,7 @@ int play_command(int argc, const char* const* argv) {
   if (check.result != TextCheckResult::ok) return refuse_text(options, check);
   if (!rewind_file(file)) {
     error_line(tr("dorva play: cannot read %s again"), shown_name(options.file));
-    return PLAY_UNREADABLE;
+    return STATUS_UNREADABLE;
   }
   note_left_out(options, check);
   static MorseStream stream;
