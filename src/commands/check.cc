@@ -10,7 +10,7 @@
 #include "marking/text_out.h"
 #include "morse/text_check.h"
 #include "platform/files/whole_file.h"
-#include "platform/terminal/sheet_output.h"
+#include "platform/terminal/terminal.h"
 #include "platform/terminal/terminal_job.h"
 
 namespace dorva {

@@ -8,6 +8,7 @@
 #include "marking/text_out.h"
 #include "platform/files/history_store.h"
 #include "platform/terminal/sheet_output.h"
+#include "platform/text/block_characters.h"
 
 namespace dorva {
 namespace {
