@@ -36,8 +36,14 @@ TEST(SheetOutput, MarksBecomeTheBytesOfTheirWayOut) {
     SheetBytes bytes;
     std::string sent;
   } cases[] = {
-      {"ab\x01" "c\x02" "d\n", TERMINAL, "ab\x1b[7mc\x1b[27md\n"},
-      {"ab\x01" "c\x02" "d\n", PLAIN_CRLF, "abcd\r\n"},
+      {"ab\x01"
+       "c\x02"
+       "d\n",
+       TERMINAL, "ab\x1b[7mc\x1b[27md\n"},
+      {"ab\x01"
+       "c\x02"
+       "d\n",
+       PLAIN_CRLF, "abcd\r\n"},
       {"\n\n", PLAIN_CRLF, "\r\n\r\n"},
       {"\x01\x02", PLAIN_CRLF, ""},
       {"", TERMINAL, ""},

@@ -27,6 +27,9 @@ struct SheetBytes {
   std::string_view line_end;
 };
 
+// The line end of redirected text and of a file: "\n", or CR LF on Windows.
+extern const std::string_view SYSTEM_LINE_END;
+
 // Hands the bytes on to `to` as they go out.
 using SheetWriter = bool (*)(void* to, const char* bytes, std::size_t count);
 

@@ -9,6 +9,9 @@
 #include "platform/terminal/terminal_posix.h"
 
 namespace dorva {
+
+const std::string_view SYSTEM_LINE_END = "\n";
+
 namespace {
 
 int line_count(std::string_view text) {

@@ -5,7 +5,23 @@
 #include "platform/terminal/terminal_win32.h"
 
 namespace dorva {
+
+const std::string_view SYSTEM_LINE_END = "\r\n";
+
 namespace {
+
+// Writes all bytes to the handle that `handle` points to.
+bool write_all_to_handle(void* handle, const char* bytes, std::size_t count) {
+  HANDLE target = *static_cast<const HANDLE*>(handle);
+  while (count > 0) {
+    DWORD written = 0;
+    DWORD piece = count < 0x10000 ? static_cast<DWORD>(count) : 0x10000;
+    if (!WriteFile(target, bytes, piece, &written, nullptr) || written == 0) return false;
+    bytes += written;
+    count -= written;
+  }
+  return true;
+}
 
 bool write_console_run(HANDLE console, const char* bytes, int length) {
   wchar_t wide[2048];
@@ -52,7 +68,7 @@ bool write_standard_output(std::string_view text) {
   HANDLE handle = GetStdHandle(STD_OUTPUT_HANDLE);
   DWORD mode = 0;
   if (is_console(handle, mode)) return write_console(handle, text);
-  return write_sheet_pieces(text, SheetBytes{"", "", "\r\n"}, write_all_to_handle, &handle);
+  return write_sheet_pieces(text, SheetBytes{"", "", SYSTEM_LINE_END}, write_all_to_handle, &handle);
 }
 
 // The console keeps what scrolls past in its own buffer: no pager here.

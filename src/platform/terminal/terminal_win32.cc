@@ -47,18 +47,6 @@ void console_input_give_back(ConsoleInputMode& held) {
   held.taken = false;
 }
 
-bool write_all_to_handle(void* handle, const char* bytes, std::size_t count) {
-  HANDLE target = *static_cast<const HANDLE*>(handle);
-  while (count > 0) {
-    DWORD written = 0;
-    DWORD piece = count < 0x10000 ? static_cast<DWORD>(count) : 0x10000;
-    if (!WriteFile(target, bytes, piece, &written, nullptr) || written == 0) return false;
-    bytes += written;
-    count -= written;
-  }
-  return true;
-}
-
 bool standard_output_is_terminal() {
   DWORD mode = 0;
   return is_console(GetStdHandle(STD_OUTPUT_HANDLE), mode);

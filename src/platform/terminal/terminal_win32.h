@@ -5,8 +5,6 @@
 // mode found before the program ends.
 #pragma once
 
-#include <cstddef>
-
 #include "platform/process/system_win32.h"
 
 namespace dorva {
@@ -26,9 +24,5 @@ bool console_input_take(ConsoleInputMode& held, HANDLE input, DWORD mode);
 
 // Puts back the mode found. Safe to call more than once.
 void console_input_give_back(ConsoleInputMode& held);
-
-// Writes all bytes to the handle that `handle` points to, for a writer handed
-// its place as a pointer (the sheet's pieces).
-bool write_all_to_handle(void* handle, const char* bytes, std::size_t count);
 
 }  // namespace dorva
