@@ -12,7 +12,7 @@
 #include "marking/text_out.h"
 #include "morse/morse_timing.h"
 #include "platform/files/whole_file.h"
-#include "platform/terminal/sheet_output.h"
+#include "platform/terminal/terminal.h"
 #include "platform/terminal/terminal_job.h"
 #include "platform/text/language.h"
 

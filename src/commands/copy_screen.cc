@@ -6,7 +6,7 @@
 #include "commands/mark_output.h"
 #include "platform/keys/host_console.h"
 #include "platform/process/process.h"
-#include "platform/terminal/sheet_output.h"
+#include "platform/terminal/terminal.h"
 #include "platform/terminal/terminal_job.h"
 #include "platform/text/cp437.h"
 #include "platform/text/language.h"

@@ -13,7 +13,9 @@
 #include "platform/files/file_place.h"
 #include "platform/files/history_store.h"
 #include "platform/files/output_file.h"
+#include "platform/terminal/sheet_file.h"
 #include "platform/terminal/sheet_output.h"
+#include "platform/terminal/terminal.h"
 #include "platform/text/language.h"
 
 namespace dorva {

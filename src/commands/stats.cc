@@ -9,6 +9,7 @@
 #include "marking/text_out.h"
 #include "platform/files/history_store.h"
 #include "platform/terminal/sheet_output.h"
+#include "platform/text/block_characters.h"
 #include "platform/text/language.h"
 
 namespace dorva {

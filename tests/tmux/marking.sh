@@ -81,6 +81,17 @@ else
   wait_for 'SHELL$'
   check "check in 10 rows: status after the pager" "exit 1" "$(run_status)"
   check_restored "check through the pager"
+
+  # A pager killed with the terminal in its raw mode: dorva puts back the
+  # settings it found before the pager started.
+  printf '#!/bin/sh\nstty raw -echo </dev/tty\nkill -KILL $$\n' >"$SCRATCH/killed-pager"
+  chmod +x "$SCRATCH/killed-pager"
+  RUN_WORDS="$BASE_WORDS$(printf "'%s' " check --no-history "$SCRATCH/three" "$SCRATCH/copy")"
+  RUN_ENV="XDG_DATA_HOME=$DATA PAGER=$SCRATCH/killed-pager" start_dorva 80 10
+  RUN_WORDS=$BASE_WORDS
+  wait_for 'SHELL$'
+  check "check, a killed pager: status" "exit 1" "$(run_status)"
+  check_restored "check, a killed pager"
 fi
 
 # ---- copy: typed and marked ----
@@ -122,16 +133,23 @@ check "copy, Ctrl+D: status" "exit 1" "$(run_status)"
 check "copy, Ctrl+D: marked as typed" 1 "$(screen | grep -c 'sbagliati 1, mancati 5')"
 check_restored "copy, Ctrl+D"
 
-# A termination at the closing prompt ends dorva by it, the terminal put back.
-run_command 80 25 copy --no-history "$SCRATCH/three"
-wait_for 'F10: fine'
-keys =abcde
-end_copy F10
-wait_for 'Premere un tasto'
-kill -TERM "$(cat "$(out_file pid)")"
-wait_for 'SHELL$'
-check "copy, SIGTERM at the prompt: status" "signal 15" "$(run_status)"
-check_restored "copy, SIGTERM at the prompt"
+# A termination at the closing prompt ends dorva by it, and so does a fault
+# (sent from outside, as a crash would raise it): the terminal put back.
+for signal in TERM SEGV ABRT; do
+  if [ -n "$ON_WINE" ] && [ "$signal" != TERM ]; then
+    skip "copy, SIG$signal at the prompt" "Windows has no such signal to send"
+    continue
+  fi
+  run_command 80 25 copy --no-history "$SCRATCH/three"
+  wait_for 'F10: fine'
+  keys =abcde
+  end_copy F10
+  wait_for 'Premere un tasto'
+  kill -s "$signal" "$(cat "$(out_file pid)")"
+  wait_for 'SHELL$'
+  check "copy, SIG$signal at the prompt: status" "signal $(kill -l "$signal")" "$(run_status)"
+  check_restored "copy, SIG$signal at the prompt"
+done
 
 # ---- copy: Ctrl+Z stops the job and types nothing ----
 # Stopped, the terminal has the settings found; after SIGCONT (as `fg`

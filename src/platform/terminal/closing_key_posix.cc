@@ -1,5 +1,4 @@
 #include <poll.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,15 +15,6 @@ namespace {
 // How long the rest of a key's sequence may take to follow its ESC.
 constexpr int REST_OF_KEY_MS = 50;
 
-termios single_keys(const termios& saved) {
-  termios keys = saved;
-  keys.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ISIG | IEXTEN));
-  keys.c_iflag &= static_cast<tcflag_t>(~(IXON | ICRNL));
-  keys.c_cc[VMIN] = 1;
-  keys.c_cc[VTIME] = 0;
-  return keys;
-}
-
 // Reads what the key sent, the rest of an escape sequence included, so
 // that none of it reaches the shell.
 void take_key_bytes() {
@@ -40,14 +30,12 @@ void take_key_bytes() {
 }  // namespace
 
 void wait_for_closing_key(const char* prompt) {
-  if (::isatty(STDIN_FILENO) == 0 || ::isatty(STDOUT_FILENO) == 0) return;
-  termios saved;
-  if (::tcgetattr(STDIN_FILENO, &saved) != 0) return;
+  TerminalSession terminal{};
+  if (!terminal_find_one_key(terminal)) return;
   std::fflush(stdout);
   (void)write_all(STDOUT_FILENO, "\n", 1);
   (void)write_all(STDOUT_FILENO, prompt, std::strlen(prompt));
-  termios keys = single_keys(saved);
-  (void)::tcsetattr(STDIN_FILENO, TCSAFLUSH, &keys);
+  terminal_enter_raw(terminal);
   for (;;) {
     pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {signal_wake_fd(), POLLIN, 0}};
     int ready = ::poll(watched, 2, -1);
@@ -60,21 +48,22 @@ void wait_for_closing_key(const char* prompt) {
     drain_signal_wake();
     int ending = take_ending_signal();
     if (ending != 0) {
-      (void)::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+      terminal_disarm_crash_restore();
+      terminal_leave_raw(terminal);
       (void)write_all(STDOUT_FILENO, "\n", 1);
       die_by_signal(ending);
     }
     if (take_stop()) {
-      (void)::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+      terminal_before_stop(terminal);
       stop_process();
       // The settings found after the stop are the ones to give back.
-      if (::tcgetattr(STDIN_FILENO, &saved) == 0) keys = single_keys(saved);
-      (void)::tcsetattr(STDIN_FILENO, TCSAFLUSH, &keys);
+      terminal_after_stop(terminal);
     }
     (void)take_continue();
     (void)take_resize();
   }
-  (void)::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+  terminal_disarm_crash_restore();
+  terminal_leave_raw(terminal);
   (void)write_all(STDOUT_FILENO, "\n", 1);
 }
 

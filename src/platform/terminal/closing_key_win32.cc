@@ -2,6 +2,7 @@
 
 #include "platform/process/system_win32.h"
 #include "platform/terminal/closing_key.h"
+#include "platform/terminal/terminal_win32.h"
 
 namespace dorva {
 namespace {
@@ -41,12 +42,13 @@ void wait_for_closing_key(const char* prompt) {
   HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
   DWORD input_mode = 0;
   DWORD output_mode = 0;
-  if (!GetConsoleMode(input, &input_mode) || !GetConsoleMode(output, &output_mode)) return;
+  if (!is_console(input, input_mode) || !is_console(output, output_mode)) return;
   std::fflush(stdout);
   write_console(output, "\r\n");
   write_console(output, prompt);
   // No line mode, no echo, and Ctrl+C a key like any other.
-  SetConsoleMode(input, 0);
+  ConsoleInputMode held{};
+  (void)console_input_take(held, input, 0);
   FlushConsoleInputBuffer(input);
   for (;;) {
     INPUT_RECORD record{};
@@ -54,7 +56,7 @@ void wait_for_closing_key(const char* prompt) {
     if (!ReadConsoleInputW(input, &record, 1, &count)) break;
     if (count == 1 && is_closing_key(record)) break;
   }
-  SetConsoleMode(input, input_mode);
+  console_input_give_back(held);
   write_console(output, "\r\n");
 }
 

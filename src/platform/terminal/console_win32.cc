@@ -10,6 +10,7 @@
 #include "platform/process/outside_events_win32.h"
 #include "platform/process/system_win32.h"
 #include "platform/screen/screen_cells.h"
+#include "platform/terminal/terminal_win32.h"
 
 namespace dorva {
 namespace {
@@ -31,10 +32,6 @@ class Win32Console;
 Win32Console* console_to_restore = nullptr;
 LPTOP_LEVEL_EXCEPTION_FILTER earlier_filter = nullptr;
 LONG WINAPI restore_on_fault(EXCEPTION_POINTERS* fault);
-
-bool is_console(HANDLE handle, DWORD& mode) {
-  return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode);
-}
 
 class Win32Console final : public HostConsole {
  public:
@@ -70,8 +67,7 @@ class Win32Console final : public HostConsole {
   bool beep_by_bel_;                  // the screen's output mode acts on BEL
   COORD origin_;                      // the window's top-left cell at start
   int columns_, rows_;                // the window's size at start (80 x 25 without one)
-  DWORD saved_input_mode_;            // the keyboard's mode at start
-  bool input_mode_set_;               // ours is set: the saved one is to go back
+  ConsoleInputMode input_mode_;       // the keyboard's mode at start, while ours is set
   CONSOLE_CURSOR_INFO saved_cursor_;  // the cursor's shape at start
   CONSOLE_CURSOR_INFO cursor_;        // the shape the console has now
   COORD cursor_at_;                   // where the cursor was put last; X = -1 when unknown
@@ -96,8 +92,7 @@ Win32Console::Win32Console()
       origin_{0, 0},
       columns_(80),
       rows_(25),
-      saved_input_mode_(0),
-      input_mode_set_(false),
+      input_mode_{nullptr, 0, false},
       saved_cursor_{OVERWRITE_CURSOR, TRUE},
       cursor_{OVERWRITE_CURSOR, TRUE},
       cursor_at_{-1, -1},
@@ -106,7 +101,8 @@ Win32Console::Win32Console()
       repeated_{KeyKind::REFUSED, 0},
       repeats_left_(0) {
   DWORD mode = 0;
-  input_is_console_ = is_console(input_, saved_input_mode_);
+  DWORD input_mode = 0;
+  input_is_console_ = is_console(input_, input_mode);
   output_is_console_ = is_console(output_, mode);
   if (input_is_console_ && output_is_console_) {
     // A console that holds no process but dorva was made for it (a shortcut,
@@ -140,7 +136,7 @@ Win32Console::Win32Console()
   if (input_is_console_) {
     // Keys one at a time as key events: no line editing, no echo, Ctrl+C as
     // a key; resizes reported. Quick edit and the insert flag stay as found.
-    if (SetConsoleMode(input_, ENABLE_WINDOW_INPUT)) input_mode_set_ = true;
+    (void)console_input_take(input_mode_, input_, ENABLE_WINDOW_INPUT);
   }
   console_to_restore = this;
   earlier_filter = SetUnhandledExceptionFilter(restore_on_fault);
@@ -332,10 +328,7 @@ void Win32Console::pause(int milliseconds) { Sleep(static_cast<DWORD>(millisecon
 
 void Win32Console::restore() {
   if (screen_ != INVALID_HANDLE_VALUE) set_cursor_shape(CONSOLE_CURSOR_INFO{saved_cursor_.dwSize, TRUE});
-  if (input_mode_set_) {
-    SetConsoleMode(input_, saved_input_mode_);
-    input_mode_set_ = false;
-  }
+  console_input_give_back(input_mode_);
   if (screen_opened_) {
     CloseHandle(screen_);
     screen_opened_ = false;

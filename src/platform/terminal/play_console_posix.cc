@@ -1,6 +1,7 @@
-// The playing console on a POSIX terminal: raw mode and the settings to
-// restore from terminal_posix, keys decoded by the keyboard code, and the
-// signals taken from the self-pipe of signals_posix.
+// The playing console on a POSIX terminal: raw mode, the settings to
+// restore and their restore after a fault from terminal_posix, keys decoded
+// by the keyboard code, and the signals taken from the self-pipe of
+// outside_events_posix.
 
 #include <poll.h>
 #include <unistd.h>
@@ -69,8 +70,7 @@ PlayEvent signal_event() {
   if (take_stop()) return PlayEvent::STOP;
   if (take_continue()) {
     // Stopped by SIGSTOP, which no handler sees: raw mode again.
-    terminal_enter_raw_again(console.terminal);
-    terminal_arm_crash_restore(console.terminal, nullptr, 0);
+    terminal_after_stop(console.terminal);
     return PlayEvent::CONTINUED;
   }
   (void)take_resize();
@@ -144,24 +144,14 @@ PlayEvent play_console_wait(int milliseconds, SoundDevice* room) {
 }
 
 bool play_console_show(const char* bytes, std::size_t length) {
-  int fd = console.terminal.screen_fd;
-  while (length > 0) {
-    ssize_t written = write(fd, bytes, length);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    bytes += written;
-    length -= static_cast<std::size_t>(written);
-  }
-  return true;
+  return write_all(console.terminal.screen_fd, bytes, length);
 }
 
 void play_console_stop() {
-  terminal_disarm_crash_restore();
-  terminal_leave_raw(console.terminal);
+  terminal_before_stop(console.terminal);
   stop_process();
   (void)take_continue();
-  terminal_enter_raw_again(console.terminal);
-  terminal_arm_crash_restore(console.terminal, nullptr, 0);
+  terminal_after_stop(console.terminal);
 }
 
 void play_console_restore() {

@@ -8,6 +8,7 @@
 #include "platform/sound/sound_output_win32.h"
 #include "platform/terminal/play_console.h"
 #include "platform/terminal/play_keys.h"
+#include "platform/terminal/terminal_win32.h"
 
 namespace dorva {
 namespace {
@@ -18,18 +19,13 @@ struct Win32PlayConsole {
   HANDLE input;   // standard input
   HANDLE screen;  // where the status line goes: standard output or CONOUT$
   bool screen_opened;
-  DWORD saved_mode;  // the input's mode at start
-  bool mode_set;     // ours is set: the saved one is to go back
+  ConsoleInputMode mode;  // the input's mode at start, while ours is set
   bool keys;
   bool started;
   int last_signal;
 };
 
 Win32PlayConsole console;
-
-bool is_console(HANDLE handle, DWORD& mode) {
-  return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode);
-}
 
 // A Ctrl+C typed at the keyboard is the break with no signal behind it.
 PlayEvent event_of_key(const Key& key) {
@@ -73,7 +69,7 @@ PlayConsole play_console_start() {
   console.screen = INVALID_HANDLE_VALUE;
   control_events_start();
   DWORD mode = 0;
-  if (is_console(console.input, console.saved_mode)) {
+  if (is_console(console.input, mode)) {
     HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
     if (is_console(output, mode)) {
       console.screen = output;
@@ -83,8 +79,8 @@ PlayConsole play_console_start() {
       console.screen_opened = console.screen != INVALID_HANDLE_VALUE;
     }
     // Key events one at a time, Ctrl+C among them.
-    if (console.screen != INVALID_HANDLE_VALUE && SetConsoleMode(console.input, ENABLE_WINDOW_INPUT)) {
-      console.mode_set = true;
+    if (console.screen != INVALID_HANDLE_VALUE &&
+        console_input_take(console.mode, console.input, ENABLE_WINDOW_INPUT)) {
       console.keys = true;
     }
   }
@@ -128,10 +124,7 @@ void play_console_stop() {}
 
 void play_console_restore() {
   if (!console.started) return;
-  if (console.mode_set) {
-    SetConsoleMode(console.input, console.saved_mode);
-    console.mode_set = false;
-  }
+  console_input_give_back(console.mode);
   if (console.screen_opened) {
     CloseHandle(console.screen);
     console.screen_opened = false;

@@ -1,47 +1,26 @@
-#include <io.h>
-
 #include <cstdio>
-#include <cwchar>
 
-#include "platform/files/output_file.h"
-#include "platform/process/system_message_win32.h"
 #include "platform/process/system_win32.h"
 #include "platform/terminal/sheet_output.h"
+#include "platform/terminal/terminal_win32.h"
 
 namespace dorva {
+
+const std::string_view SYSTEM_LINE_END = "\r\n";
+
 namespace {
 
-HANDLE output_handle() { return GetStdHandle(STD_OUTPUT_HANDLE); }
-
-bool is_console(HANDLE handle) {
-  DWORD mode = 0;
-  return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode);
-}
-
-bool write_handle(HANDLE handle, const char* bytes, DWORD length) {
-  while (length > 0) {
+// Writes all bytes to the handle that `handle` points to.
+bool write_all_to_handle(void* handle, const char* bytes, std::size_t count) {
+  HANDLE target = *static_cast<const HANDLE*>(handle);
+  while (count > 0) {
     DWORD written = 0;
-    if (!WriteFile(handle, bytes, length, &written, nullptr) || written == 0) return false;
+    DWORD piece = count < 0x10000 ? static_cast<DWORD>(count) : 0x10000;
+    if (!WriteFile(target, bytes, piece, &written, nullptr) || written == 0) return false;
     bytes += written;
-    length -= written;
+    count -= written;
   }
   return true;
-}
-
-// Sends the text with CR LF line ends, the highlights left out.
-bool write_redirected(HANDLE handle, std::string_view text) {
-  char chunk[4096];
-  DWORD used = 0;
-  for (char c : text) {
-    if (c == HIGHLIGHT_ON || c == HIGHLIGHT_OFF) continue;
-    if (used + 2 > sizeof chunk) {
-      if (!write_handle(handle, chunk, used)) return false;
-      used = 0;
-    }
-    if (c == '\n') chunk[used++] = '\r';
-    chunk[used++] = c;
-  }
-  return write_handle(handle, chunk, used);
 }
 
 bool write_console_run(HANDLE console, const char* bytes, int length) {
@@ -84,38 +63,15 @@ bool write_console(HANDLE console, std::string_view text) {
 
 }  // namespace
 
-bool standard_output_is_terminal() { return is_console(output_handle()); }
-bool standard_input_is_terminal() { return is_console(GetStdHandle(STD_INPUT_HANDLE)); }
-
-bool block_characters_shown() { return true; }
-
-int terminal_rows() {
-  CONSOLE_SCREEN_BUFFER_INFO info{};
-  if (!GetConsoleScreenBufferInfo(output_handle(), &info)) return 0;
-  return info.srWindow.Bottom - info.srWindow.Top + 1;
-}
-
 bool write_standard_output(std::string_view text) {
   std::fflush(stdout);
-  HANDLE handle = output_handle();
-  return is_console(handle) ? write_console(handle, text) : write_redirected(handle, text);
+  HANDLE handle = GetStdHandle(STD_OUTPUT_HANDLE);
+  DWORD mode = 0;
+  if (is_console(handle, mode)) return write_console(handle, text);
+  return write_sheet_pieces(text, SheetBytes{"", "", SYSTEM_LINE_END}, write_all_to_handle, &handle);
 }
 
 // The console keeps what scrolls past in its own buffer: no pager here.
 bool show_standard_output(std::string_view text) { return write_standard_output(text); }
-
-bool write_text_file(const char* path, std::string_view text, char* reason, int reason_size) {
-  static OutputFile file;
-  auto size = static_cast<std::size_t>(reason_size);
-  if (!output_file_open(file, path, reason, size)) return false;
-  std::fflush(file.stream);
-  auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file.stream)));
-  if (!write_redirected(handle, text)) {
-    system_message(GetLastError(), reason, size);
-    output_file_discard(file);
-    return false;
-  }
-  return output_file_commit(file, reason, size);
-}
 
 }  // namespace dorva

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/process/outside_events_posix.h"
+#include "platform/terminal/terminal.h"
 
 namespace dorva {
 namespace {
@@ -39,6 +40,10 @@ bool same_settings(const termios& a, const termios& b) {
          cfgetospeed(&a) == cfgetospeed(&b);
 }
 
+// A prompt for one key drops what was typed before it, and what was typed
+// after its key (the rest of a sequence) never reaches the shell.
+int raw_action(const TerminalSession& session) { return session.drop_typed ? TCSAFLUSH : TCSADRAIN; }
+
 void enter_raw_mode(TerminalSession& session) {
   termios raw = session.saved;
   raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | ISTRIP | BRKINT | INPCK);
@@ -47,7 +52,7 @@ void enter_raw_mode(TerminalSession& session) {
   raw.c_cc[VTIME] = 0;
   // A terminal that refuses raw mode is left as it is (the keys then arrive
   // as the terminal sends them) and is not "restored" at the end.
-  if (tcsetattr(session.input_fd, TCSADRAIN, &raw) != 0) return;
+  if (tcsetattr(session.input_fd, raw_action(session), &raw) != 0) return;
   session.raw = true;
   // What the terminal took, which may differ in bits it does not support.
   if (tcgetattr(session.input_fd, &session.raw_settings) != 0) session.raw_settings = raw;
@@ -88,6 +93,8 @@ void terminal_start(TerminalSession& session) {
   session.line_fd = -1;
   session.line_fd_opened = false;
   session.raw = false;
+  session.drop_typed = false;
+  session.lent = false;
   // The screen, or on a dumb terminal the dialogue line by line, goes to
   // standard output when that is a terminal, else to the keyboard's.
   int& shown_fd = full_screen(session) ? session.screen_fd : session.line_fd;
@@ -120,12 +127,64 @@ void terminal_read_single_keys(TerminalSession& session) {
   if (tcgetattr(session.input_fd, &session.raw_settings) != 0) session.raw_settings = keys;
 }
 
+bool terminal_find_one_key(TerminalSession& session) {
+  session = TerminalSession{};
+  session.input_fd = STDIN_FILENO;
+  session.output_fd = STDOUT_FILENO;
+  session.input_is_terminal = isatty(STDIN_FILENO) == 1;
+  session.output_is_terminal = isatty(STDOUT_FILENO) == 1;
+  // The prompt sends no escape sequence, so any terminal takes the key.
+  session.kind = TerminalKind::VT;
+  session.screen_fd = STDOUT_FILENO;
+  session.line_fd = -1;
+  session.drop_typed = true;
+  if (!session.input_is_terminal || !session.output_is_terminal) return false;
+  return tcgetattr(session.input_fd, &session.saved) == 0;
+}
+
+void terminal_enter_raw(TerminalSession& session) {
+  enter_raw_mode(session);
+  terminal_arm_crash_restore(session, nullptr, 0);
+}
+
 void terminal_leave_raw(TerminalSession& session) {
   if (!session.raw) return;
   // Nothing more can be done for a terminal that refuses its own settings
   // back (it has gone away, say), so the result is dropped.
-  (void)tcsetattr(session.input_fd, TCSADRAIN, &session.saved);
+  (void)tcsetattr(session.input_fd, raw_action(session), &session.saved);
   session.raw = false;
+}
+
+void terminal_before_stop(TerminalSession& session) {
+  terminal_disarm_crash_restore();
+  terminal_leave_raw(session);
+}
+
+void terminal_after_stop(TerminalSession& session) {
+  terminal_enter_raw_again(session);
+  // The reset bytes stay as they were copied; only the settings changed.
+  crash_restore_armed = 0;
+  crash_restore.input_fd = session.input_fd;
+  crash_restore.raw = session.raw;
+  crash_restore.saved = session.saved;
+  crash_restore_armed = 1;
+}
+
+void terminal_lend(TerminalSession& session, int fd) {
+  session = TerminalSession{};
+  session.screen_fd = -1;
+  session.line_fd = -1;
+  if (isatty(fd) != 1 || tcgetattr(fd, &session.saved) != 0) return;
+  session.input_fd = fd;
+  session.lent = true;
+  terminal_arm_crash_restore(session, nullptr, 0);
+}
+
+void terminal_take_back(TerminalSession& session) {
+  if (!session.lent) return;
+  terminal_disarm_crash_restore();
+  (void)tcsetattr(session.input_fd, TCSADRAIN, &session.saved);
+  session.lent = false;
 }
 
 void terminal_enter_raw_again(TerminalSession& session) {
@@ -150,6 +209,15 @@ void terminal_restore(TerminalSession& session) {
   }
 }
 
+bool standard_output_is_terminal() { return isatty(STDOUT_FILENO) == 1; }
+bool standard_input_is_terminal() { return isatty(STDIN_FILENO) == 1; }
+
+int terminal_rows() {
+  int columns = 0;
+  int rows = 0;
+  return read_size(STDOUT_FILENO, columns, rows) ? rows : 0;
+}
+
 bool terminal_size(const TerminalSession& session, int& columns, int& rows) {
   return read_size(session.screen_fd, columns, rows);
 }
@@ -157,7 +225,7 @@ bool terminal_size(const TerminalSession& session, int& columns, int& rows) {
 void terminal_arm_crash_restore(const TerminalSession& session, const char* reset, int length) {
   crash_restore_armed = 0;
   crash_restore.input_fd = session.input_fd;
-  crash_restore.raw = session.raw;
+  crash_restore.raw = session.raw || session.lent;
   crash_restore.saved = session.saved;
   crash_restore.screen_fd = session.screen_fd;
   crash_restore.reset_length = 0;
@@ -206,6 +274,10 @@ bool write_all(int fd, const char* bytes, std::size_t count) {
     count -= static_cast<std::size_t>(written);
   }
   return true;
+}
+
+bool write_all_to_fd(void* fd, const char* bytes, std::size_t count) {
+  return write_all(*static_cast<const int*>(fd), bytes, count);
 }
 
 }  // namespace dorva

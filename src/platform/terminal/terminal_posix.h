@@ -1,6 +1,9 @@
 // The terminal the program runs on: which standard streams are terminals,
 // what the terminal understands, the screen's device and size, and raw mode
-// with the settings to restore.
+// with the settings to restore. Everything of dorva that takes the terminal
+// (the dialogue's and the copy's console, play's keys, the closing key, the
+// sheet's pager) takes it here, so that every way out, a fault's included,
+// puts back the settings found.
 #pragma once
 
 #include <termios.h>
@@ -34,6 +37,8 @@ struct TerminalSession {
   bool line_fd_opened;    // line_fd was opened here and is closed at the end
   int columns, rows;      // the screen terminal's size (80 x 25 without one)
   bool raw;               // the keyboard is in raw mode; `saved` is what to restore
+  bool drop_typed;        // raw mode is taken and left with the keys typed and not read thrown away
+  bool lent;              // a program started here has the terminal; `saved` goes back after it
   termios saved;          // the settings found (at start, or when the program went on)
   termios raw_settings;   // the settings raw mode gave the terminal
 };
@@ -54,8 +59,33 @@ void terminal_start(TerminalSession& session);
 // closing key prompt). Leaving raw mode puts the line mode back.
 void terminal_read_single_keys(TerminalSession& session);
 
+// For a prompt that waits for one key, on the terminal of both standard
+// streams: the streams looked at and the settings found kept, the terminal
+// not touched yet. False when either stream is no terminal or the settings
+// cannot be read. terminal_enter_raw then takes raw mode with the keys typed
+// before it thrown away (they do not answer the prompt).
+bool terminal_find_one_key(TerminalSession& session);
+
+// Raw mode as terminal_start takes it, and the fault handler's restore armed.
+void terminal_enter_raw(TerminalSession& session);
+
 // Leaves raw mode: puts back the settings found. Safe to call more than once.
 void terminal_leave_raw(TerminalSession& session);
+
+// Before a stop: the fault handler's restore disarmed and raw mode left.
+void terminal_before_stop(TerminalSession& session);
+
+// After a stop: raw mode again (terminal_enter_raw_again) and the fault
+// handler's restore armed again, with the reset bytes it had.
+void terminal_after_stop(TerminalSession& session);
+
+// Around a program started on the terminal that `fd` writes to (the pager),
+// which sets the terminal's modes itself: the settings found now go back
+// when terminal_take_back is called, however that program ended (a pager
+// killed leaves its raw mode behind), and a fault's handler puts them back
+// meanwhile. Without a terminal on `fd` nothing is done.
+void terminal_lend(TerminalSession& session, int fd);
+void terminal_take_back(TerminalSession& session);
 
 // Raw mode again after the program was stopped. The settings found now
 // become the ones to restore, unless they are raw mode's own (nobody touched
@@ -83,5 +113,9 @@ bool present(TerminalView& view, Screen& screen);
 
 // Writes all bytes, retrying partial writes and interruptions.
 bool write_all(int fd, const char* bytes, std::size_t count);
+
+// write_all to the descriptor that `fd` points to, for a writer handed its
+// place as a pointer (the sheet's pieces).
+bool write_all_to_fd(void* fd, const char* bytes, std::size_t count);
 
 }  // namespace dorva
