@@ -9,7 +9,7 @@
 #include "marking/marking_work.h"
 #include "marking/text_out.h"
 #include "morse/text_check.h"
-#include "platform/files/whole_file.h"
+#include "platform/files/input_file.h"
 #include "platform/terminal/sheet_output.h"
 #include "platform/terminal/terminal_job.h"
 

@@ -32,8 +32,8 @@ TEST(JsonText, EscapesQuotesBackslashesAndControlBytes) {
       {std::string("a\0b", 3), "a\\u0000b"},
       {"\t\n\r", "\\u0009\\u000a\\u000d"},
       {"\x1F ~\x7F", "\\u001f ~\x7F"},
-      {"città €", "città €"},            // UTF-8 stays as it is
-      {"\xE8\xFF", "\xE8\xFF"},          // so does any other byte
+      {"città €", "città €"},    // UTF-8 stays as it is
+      {"\xE8\xFF", "\xE8\xFF"},  // so does any other byte
       {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(json_of(c.text), c.json) << c.text;
