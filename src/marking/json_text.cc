@@ -18,6 +18,12 @@ void put_json_text(TextOut& out, std::string_view text) {
   }
 }
 
+void put_json_string(TextOut& out, std::string_view text) {
+  put_char(out, '"');
+  put_json_text(out, text);
+  put_char(out, '"');
+}
+
 void put_json_sign(TextOut& out, char32_t sign) {
   char bytes[4];
   int length = utf8_write(sign, bytes);

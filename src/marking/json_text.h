@@ -15,4 +15,7 @@ void put_json_text(TextOut& out, std::string_view text);
 // One sign in UTF-8, escaped as put_json_text escapes it.
 void put_json_sign(TextOut& out, char32_t sign);
 
+// `text` as a whole JSON string, in its quotes.
+void put_json_string(TextOut& out, std::string_view text);
+
 }  // namespace dorva

@@ -48,6 +48,14 @@ TEST(JsonText, WritesASignInUtf8Escaped) {
   EXPECT_EQ(json_of_sign(0x1F600), "\xF0\x9F\x98\x80");
 }
 
+TEST(JsonText, AStringGoesInItsQuotes) {
+  char bytes[32];
+  TextOut out{bytes, sizeof bytes};
+  put_json_string(out, "a \"b\"");
+  put_json_string(out, "");
+  EXPECT_EQ(out.text(), "\"a \\\"b\\\"\"\"\"");
+}
+
 // An escape that does not fit is left out whole, as any text is.
 TEST(JsonText, AnEscapeThatDoesNotFitIsLeftOutWhole) {
   char bytes[4];
