@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "marking/copy_sheet.h"
 #include "morse/morse_code.h"
 
 namespace dorva {
