@@ -11,7 +11,7 @@
 #include "marking/practice_text.h"
 #include "marking/text_out.h"
 #include "morse/morse_timing.h"
-#include "platform/files/whole_file.h"
+#include "platform/files/input_file.h"
 #include "platform/terminal/terminal.h"
 #include "platform/terminal/terminal_job.h"
 #include "platform/text/language.h"

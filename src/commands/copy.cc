@@ -17,7 +17,7 @@
 #include "morse/morse_stream.h"
 #include "morse/morse_timing.h"
 #include "morse/text_check.h"
-#include "platform/files/whole_file.h"
+#include "platform/files/input_file.h"
 #include "platform/terminal/closing_key.h"
 #include "platform/terminal/sheet_output.h"
 #include "platform/text/language.h"

@@ -35,8 +35,8 @@ struct CopyScreen {
 // Standard input and output are both the terminal: the copy is typed there.
 bool input_is_typed_at_terminal();
 
-// Draws the whole screen for the copy typed so far (used by the loop and
-// by the tests of the layout).
+// Draws the whole screen for the copy typed so far, as take_typed_copy
+// shows it after every batch of keys.
 void draw_copy_screen(CopyScreen& copy, const CopyScreenStart& start);
 
 // Takes the copy on the screen into `copied`: 0 once it is ended (F10, Ctrl+D),

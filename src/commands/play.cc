@@ -17,6 +17,7 @@
 #include "platform/files/output_file.h"
 #include "platform/process/stop_signals.h"
 #include "platform/text/language.h"
+#include "platform/text/utf8.h"
 
 namespace dorva {
 namespace {
@@ -61,33 +62,13 @@ bool rewind_file(void* context) {
   return std::fseek(file, 0, SEEK_SET) == 0;
 }
 
-// A code point in UTF-8, for a message; out holds at least 5 bytes.
-void encode_utf8(std::uint32_t cp, char* out) {
-  if (cp < 0x80) {
-    *out++ = static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    *out++ = static_cast<char>(0xC0 | (cp >> 6));
-    *out++ = static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    *out++ = static_cast<char>(0xE0 | (cp >> 12));
-    *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    *out++ = static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    *out++ = static_cast<char>(0xF0 | (cp >> 18));
-    *out++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    *out++ = static_cast<char>(0x80 | (cp & 0x3F));
-  }
-  *out = '\0';
-}
-
 // "'€' (U+20AC)", "'è' (byte 8Ah)", "the byte 01h": the character as the
 // text holds it.
 void name_character(const TextItem& item, TextEncoding encoding, char* out, std::size_t size) {
   std::uint32_t cp = item.code_point;
   bool control = cp < 0x20 || (cp >= 0x7F && cp < 0xA0) || cp == 0x2028 || cp == 0x2029;
   char glyph[8];
-  encode_utf8(cp, glyph);
+  glyph[utf8_write(cp, glyph)] = '\0';
   if (is_single_byte(encoding)) {
     if (control) {
       std::snprintf(out, size, tr("the byte %02Xh"), item.byte);

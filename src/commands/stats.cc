@@ -6,6 +6,8 @@
 #include "commands/error_line.h"
 #include "commands/mark_output.h"
 #include "marking/progress.h"
+#include "marking/progress_json.h"
+#include "marking/progress_picture.h"
 #include "marking/text_out.h"
 #include "platform/files/history_store.h"
 #include "platform/terminal/sheet_output.h"

@@ -60,7 +60,4 @@ TextEncoding copy_text_encoding(const std::uint8_t* bytes, std::size_t length, E
 // The upper case of a Latin letter (ASCII and Latin-1); any other stays.
 char32_t sign_upper(char32_t code_point);
 
-// Writes the UTF-8 bytes of `code_point` to `out` (room for 4); returns how many.
-int put_utf8(char32_t code_point, char* out);
-
 }  // namespace dorva

@@ -1,13 +1,9 @@
 #include "marking/mark_json.h"
 
+#include "marking/json_text.h"
+
 namespace dorva {
 namespace {
-
-// Signs are never control characters; only '"' and '\' need escaping.
-void put_json_sign(TextOut& out, char32_t sign) {
-  if (sign == U'"' || sign == U'\\') put_char(out, '\\');
-  put_sign(out, sign);
-}
 
 void put_field(TextOut& out, const char* name, long long value) {
   put_char(out, '"');

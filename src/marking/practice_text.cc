@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "morse/sign_reader.h"
-#include "platform/files/whole_file.h"
+#include "platform/files/input_file.h"
 
 namespace dorva {
 namespace {

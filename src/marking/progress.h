@@ -1,5 +1,5 @@
-// The progress read from the history of marks, and its two pictures: the
-// one for the terminal (in Italian) and the JSON for scripts.
+// The progress read from the history of marks; progress_picture.h draws it
+// for the terminal (in Italian) and progress_json.h writes it for scripts.
 #pragma once
 
 #include <cstddef>
@@ -67,10 +67,5 @@ const HistoryMark& recent_mark(const Progress& progress, int i);
 // The learning set: the weakest ranked characters with errors, at most
 // LEARNING_SET_SIZE of them, as UTF-8.
 void put_learning_set(const Progress& progress, TextOut& out);
-
-// With `blocks`, bars of Unicode block characters (eighths); else of '#'.
-void write_progress_picture(const Progress& progress, bool blocks, TextOut& out);
-
-void write_progress_json(const Progress& progress, TextOut& out);
 
 }  // namespace dorva

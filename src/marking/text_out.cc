@@ -1,6 +1,5 @@
 #include "marking/text_out.h"
 
-#include "marking/copy_reader.h"
 #include "platform/text/utf8.h"
 
 namespace dorva {
@@ -17,7 +16,7 @@ void put_char(TextOut& out, char c) { put(out, std::string_view(&c, 1)); }
 
 void put_sign(TextOut& out, char32_t code_point) {
   char bytes[4];
-  int length = put_utf8(code_point, bytes);
+  int length = utf8_write(code_point, bytes);
   put(out, std::string_view(bytes, static_cast<std::size_t>(length)));
 }
 

@@ -12,13 +12,6 @@ std::string line_of(const char* when, int characters, int errors, const std::str
          std::to_string(errors) + "\t0\t0\t" + signs + "\n";
 }
 
-// Columns of a line of UTF-8.
-std::size_t columns_of(const std::string& line) {
-  std::size_t columns = 0;
-  for (char c : line) columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
-  return columns;
-}
-
 TEST(Progress, CharactersAreRankedWeakestFirstOnlyWhenSentOftenEnough) {
   static Progress progress;
   std::string history = line_of("2026-12-20T10:00:00", 60, 6, "H:20:5 S:20:1 E:20:0 Q:5:5") + "a damaged line\n" +
@@ -117,68 +110,6 @@ TEST(Progress, TheLastMarksAreKeptOldestFirst) {
   ASSERT_EQ(progress.recent_count, RECENT_MARKS);
   EXPECT_EQ(recent_mark(progress, 0).errors, 13);
   EXPECT_EQ(recent_mark(progress, RECENT_MARKS - 1).errors, 12 + RECENT_MARKS);
-}
-
-// The picture's dates read as day and month to an Italian; each of the
-// last marks shows its speeds, its verdict, and its bar crossed by the line
-// of its allowance; no line is wider than 80 columns.
-TEST(Progress, ThePictureShowsDatesSpeedsVerdictsAndTheAllowance) {
-  static Progress progress;
-  std::string history =
-      "2027-01-02T12:02:00\tESAME\t10\t240\t24\t24\t0\t0\t\t30\t12\tfail\n"  // 10 %, twice the allowance
-      "2027-02-01T09:15:00\tlezione3\t20\t100\t5\t5\t0\t0\t\t20\t5\tpass\n"  // 5 %, at the allowance
-      "2027-11-30T18:00:00\tRANDOM\t15\t200\t2\t2\t0\t0\t\n"                 // dorva 1.0.0's line
-      "2027-12-01T07:00:00\tcopia.txt\t-\t240\t13\t13\t0\t0\t\t-\t20\tpass\n";
-  read_progress(history, progress);
-  ASSERT_EQ(progress.marks, 4);
-  static char picture[1 << 14];
-  for (bool blocks : {false, true}) {
-    TextOut out{picture, sizeof picture};
-    write_progress_picture(progress, blocks, out);
-    ASSERT_FALSE(out.full);
-    std::string text(out.text());
-    EXPECT_NE(text.find("Progressi: 4 correzioni dal 2 gennaio 2027\n"), std::string::npos) << text;
-    // The scale's top is the worst mark, 10 %, over 28 columns.
-    const char* lines[] = {
-        " 2 gen 12:02 ESAME      30/10  10,0 % NON superata ##############|#############\n",
-        " 1 feb 09:15 lezione3      20   5,0 % superata     ##############|\n",
-        "30 nov 18:00 RANDOM        15   1,0 % superata     ###           |\n",
-        " 1 dic 07:00 copia.txt      -   5,4 % superata     ###############        |\n",
-    };
-    const char* block_lines[] = {
-        " 2 gen 12:02 ESAME      30/10  10,0 % NON superata ██████████████│█████████████\n",
-        " 1 feb 09:15 lezione3      20   5,0 % superata     ██████████████│\n",
-        "30 nov 18:00 RANDOM        15   1,0 % superata     ██▊           │\n",
-        " 1 dic 07:00 copia.txt      -   5,4 % superata     ███████████████        │\n",
-    };
-    for (const char* line : blocks ? block_lines : lines) {
-      EXPECT_NE(text.find(std::string("\n") + line), std::string::npos) << line << text;
-    }
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
-      EXPECT_LE(columns_of(text.substr(start, end - start)), 80u) << text.substr(start, end - start);
-    }
-  }
-}
-
-TEST(Progress, TheJsonHasBothSpeedsAndTheVerdict) {
-  static Progress progress;
-  read_progress(
-      "2027-01-02T12:02:00\tESAME\t10\t240\t24\t24\t0\t0\t\t30\t12\tfail\n"
-      "2027-11-30T18:00:00\tRANDOM\t-\t200\t2\t2\t0\t0\t\n",
-      progress);
-  static char json[1 << 14];
-  TextOut out{json, sizeof json};
-  write_progress_json(progress, out);
-  std::string text(out.text());
-  EXPECT_NE(text.find("{\"when\":\"2027-01-02T12:02:00\",\"file\":\"ESAME\",\"wpm\":10,\"character_wpm\":30,"
-                      "\"characters\":240,\"errors\":24,\"max_errors\":12,\"passed\":false}"),
-            std::string::npos)
-      << text;
-  EXPECT_NE(text.find("{\"when\":\"2027-11-30T18:00:00\",\"file\":\"RANDOM\",\"wpm\":null,\"character_wpm\":null,"
-                      "\"characters\":200,\"errors\":2,\"max_errors\":10,\"passed\":true}"),
-            std::string::npos)
-      << text;
 }
 
 }  // namespace

@@ -11,6 +11,31 @@ namespace {
 
 void say(char* error, std::size_t error_size, int code) { file_reason(code, error, error_size); }
 
+// Opens a named text for reading in binary; null with the reason's number
+// (errno or file_place.h) when it cannot be read. `kind` tells a regular
+// file from a pipe or a device.
+std::FILE* open_named(const char* path, InputKind& kind, int& error) {
+  // A device's name would wait for the device: refused unopened.
+  if (device_name_refused(path, FileUse::READ)) {
+    error = FILE_DEVICE_NAME;
+    return nullptr;
+  }
+  kind = InputKind::regular;
+  std::FILE* file = system_open_input(path, kind, error);
+  if (kind == InputKind::directory) {
+    if (file != nullptr) std::fclose(file);
+    error = EISDIR;
+    return nullptr;
+  }
+  return file;
+}
+
+WholeFileRead failed(int error) {
+  WholeFileRead result{false, false, {}};
+  file_reason(error, result.reason, sizeof result.reason);
+  return result;
+}
+
 // Copies the rest of `from` into a temporary file and hands that out read
 // from its start.
 InputOpen spool(std::FILE* from, std::FILE** stream, char* error, std::size_t error_size) {
@@ -53,19 +78,9 @@ InputOpen input_file_open(const char* path, std::FILE** stream, char* error, std
     system_binary_standard_input();
     return spool(stdin, stream, error, error_size);
   }
-  // A device's name would wait for the device: refused unopened.
-  if (device_name_refused(path, FileUse::READ)) {
-    say(error, error_size, FILE_DEVICE_NAME);
-    return InputOpen::unreadable;
-  }
   InputKind kind = InputKind::regular;
   int code = 0;
-  std::FILE* file = system_open_input(path, kind, code);
-  if (kind == InputKind::directory) {
-    if (file != nullptr) std::fclose(file);
-    say(error, error_size, EISDIR);
-    return InputOpen::unreadable;
-  }
+  std::FILE* file = open_named(path, kind, code);
   if (file == nullptr) {
     say(error, error_size, code);
     return InputOpen::unreadable;
@@ -79,6 +94,35 @@ InputOpen input_file_open(const char* path, std::FILE** stream, char* error, std
   }
   *stream = file;
   return InputOpen::ok;
+}
+
+WholeFileRead read_whole_file(const char* path, std::uint8_t* buffer, std::size_t capacity, std::size_t& length) {
+  length = 0;
+  bool standard_input = std::strcmp(path, "-") == 0;
+  std::FILE* file = stdin;
+  if (!standard_input) {
+    InputKind kind = InputKind::regular;
+    int code = 0;
+    file = open_named(path, kind, code);
+    if (file == nullptr) return failed(code);
+  }
+  errno = 0;
+  // One byte past the capacity tells a full buffer from a longer file.
+  while (length <= capacity) {
+    std::uint8_t extra;
+    std::uint8_t* at = length < capacity ? buffer + length : &extra;
+    std::size_t room = length < capacity ? capacity - length : 1;
+    std::size_t got = std::fread(at, 1, room, file);
+    if (got == 0) break;
+    length += got;
+    // A terminal's end of input is one end: asking again would wait for a second.
+    if (got < room && std::feof(file)) break;
+  }
+  int error = std::ferror(file) ? (errno != 0 ? errno : EIO) : 0;
+  if (!standard_input) std::fclose(file);
+  if (length > capacity) return WholeFileRead{false, true, {}};
+  if (error != 0) return failed(error);
+  return WholeFileRead{true, false, {}};
 }
 
 }  // namespace dorva

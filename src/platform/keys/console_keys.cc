@@ -1,6 +1,7 @@
 #include "platform/keys/console_keys.h"
 
 #include "platform/keys/key_decoder.h"
+#include "platform/text/utf8.h"
 
 namespace dorva {
 namespace {
@@ -54,21 +55,10 @@ bool on_keypad(const ConsoleKeyEvent& event) {
 // both keyboards share one table: control bytes, 7Fh, and the code page 437
 // byte of every other character (or the refusal).
 Key key_of_character(std::uint16_t unit) {
-  std::uint8_t bytes[3];
-  int count;
-  if (unit < 0x80) {
-    bytes[0] = static_cast<std::uint8_t>(unit);
-    count = 1;
-  } else if (unit < 0x800) {
-    bytes[0] = static_cast<std::uint8_t>(0xC0 | (unit >> 6));
-    bytes[1] = static_cast<std::uint8_t>(0x80 | (unit & 0x3F));
-    count = 2;
-  } else {
-    bytes[0] = static_cast<std::uint8_t>(0xE0 | (unit >> 12));
-    bytes[1] = static_cast<std::uint8_t>(0x80 | ((unit >> 6) & 0x3F));
-    bytes[2] = static_cast<std::uint8_t>(0x80 | (unit & 0x3F));
-    count = 3;
-  }
+  char text[4];
+  int count = utf8_write(unit, text);
+  std::uint8_t bytes[4];
+  for (int i = 0; i < count; ++i) bytes[i] = static_cast<std::uint8_t>(text[i]);
   return decode_terminal_key(bytes, count, false).key;
 }
 

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/text/utf8.h"
+
 namespace dorva {
 namespace {
 
@@ -278,13 +280,9 @@ struct Utf8Glyph {
 };
 
 constexpr Utf8Glyph encode(std::uint16_t cp) {
-  if (cp < 0x80) return {{static_cast<char>(cp), 0, 0}, 1};
-  if (cp < 0x800) {
-    return {{static_cast<char>(0xC0 | (cp >> 6)), static_cast<char>(0x80 | (cp & 0x3F)), 0}, 2};
-  }
-  return {{static_cast<char>(0xE0 | (cp >> 12)), static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
-           static_cast<char>(0x80 | (cp & 0x3F))},
-          3};
+  char bytes[4] = {};
+  int length = utf8_write(cp, bytes);
+  return {{bytes[0], bytes[1], bytes[2]}, static_cast<std::uint8_t>(length)};
 }
 
 constexpr std::array<Utf8Glyph, 256> encode_all() {

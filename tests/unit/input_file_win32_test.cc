@@ -8,7 +8,6 @@
 
 #include "platform/files/input_file.h"
 #include "platform/files/output_file.h"
-#include "platform/files/whole_file.h"
 #include "platform/process/system_win32.h"
 
 namespace dorva {
@@ -18,7 +17,7 @@ namespace fs = std::filesystem;
 
 // A file that another program holds as a spreadsheet or an editor does:
 // open, shared with nobody.
-class WholeFileHeld : public ::testing::Test {
+class InputFileHeld : public ::testing::Test {
  protected:
   void SetUp() override {
     folder_ = fs::temp_directory_path() / ("dorva-held-" + std::string(test_name()));
@@ -40,7 +39,7 @@ class WholeFileHeld : public ::testing::Test {
   HANDLE holder_ = INVALID_HANDLE_VALUE;
 };
 
-TEST_F(WholeFileHeld, ReadingSaysTheFileIsInUseRatherThanNoPermission) {
+TEST_F(InputFileHeld, ReadingSaysTheFileIsInUseRatherThanNoPermission) {
   std::uint8_t buffer[64];
   std::size_t length = 0;
   WholeFileRead read = read_whole_file(path_.c_str(), buffer, sizeof buffer, length);
@@ -52,7 +51,7 @@ TEST_F(WholeFileHeld, ReadingSaysTheFileIsInUseRatherThanNoPermission) {
   EXPECT_STREQ(error, "in use by another program");
 }
 
-TEST_F(WholeFileHeld, ReplacingItSaysItIsInUseAndLeavesItAsItWas) {
+TEST_F(InputFileHeld, ReplacingItSaysItIsInUseAndLeavesItAsItWas) {
   static OutputFile out;
   char error[120] = "";
   ASSERT_TRUE(output_file_open(out, path_.c_str(), error, sizeof error)) << error;

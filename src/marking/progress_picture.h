@@ -1,0 +1,13 @@
+// The progress as the terminal shows it, in Italian: the last marks with
+// their bars, the characters weakest first, and the learning set.
+#pragma once
+
+#include "marking/progress.h"
+#include "marking/text_out.h"
+
+namespace dorva {
+
+// With `blocks`, bars of Unicode block characters (eighths); else of '#'.
+void write_progress_picture(const Progress& progress, bool blocks, TextOut& out);
+
+}  // namespace dorva
