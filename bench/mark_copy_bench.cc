@@ -45,7 +45,7 @@ void mark_exam_copy(benchmark::State& state) {
   auto bytes = [](const std::string& s) { return reinterpret_cast<const std::uint8_t*>(s.data()); };
   for (auto _ : state) {
     read_sent_signs(bytes(file), file.size(), TextEncoding::utf8, work.sent);
-    read_signs(bytes(copy), copy.size(), TextRole::copied, TextEncoding::utf8, work.copied);
+    read_signs(bytes(copy), copy.size(), TextEncoding::utf8, work.copied);
     mark_signs(work, -1);
     TextOut out{work.output, sizeof work.output};
     write_sheet(SheetInput{work.sent, work.copied, work.alignment, work.mark, "", false}, out);
@@ -72,7 +72,7 @@ void mark_largest_copy(benchmark::State& state) {
   auto bytes = [](const std::string& s) { return reinterpret_cast<const std::uint8_t*>(s.data()); };
   for (auto _ : state) {
     read_sent_signs(bytes(file), file.size(), TextEncoding::utf8, work.sent);
-    read_signs(bytes(copy), copy.size(), TextRole::copied, TextEncoding::utf8, work.copied);
+    read_signs(bytes(copy), copy.size(), TextEncoding::utf8, work.copied);
     mark_signs(work, -1);
     benchmark::DoNotOptimize(work.mark.counts.errors);
   }

@@ -77,12 +77,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (data[i] != '#') heard[heard_size++] = data[i];
   }
   bool heard_whole = file_encoding == TextEncoding::utf8 || is_single_byte(file_encoding);
-  if (heard_whole && read_signs(heard, heard_size, TextRole::copied, file_encoding, work.copied) == ReadTrouble::none) {
+  if (heard_whole && read_signs(heard, heard_size, file_encoding, work.copied) == ReadTrouble::none) {
     mark_and_check(work);
     FUZZ_CHECK(work.mark.counts.errors == 0);
   }
   TextEncoding copy_encoding = copy_text_encoding(copy, copy_size, EncodingChoice::automatic, work.sent);
-  if (read_signs(copy, copy_size, TextRole::copied, copy_encoding, work.copied) != ReadTrouble::none) return 0;
+  if (read_signs(copy, copy_size, copy_encoding, work.copied) != ReadTrouble::none) return 0;
   mark_and_check(work);
   return 0;
 }

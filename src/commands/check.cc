@@ -133,7 +133,7 @@ bool read_copy(const char* path, EncodingChoice choice, MarkingWork& work) {
   ReadTrouble trouble = read.too_long ? ReadTrouble::too_large : ReadTrouble::none;
   if (read.ok) {
     work.copy_encoding = copy_text_encoding(work.copy_bytes, work.copy_length, choice, work.sent);
-    trouble = read_signs(work.copy_bytes, work.copy_length, TextRole::copied, work.copy_encoding, work.copied);
+    trouble = read_signs(work.copy_bytes, work.copy_length, work.copy_encoding, work.copied);
   }
   if (trouble == ReadTrouble::none && read.ok) return true;
   if (trouble == ReadTrouble::none) trouble = ReadTrouble::unreadable;

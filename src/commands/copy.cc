@@ -11,6 +11,7 @@
 #include "commands/play_live.h"
 #include "commands/play_options.h"
 #include "marking/copy_reader.h"
+#include "marking/copy_typing.h"
 #include "marking/marking_work.h"
 #include "marking/practice_text.h"
 #include "marking/text_out.h"
@@ -94,6 +95,8 @@ struct CopyState {
   MarkingWork work;
   MorseStream stream;
   std::uint8_t typed[MAX_TEXT_BYTES];
+  CopyTyping typing;                        // the piped copy, typed as keys
+  char copy_text[MAX_TYPED_BYTES * 3 + 4];  // ... as UTF-8 text
   CopyScreen screen;
   CopySound sound;
 };
@@ -142,17 +145,17 @@ int take_piped_copy() {
     complain_unreadable("copy", tr("standard input"), tr("cannot be read"), read.reason);
     return STATUS_TROUBLE;
   }
+  // The copy piped in is typed key by key, as at the screen.
   MarkingWork& work = state.work;
   work.copy_encoding = copy_text_encoding(state.typed, length, EncodingChoice::automatic, work.sent);
-  switch (read_signs(state.typed, length, TextRole::typed, work.copy_encoding, work.copied)) {
-    case ReadTrouble::none: break;
-    case ReadTrouble::not_decoded:
-      complain("copy", tr("the copy on standard input is not UTF-16 text"));
-      return STATUS_TROUBLE;
-    case ReadTrouble::too_large:
-      complain("copy", tr("the copy on standard input holds more than 65536 characters"));
-      return STATUS_TROUBLE;
-    default: complain("copy", tr("the copy holds more than 2048 characters")); return STATUS_TROUBLE;
+  typing_start(state.typing);
+  bool whole = type_piped_copy(state.typing, state.typed, length, work.copy_encoding) == PipedCopy::TYPED;
+  TextOut text{state.copy_text, sizeof state.copy_text};
+  put_typed_copy(state.typing, text);
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(state.copy_text);
+  if (!whole || read_signs(bytes, text.length, TextEncoding::utf8, work.copied) != ReadTrouble::none) {
+    complain("copy", tr("the copy holds more than 2048 characters"));
+    return STATUS_TROUBLE;
   }
   return STATUS_PASSED;
 }

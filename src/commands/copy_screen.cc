@@ -262,7 +262,7 @@ int take_typed_copy(CopyScreen& copy, const CopyScreenStart& start, Signs& copie
   TextOut text{copy.copy_text, sizeof copy.copy_text};
   put_typed_copy(copy.typing, text);
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(copy.copy_text);
-  if (read_signs(bytes, text.length, TextRole::copied, TextEncoding::utf8, copied) != ReadTrouble::none) {
+  if (read_signs(bytes, text.length, TextEncoding::utf8, copied) != ReadTrouble::none) {
     complain("copy", tr("the copy holds more than 2048 characters"));
     return STATUS_TROUBLE;
   }

@@ -36,10 +36,8 @@ struct Characters {
 struct SignBuilder {
   Signs& out;
   int limit;
-  TextRole role;
   bool in_group = false;
   int group_start = 0;  // the first sign of the group being read
-  bool ended = false;   // a typed copy's end
   ReadTrouble trouble = ReadTrouble::none;
 
   void end_group() {
@@ -57,24 +55,9 @@ struct SignBuilder {
     ++out.groups;
   }
 
-  // The keys of a typed copy; false for a character that is no key.
-  bool take_key(char32_t c) {
-    if (c == 0x04) {
-      ended = true;
-    } else if (c == 0x08 || c == 0x7F) {
-      if (in_group && out.count > group_start) --out.count;
-    } else if (c == 0x1B) {
-      if (in_group) out.count = group_start;
-    } else if (!is_control(c)) {
-      return false;
-    }
-    return true;
-  }
-
   void take(char32_t c) {
-    if (trouble != ReadTrouble::none || ended) return;
+    if (trouble != ReadTrouble::none) return;
     if (is_blank(c)) return end_group();
-    if (role == TextRole::typed && take_key(c)) return;
     if (is_control(c)) {
       trouble = ReadTrouble::not_text;
       return;
@@ -133,12 +116,11 @@ char32_t sign_upper(char32_t c) {
   return c;
 }
 
-ReadTrouble read_signs(const std::uint8_t* bytes, std::size_t length, TextRole role, TextEncoding encoding,
-                       Signs& out) {
+ReadTrouble read_signs(const std::uint8_t* bytes, std::size_t length, TextEncoding encoding, Signs& out) {
   out.count = 0;
   out.groups = 0;
   if (length > MAX_TEXT_BYTES) return ReadTrouble::too_large;
-  SignBuilder builder{out, MAX_COPIED_SIGNS, role};
+  SignBuilder builder{out, MAX_COPIED_SIGNS};
   Characters text{bytes, length, encoding};
   std::size_t characters = 0;
   char32_t c = 0;

@@ -37,18 +37,12 @@ struct Signs {
 // the file itself could not be read.
 enum class ReadTrouble { none, too_long, too_large, not_text, not_decoded, unreadable };
 
-// Which copy is read: a copy keeps every sign written, '#' among them (an
-// extra character); a copy typed is a copy piped in as the keys typed it:
-// 08h and 7Fh take back a character, 1Bh the group being typed, 04h ends
-// it, other controls are no characters. The practice file itself is read
-// as it is sent (practice_text).
-enum class TextRole { copied, typed };
-
-// Reads `bytes` in `encoding` (a leading byte-order mark left out, as
+// Reads a copy, `bytes` in `encoding`, keeping every sign written (a '#'
+// among them, an extra character). Reads `bytes` in `encoding` (a leading byte-order mark left out, as
 // text_mark says). Any run of blanks (space, tab, line ends, no-break space,
 // as morse_blank says) ends a group; a first group VVVVV, the call sign of a practice file's
 // header, is left out. More than MAX_COPIED_SIGNS signs is too_long.
-ReadTrouble read_signs(const std::uint8_t* bytes, std::size_t length, TextRole role, TextEncoding encoding, Signs& out);
+ReadTrouble read_signs(const std::uint8_t* bytes, std::size_t length, TextEncoding encoding, Signs& out);
 
 // How a copy is read: as `choice` names, else as its byte-order mark says,
 // else UTF-8 when it is valid UTF-8 throughout, else one byte a character:

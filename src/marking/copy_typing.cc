@@ -1,6 +1,8 @@
 #include "marking/copy_typing.h"
 
+#include "platform/keys/key_decoder.h"
 #include "platform/text/cp437.h"
+#include "platform/text/utf8.h"
 
 namespace dorva {
 namespace {
@@ -55,6 +57,27 @@ TypingResult apply_copy_key(CopyTyping& typing, Key key) {
     case EditResult::TOGGLE_KEY_LINE: break;
   }
   return TypingResult::typed;
+}
+
+PipedCopy type_piped_copy(CopyTyping& typing, const std::uint8_t* bytes, std::size_t length, TextEncoding encoding) {
+  std::size_t at = text_mark(bytes, length, encoding);
+  while (at < length) {
+    Decoded character = decode_character(bytes + at, length - at, encoding);
+    at += character.length > 0 ? static_cast<std::size_t>(character.length) : 1;
+    if (character.length == 0) continue;
+    // The character as the keyboard's bytes, and the key they make.
+    std::uint8_t typed[4];
+    int count = utf8_write(character.code_point, reinterpret_cast<char*>(typed));
+    Key key = character.code_point == 0x7F ? Key{KeyKind::BACKSPACE, 0} : decode_stream_key(typed, count, false).key;
+    if (key.name == KeyName::CTRL_D) break;
+    bool ends_group = key.kind == KeyKind::ENTER || key.kind == KeyKind::TAB ||
+                      (key.kind == KeyKind::CHARACTER && (key.byte == ' ' || key.byte == 0xFF));
+    if (ends_group && typing.finished_length + typing.group.answer.length + 1 > MAX_TYPED_BYTES) {
+      return PipedCopy::TOO_LONG;
+    }
+    apply_copy_key(typing, key);
+  }
+  return PipedCopy::TYPED;
 }
 
 void put_typed_copy(const CopyTyping& typing, TextOut& out) {

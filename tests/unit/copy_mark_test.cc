@@ -23,7 +23,7 @@ CopyMark mark;
 const MarkCounts& mark_of(const std::string& file, const std::string& copy, int max_errors = -1) {
   auto bytes = [](const std::string& s) { return reinterpret_cast<const std::uint8_t*>(s.data()); };
   EXPECT_EQ(read_sent_signs(bytes(file), file.size(), TextEncoding::utf8, sent), ReadTrouble::none);
-  EXPECT_EQ(read_signs(bytes(copy), copy.size(), TextRole::copied, TextEncoding::utf8, copied), ReadTrouble::none);
+  EXPECT_EQ(read_signs(bytes(copy), copy.size(), TextEncoding::utf8, copied), ReadTrouble::none);
   align_copy(sent, copied, work, alignment);
   mark_copy(sent, copied, alignment, max_errors, mark);
   return mark.counts;

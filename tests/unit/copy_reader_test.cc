@@ -16,11 +16,10 @@ TextEncoding taken;
 
 // Reads a copy as check does: as its bytes and the alphabet decide, unless
 // `choice` names the reading.
-ReadTrouble read(const std::string& text, TextRole role = TextRole::copied,
-                 EncodingChoice choice = EncodingChoice::automatic) {
+ReadTrouble read(const std::string& text, EncodingChoice choice = EncodingChoice::automatic) {
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
   taken = copy_text_encoding(bytes, text.size(), choice, alphabet);
-  return read_signs(bytes, text.size(), role, taken, signs);
+  return read_signs(bytes, text.size(), taken, signs);
 }
 
 void set_alphabet(const std::string& text) {
@@ -28,9 +27,8 @@ void set_alphabet(const std::string& text) {
 }
 
 // The signs read back as groups split by '|', code points past ASCII as \u escapes.
-std::string groups_of(const std::string& text, TextRole role = TextRole::copied,
-                      EncodingChoice choice = EncodingChoice::automatic) {
-  EXPECT_EQ(read(text, role, choice), ReadTrouble::none) << text;
+std::string groups_of(const std::string& text, EncodingChoice choice = EncodingChoice::automatic) {
+  EXPECT_EQ(read(text, choice), ReadTrouble::none) << text;
   std::string out = groups_text(signs);
   EXPECT_EQ(signs.groups, out.empty() ? 0 : 1 + static_cast<int>(std::count(out.begin(), out.end(), '|')));
   return out;
@@ -69,7 +67,7 @@ TEST(CopyReader, GroupsAreSplitByAnyBlanksAndLineEnds) {
 
 // A copy keeps every sign it holds, '#' among them, where the practice file
 // loses it (practice_text).
-TEST(CopyReader, ACopyKeepsEverySignWritten) { EXPECT_EQ(groups_of("#AB C#D # E", TextRole::copied), "#AB|C#D|#|E"); }
+TEST(CopyReader, ACopyKeepsEverySignWritten) { EXPECT_EQ(groups_of("#AB C#D # E"), "#AB|C#D|#|E"); }
 
 TEST(CopyReader, UtfEightAndCodePage437OfTheSameTextReadTheSame) {
   EXPECT_EQ(groups_of("\xC3\xA0\xC3\xB6 \xC3\xB1"), groups_of("\x85\x94 \xA4"));
@@ -90,7 +88,7 @@ TEST(CopyReader, UtfSixteenIsReadByItsByteOrderMark) {
   EXPECT_EQ(groups_of(utf16(text, false)), expected);
   EXPECT_EQ(taken, TextEncoding::utf16be);
   // Named, it reads a text without a mark too, little end first.
-  EXPECT_EQ(groups_of(utf16(text).substr(2), TextRole::copied, EncodingChoice::utf16), expected);
+  EXPECT_EQ(groups_of(utf16(text).substr(2), EncodingChoice::utf16), expected);
   EXPECT_EQ(read(utf16("AB") + "C"), ReadTrouble::not_decoded);
   EXPECT_EQ(read(std::string("\xFF\xFE\x41\x00\x00\xD8\x42\x00", 8)), ReadTrouble::not_decoded);
 }
@@ -121,34 +119,12 @@ TEST(CopyReader, AnEightBitCopyIsReadAsTheFilesAlphabetSays) {
     EXPECT_EQ(taken, c.encoding) << c.copy;
   }
   // --encoding names the reading, whatever the alphabet says.
-  EXPECT_EQ(groups_of("perch\xC9", TextRole::copied, EncodingChoice::cp437), "PERCH\\u2554");
-  EXPECT_EQ(read("perch\xC9", TextRole::copied, EncodingChoice::utf8), ReadTrouble::not_decoded);
+  EXPECT_EQ(groups_of("perch\xC9", EncodingChoice::cp437), "PERCH\\u2554");
+  EXPECT_EQ(read("perch\xC9", EncodingChoice::utf8), ReadTrouble::not_decoded);
   set_alphabet("");
 }
 
 // A copy piped into dorva copy is read as the keys typed it, in any encoding.
-TEST(CopyReader, ATypedCopyTakesItsKeys) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"abcde fgXij\x7F\x7F\x7Fhij", "ABCDE|FGHIJ"},
-      {"abcde zzz\x1B"
-       "fghij\rklmno",
-       "ABCDE|FGHIJ|KLMNO"},
-      {"abcde\x04 fghij", "ABCDE"},
-      {"ab \x08\x08"
-       "cd",
-       "AB|CD"},                    // Backspace after a blank takes nothing back
-      {"ab\x08\x08\x08 cd", "CD"},  // nor once the group is gone
-      {"ab\x01"
-       "c",
-       "ABC"},
-      {"perch\xC3\xA9\x08\xC3\xA8", "PERCH\\u00C8"},  // a whole character goes
-  };
-  for (const auto& [typed, groups] : cases) {
-    EXPECT_EQ(groups_of(typed, TextRole::typed), groups) << typed;
-    EXPECT_EQ(groups_of(utf16(typed), TextRole::typed), groups) << typed;
-  }
-}
-
 TEST(CopyReader, ControlBytesAndTooManySignsAreRefused) {
   EXPECT_EQ(read(std::string("AB\0CD", 5)), ReadTrouble::not_text);
   EXPECT_EQ(read("AB\x1B[0m"), ReadTrouble::not_text);

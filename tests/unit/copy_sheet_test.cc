@@ -23,7 +23,7 @@ char sheet_bytes[1 << 18];
 std::string sheet_of(const std::string& file, const std::string& copy, bool highlight) {
   auto bytes = [](const std::string& s) { return reinterpret_cast<const std::uint8_t*>(s.data()); };
   read_sent_signs(bytes(file), file.size(), TextEncoding::utf8, sent);
-  read_signs(bytes(copy), copy.size(), TextRole::copied, TextEncoding::utf8, copied);
+  read_signs(bytes(copy), copy.size(), TextEncoding::utf8, copied);
   align_copy(sent, copied, work, alignment);
   mark_copy(sent, copied, alignment, -1, mark);
   TextOut out{sheet_bytes, sizeof sheet_bytes};

@@ -58,5 +58,61 @@ TEST(CopyTyping, CtrlCIsTheBreakAndCodePage437TypesAsUtf8) {
   EXPECT_EQ(copy_after(std::vector<Key>{ch('\x8A')}), "\xC3\xA8");  // e grave
 }
 
+// A piped copy takes the same keys as the screen: its bytes are the keys
+// redirected input makes of them, in UTF-8 and in UTF-16 alike.
+TEST(CopyTypingPiped, ABytesCopyIsTypedAsTheScreenTypesIt) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"abcde fgXij\x7F\x7F\x7Fhij", "abcde fghij"},
+      {"abcde zzz\x1B"
+       "fghij\rklmno",
+       "abcde fghij klmno"},
+      {"abcde\x04 fghij", "abcde"},  // Ctrl+D ends the copy
+      {"ab \x08\x08"
+       "cd",
+       "acd"},                                         // Backspace takes the group back
+      {"ab\x08\x08\x08 cd", "cd"},                     // nothing before the first group
+      {"ab\tcd\r\n\r\nef", "ab cd ef"},                // blanks in a row end one group
+      {"perch\xC3\xA9\x08\xC3\xA8", "perch\xC3\xA8"},  // a whole character goes
+  };
+  for (const auto& [piped, copy] : cases) {
+    for (bool wide : {false, true}) {
+      std::string bytes = piped;
+      TextEncoding encoding = TextEncoding::utf8;
+      if (wide) {
+        // The same text in UTF-16 LE with its mark: each character's code
+        // point, below U+0100 here, and a zero byte.
+        std::string text = "\xFF\xFE";
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+          unsigned char c = static_cast<unsigned char>(bytes[i]);
+          std::uint32_t point = c;
+          if (c >= 0xC0) point = ((c & 0x1F) << 6) | (static_cast<unsigned char>(bytes[++i]) & 0x3F);
+          text += static_cast<char>(point & 0xFF);
+          text += '\0';
+        }
+        bytes = text;
+        encoding = TextEncoding::utf16le;
+      }
+      static CopyTyping typing;
+      typing_start(typing);
+      ASSERT_EQ(type_piped_copy(typing, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), encoding),
+                PipedCopy::TYPED);
+      char text[MAX_TYPED_BYTES * 3];
+      TextOut out{text, sizeof text};
+      put_typed_copy(typing, out);
+      EXPECT_EQ(std::string(out.text()), copy) << piped << (wide ? " in UTF-16" : "");
+    }
+  }
+}
+
+TEST(CopyTypingPiped, GroupsBeyondTheRoomAreTooLong) {
+  std::string bytes;
+  while (bytes.size() < MAX_TYPED_BYTES + 10) bytes += "abcde ";
+  static CopyTyping typing;
+  typing_start(typing);
+  EXPECT_EQ(
+      type_piped_copy(typing, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), TextEncoding::utf8),
+      PipedCopy::TOO_LONG);
+}
+
 }  // namespace
 }  // namespace dorva
