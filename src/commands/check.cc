@@ -45,32 +45,23 @@ struct CheckArguments : MarkOptions {
 constexpr OptionSpec CHECK_OPTIONS[] = {MAX_ERRORS_OPTION, JSON_OPTION, SHEET_OPTION, NO_HISTORY_OPTION,
                                         ENCODING_OPTION};
 
+// Takes one option or operand of check; false, the phrase in `why`, to refuse it.
+bool take_argument(const OptionItem& item, CheckArguments& out, Refusal& why) {
+  if (item.kind == OptionItemKind::OPERAND) return take_operand(item, out.file == nullptr ? out.file : out.copy, why);
+  if (item.option == SOUND_ENCODING) {
+    if (read_encoding_choice(item.value, out.encoding)) return true;
+    say_refusal(why, tr("--encoding wants utf-8, utf-16, cp437 or cp1252, not '%s'"), item.value);
+    return false;
+  }
+  return take_mark_option(item, out, why) != MarkOptionTaken::REFUSED;
+}
+
 // 0 when the arguments are read; else the status to end with (-1: --help shown).
 int read_arguments(int argc, const char* const* argv, CheckArguments& out) {
   Refusal why{};
-  OptionReader reader = option_reader_start(argc, argv);
-  for (OptionItem item = read_option(reader, CHECK_OPTIONS); item.kind != OptionItemKind::END;
-       item = read_option(reader, CHECK_OPTIONS)) {
-    if (item.kind == OptionItemKind::HELP) return -1;
-    if (item.kind == OptionItemKind::REFUSED) {
-      say_refused_item(why, item);
-      return refuse_line("check", why.text);
-    }
-    if (item.kind == OptionItemKind::OPERAND) {
-      const char*& operand = out.file == nullptr ? out.file : out.copy;
-      if (out.copy != nullptr) {
-        say_refusal(why, tr("unexpected argument '%s'"), item.value);
-        return refuse_line("check", why.text);
-      }
-      operand = item.value;
-    } else if (item.option == SOUND_ENCODING) {
-      if (!read_encoding_choice(item.value, out.encoding)) {
-        say_refusal(why, tr("--encoding wants utf-8, utf-16, cp437 or cp1252, not '%s'"), item.value);
-        return refuse_line("check", why.text);
-      }
-    } else if (take_mark_option(item, out, why) == MarkOptionTaken::REFUSED) {
-      return refuse_line("check", why.text);
-    }
+  auto take = [&out](const OptionItem& item, Refusal& refusal) { return take_argument(item, out, refusal); };
+  if (int status = arguments_status("check", read_command_line(argc, argv, CHECK_OPTIONS, why, take), why)) {
+    return status;
   }
   if (out.copy == nullptr) {
     say_refusal(why, out.file == nullptr ? tr("FILE and COPY are needed") : tr("COPY is needed after '%s'"),

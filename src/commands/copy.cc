@@ -62,28 +62,20 @@ constexpr OptionSpec COPY_OPTIONS[] = {WPM_OPTION,    FARNSWORTH_OPTION, TONE_OP
                                        VOLUME_OPTION, ENCODING_OPTION,   MAX_ERRORS_OPTION,
                                        JSON_OPTION,   SHEET_OPTION,      NO_HISTORY_OPTION};
 
+// Takes one option or operand of copy; false, the phrase in `why`, to refuse it.
+bool take_argument(const OptionItem& item, CopyArguments& out, Refusal& why) {
+  if (item.kind == OptionItemKind::OPERAND) return take_operand(item, out.file, why);
+  return take_sound_option(item, out, why) != SoundOptionTaken::REFUSED &&
+         take_mark_option(item, out, why) != MarkOptionTaken::REFUSED;
+}
+
 // 0 when read; -1 after --help; else the status.
 int read_arguments(int argc, const char* const* argv, CopyArguments& out) {
   static_cast<SoundOptions&>(out) = default_sound_options();
   Refusal why{};
-  OptionReader reader = option_reader_start(argc, argv);
-  for (OptionItem item = read_option(reader, COPY_OPTIONS); item.kind != OptionItemKind::END;
-       item = read_option(reader, COPY_OPTIONS)) {
-    if (item.kind == OptionItemKind::HELP) return -1;
-    if (item.kind == OptionItemKind::REFUSED) {
-      say_refused_item(why, item);
-      return refuse_line("copy", why.text);
-    }
-    if (item.kind == OptionItemKind::OPERAND) {
-      if (out.file != nullptr) {
-        say_refusal(why, tr("unexpected argument '%s'"), item.value);
-        return refuse_line("copy", why.text);
-      }
-      out.file = item.value;
-    } else if (take_sound_option(item, out, why) == SoundOptionTaken::REFUSED ||
-               take_mark_option(item, out, why) == MarkOptionTaken::REFUSED) {
-      return refuse_line("copy", why.text);
-    }
+  auto take = [&out](const OptionItem& item, Refusal& refusal) { return take_argument(item, out, refusal); };
+  if (int status = arguments_status("copy", read_command_line(argc, argv, COPY_OPTIONS, why, take), why)) {
+    return status;
   }
   if (out.file == nullptr) return refuse_line("copy", tr("FILE is needed"));
   if (std::strcmp(out.file, "-") == 0) return refuse_line("copy", tr("FILE cannot be standard input"));

@@ -29,6 +29,15 @@ int refuse_line(const char* command, const char* why) {
   return 2;
 }
 
+int arguments_status(const char* command, ArgumentsRead read, const Refusal& why) {
+  switch (read) {
+    case ArgumentsRead::HELP: return -1;
+    case ArgumentsRead::REFUSED: return refuse_line(command, why.text);
+    case ArgumentsRead::RUN: break;
+  }
+  return 0;
+}
+
 void error_line(const char* format, ...) {
   // Long enough for two file names at their longest and the words around them.
   static char text[10000];

@@ -4,6 +4,8 @@
 // calls.
 #pragma once
 
+#include "commands/option_reader.h"
+
 namespace dorva {
 
 // Standard output is flushed first, so that the line comes after what was
@@ -20,5 +22,9 @@ void complain_unreadable(const char* command, const char* name, const char* what
 // A command's argument refused: "dorva COMMAND: WHY; see 'dorva COMMAND
 // --help'". Returns the status of a bad argument.
 int refuse_line(const char* command, const char* why);
+
+// What a command's entry point does with its line read: -1 to show the help,
+// 0 to run, else the status of refuse_line after its line.
+int arguments_status(const char* command, ArgumentsRead read, const Refusal& why);
 
 }  // namespace dorva

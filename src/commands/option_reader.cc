@@ -97,6 +97,15 @@ void say_refusal(Refusal& out, const char* format, const char* first, const char
 
 void say_refused_item(Refusal& out, const OptionItem& item) { say_refusal(out, item.why, item.argument); }
 
+bool take_operand(const OptionItem& item, const char*& slot, Refusal& why) {
+  if (slot == nullptr) {
+    slot = item.value;
+    return true;
+  }
+  say_refusal(why, tr("unexpected argument '%s'"), item.value);
+  return false;
+}
+
 bool read_number_value(const OptionItem& item, unsigned low, unsigned high, unsigned& value, Refusal& why) {
   if (read_option_number(item.value, low, high, value)) return true;
   char lowest[16];

@@ -62,6 +62,10 @@ void say_refusal(Refusal& out, const char* format, const char* first, const char
 // The phrase of a REFUSED item.
 void say_refused_item(Refusal& out, const OptionItem& item);
 
+// An operand taken into `slot` when it is still empty; else false with
+// "unexpected argument 'X'" in `why`.
+bool take_operand(const OptionItem& item, const char*& slot, Refusal& why);
+
 // The value of the option `item` as a whole number within [low, high];
 // false with the phrase in `why` when it is not one.
 bool read_number_value(const OptionItem& item, unsigned low, unsigned high, unsigned& value, Refusal& why);
@@ -69,6 +73,28 @@ bool read_number_value(const OptionItem& item, unsigned low, unsigned high, unsi
 template <std::size_t N>
 OptionItem read_option(OptionReader& reader, const OptionSpec (&table)[N]) {
   return read_option(reader, table, N);
+}
+
+enum class ArgumentsRead { RUN, HELP, REFUSED };
+
+// Reads a command's whole line under `table`: HELP at -h, --help or the
+// system's switch; REFUSED with the phrase in `why` for a word the reader
+// refuses or one that `take` refuses. `take(item, why)` is handed each option
+// and operand and returns false, the phrase in `why`, to refuse it.
+template <std::size_t N, typename Take>
+ArgumentsRead read_command_line(int argc, const char* const* argv, const OptionSpec (&table)[N], Refusal& why,
+                                Take take) {
+  OptionReader reader = option_reader_start(argc, argv);
+  for (OptionItem item = read_option(reader, table); item.kind != OptionItemKind::END;
+       item = read_option(reader, table)) {
+    if (item.kind == OptionItemKind::HELP) return ArgumentsRead::HELP;
+    if (item.kind == OptionItemKind::REFUSED) {
+      say_refused_item(why, item);
+      return ArgumentsRead::REFUSED;
+    }
+    if (!take(item, why)) return ArgumentsRead::REFUSED;
+  }
+  return ArgumentsRead::RUN;
 }
 
 }  // namespace dorva

@@ -58,37 +58,30 @@ bool finish_sound_options(SoundOptions& options, Refusal& why) {
   return false;
 }
 
+// Takes one option or operand of play; false, the phrase in `why`, to refuse it.
+bool take_play_argument(const OptionItem& item, PlayOptions& options, Refusal& why) {
+  if (item.kind == OptionItemKind::OPERAND) return take_operand(item, options.file, why);
+  if (item.option != WAV) return take_sound_option(item, options, why) != SoundOptionTaken::REFUSED;
+  if (*item.value != '\0') {
+    options.wav = item.value;
+    return true;
+  }
+  say_refusal(why, tr("--wav wants a file name (or - for standard output)"), "");
+  return false;
+}
+
 PlayArguments parse_play_arguments(int argc, const char* const* argv) {
   PlayArguments result{};
   PlayOptions& options = result.options;
   static_cast<SoundOptions&>(options) = default_sound_options();
   Refusal why{};
-  OptionReader reader = option_reader_start(argc, argv);
-  for (OptionItem item = read_option(reader, PLAY_OPTIONS); item.kind != OptionItemKind::END;
-       item = read_option(reader, PLAY_OPTIONS)) {
-    switch (item.kind) {
-      case OptionItemKind::HELP: result.parse = PlayParse::help; return result;
-      case OptionItemKind::REFUSED: say_refused_item(why, item); return refused(why);
-      case OptionItemKind::OPERAND:
-        if (options.file != nullptr) {
-          say_refusal(why, tr("unexpected argument '%s'"), item.value);
-          return refused(why);
-        }
-        options.file = item.value;
-        break;
-      case OptionItemKind::OPTION:
-        if (item.option == WAV) {
-          if (*item.value == '\0') {
-            say_refusal(why, tr("--wav wants a file name (or - for standard output)"), "");
-            return refused(why);
-          }
-          options.wav = item.value;
-        } else if (take_sound_option(item, options, why) == SoundOptionTaken::REFUSED) {
-          return refused(why);
-        }
-        break;
-      case OptionItemKind::END: break;
-    }
+  auto take = [&options](const OptionItem& item, Refusal& refusal) {
+    return take_play_argument(item, options, refusal);
+  };
+  switch (read_command_line(argc, argv, PLAY_OPTIONS, why, take)) {
+    case ArgumentsRead::HELP: result.parse = PlayParse::help; return result;
+    case ArgumentsRead::REFUSED: return refused(why);
+    case ArgumentsRead::RUN: break;
   }
   if (options.file == nullptr) {
     say_refusal(why, tr("no FILE to play (a file name, or - for standard input)"), "");

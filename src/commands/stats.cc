@@ -87,24 +87,16 @@ void put_no_history(const HistoryPath& where, bool json, TextOut& out) {
 int stats_command(int argc, const char* const* argv) {
   bool json = false;
   constexpr OptionSpec STATS_OPTIONS[] = {JSON_OPTION};
-  OptionReader reader = option_reader_start(argc, argv);
-  for (OptionItem item = read_option(reader, STATS_OPTIONS); item.kind != OptionItemKind::END;
-       item = read_option(reader, STATS_OPTIONS)) {
-    if (item.kind == OptionItemKind::HELP) {
-      std::fputs(tr(USAGE), stdout);
-      return std::fflush(stdout) == 0 ? 0 : STATUS_TROUBLE;
-    }
-    Refusal why{};
-    if (item.kind == OptionItemKind::OPTION) {
-      json = true;
-      continue;
-    }
-    if (item.kind == OptionItemKind::REFUSED) {
-      say_refused_item(why, item);
-    } else {
-      say_refusal(why, tr("unexpected argument '%s'"), item.value);
-    }
-    return refuse_line("stats", why.text);
+  Refusal why{};
+  auto take = [&json](const OptionItem& item, Refusal& refusal) {
+    if (item.kind == OptionItemKind::OPTION) return json = true;
+    say_refusal(refusal, tr("unexpected argument '%s'"), item.value);
+    return false;
+  };
+  switch (read_command_line(argc, argv, STATS_OPTIONS, why, take)) {
+    case ArgumentsRead::HELP: std::fputs(tr(USAGE), stdout); return std::fflush(stdout) == 0 ? 0 : STATUS_TROUBLE;
+    case ArgumentsRead::REFUSED: return refuse_line("stats", why.text);
+    case ArgumentsRead::RUN: break;
   }
   HistoryPath where = find_history(MissingDirectory::LEAVE);
   HistoryRead read = HistoryRead::NO_HISTORY;
