@@ -37,16 +37,17 @@ struct SignBuilder {
   Signs& out;
   int limit;
   bool in_group = false;
-  int group_start = 0;  // the first sign of the group being read
+  int group_start = 0;     // the first sign of the group being read
+  bool first_word = true;  // no word has ended yet
   ReadTrouble trouble = ReadTrouble::none;
 
   void end_group() {
     if (!in_group) return;
     in_group = false;
-    // A typed group taken back whole is no group.
-    if (out.count == group_start) return;
-    // The header's VVVVV, as the first group, is not part of the test.
-    bool header = out.groups == 0 && out.count - group_start == HEADER_LETTERS;
+    // The header's VVVVV, as the first word, is not part of the test; a
+    // second VVVVV after it is a group.
+    bool header = first_word && out.count - group_start == HEADER_LETTERS;
+    first_word = false;
     for (int i = group_start; header && i < out.count; ++i) header = out.sign[i] == HEADER_LETTER;
     if (header) {
       out.count = group_start;

@@ -47,6 +47,7 @@ TEST(CopyReader, GroupsAreSplitByAnyBlanksAndLineEnds) {
       // The practice file's header, and a copy of it, are left out.
       {" VVVVV \r\nABCDE", "ABCDE"},
       {"vvvvv abcde vvvvv", "ABCDE|VVVVV"},
+      {" VVVVV VVVVV \r\nABCDE", "VVVVV|ABCDE"},  // only the first word is the header
       {"VVVV ABCDE", "VVVV|ABCDE"},
       {"VVVVVV ABCDE", "VVVVVV|ABCDE"},
       // UTF-8: accented letters upper-cased, a byte-order mark left out,
