@@ -23,7 +23,6 @@
 namespace dorva {
 namespace {
 
-constexpr unsigned SAMPLE_RATE = 48000;
 constexpr int STATUS_BREAK = 130;
 constexpr char CLOSING_PROMPT[] = "Premere un tasto per tornare al sistema";
 
@@ -181,7 +180,7 @@ int take_piped_copy() {
   SampleSource source = morse_sample_source(state.stream);
   LivePlayResult result = play_live(source);
   if (result.end == LivePlayEnd::interrupted) return STATUS_BREAK;
-  if (result.end == LivePlayEnd::no_sound || result.end == LivePlayEnd::write_failed) {
+  if (result.end == LivePlayEnd::no_sound) {
     // The live player's message is a whole line of its own.
     std::fflush(stdout);
     std::fprintf(stderr, "%s\n", result.message);

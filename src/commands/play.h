@@ -14,8 +14,8 @@ constexpr int PLAY_NO_SOUND = 69;       // no sound library or device
 // The break key gives 130, another signal 128 + its number.
 // From the live player (play_live.h): finished and stopped_by_key are 0;
 // interrupted ends the process by its signal (SIGINT when none is given);
-// no_sound and write_failed are 69, after the player's message, printed as
-// the whole line it is.
+// no_sound is 69, after the player's message, printed as the whole line it
+// is.
 
 // argv[0] is "play". Returns the exit status.
 int play_command(int argc, const char* const* argv);

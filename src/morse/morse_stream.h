@@ -15,6 +15,9 @@
 
 namespace dorva {
 
+// The rate every sound of dorva is made at, on the device and in a WAV file.
+inline constexpr unsigned SAMPLE_RATE = 48000;
+
 struct MorseSound {
   unsigned sample_rate;
   unsigned wpm;

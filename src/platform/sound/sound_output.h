@@ -46,10 +46,6 @@ std::size_t sound_chunk(const SoundDevice& device);
 std::size_t sound_write(SoundDevice& device, const std::int16_t* samples, std::size_t count, int wait_ms,
                         SoundReport& report);
 
-// Nothing more comes for a while: what is queued plays out, and the silence
-// after it is expected. sound_write after it starts the stream again.
-void sound_pause(SoundDevice& device);
-
 // Waits until every sample written has been played, or for `limit_ms`
 // milliseconds at most (-1: no limit) and then throws away the rest: a stop
 // ends within that time however the device lags. The stream can take more

@@ -279,10 +279,6 @@ std::size_t sound_write(SoundDevice& device, const std::int16_t* samples, std::s
   return sound_write_waiting_once(device, samples, count, wait_ms, report, take_samples, wait_for_room);
 }
 
-// The queue plays out and the stream underruns, which the next write
-// recovers from; nothing is asked of the device until then.
-void sound_pause(SoundDevice&) {}
-
 namespace {
 
 void sleep_ms(long milliseconds) {

@@ -125,10 +125,6 @@ std::size_t sound_write(SoundDevice& device, const std::int16_t* samples, std::s
   return sound_write_waiting_once(device, samples, count, wait_ms, report, take_samples, wait_for_room);
 }
 
-// waveOut simply goes quiet when its queue runs dry, and plays again when
-// a buffer comes.
-void sound_pause(SoundDevice&) {}
-
 void sound_drain(SoundDevice& device, int limit_ms) {
   DWORD start = GetTickCount();
   for (WAVEHDR& header : device.headers) {
