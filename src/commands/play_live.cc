@@ -18,7 +18,7 @@ namespace {
 constexpr int STATUS_PER_SECOND = 4;
 constexpr int PAUSED_WAIT_MS = 1000 / STATUS_PER_SECOND;
 // The player waits for room in the device's queue and for the keys in one
-// wait, which room ends, a period (250 ms) after the last write; only a
+// wait, which room ends, a period (125 ms) after the last write; only a
 // device that lags lets it last this long before the player tries a write
 // again.
 constexpr int ROOM_WAIT_MS = 500;

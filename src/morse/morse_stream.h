@@ -36,8 +36,9 @@ struct SentSign {
   std::uint32_t groups_before;  // groups done when it started
 };
 
-// The player and the device hold up to a second of sound ahead of what is
-// heard: a dozen signs of one dot at the fastest speed. These many are kept.
+// The player and the device hold up to half a second of sound ahead of
+// what is heard, a sound server a little more; a second of it is a dozen
+// signs of one dot at the fastest speed. These many are kept.
 inline constexpr int RECENT_SIGNS = 32;
 
 struct MorseStream {

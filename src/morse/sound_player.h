@@ -19,7 +19,7 @@ namespace dorva {
 inline constexpr std::size_t PLAYER_BUFFER_SAMPLES = 16384;
 
 // The last samples the device took are kept, more than the longest queue
-// a device is asked for (a second at 48 kHz), so that a fade can be made of
+// a device is asked for (half a second at 48 kHz), so that a fade can be made of
 // the very samples the device is playing.
 inline constexpr std::size_t PLAYER_RING_SAMPLES = 65536;
 

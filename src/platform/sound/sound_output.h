@@ -32,8 +32,8 @@ struct SoundDevice;
 
 // How much the device's queue holds. SHORT: a tenth of a second, so that
 // what was handed to the device is heard soon after (the copy screen counts
-// the groups sent as they are handed out). LONG: a second, woken for a
-// quarter of it at a time, which costs far fewer wakes; a pause or a stop
+// the groups sent as they are handed out). LONG: half a second, woken
+// for a quarter of it at a time, which costs far fewer wakes; a pause or a stop
 // then cuts the queue (sound_queued, sound_cut) rather than wait for it.
 enum class SoundQueue : std::uint8_t { SHORT, LONG };
 
@@ -42,7 +42,7 @@ enum class SoundQueue : std::uint8_t { SHORT, LONG };
 SoundDevice* sound_open(unsigned sample_rate, SoundQueue queue, SoundReport& report);
 
 // The samples the device takes in one write at most: one period of its
-// queue (with ALSA 35 ms in the short queue, 250 ms in the long one; 40 ms
+// queue (with ALSA 35 ms in the short queue, 125 ms in the long one; 40 ms
 // with waveOut); the player hands it buffers of this size.
 std::size_t sound_chunk(const SoundDevice& device);
 

@@ -35,12 +35,12 @@ constexpr int PCM_ACCESS_RW_INTERLEAVED = 3;
 // The device's queue, as the player asks for it. The short one is three
 // periods of 35 ms (ALSA's PulseAudio plugin takes no fewer than three):
 // two are still queued when room for the third comes, and what is written
-// is heard about 105 ms later. The long one is a second in periods of a
-// quarter of it. The player wakes
+// is heard about 105 ms later. The long one is half a second in periods of
+// a quarter of it, as ALSA's own player takes by default. The player wakes
 // and writes once a period, and the sound server's client library in the
 // player's process wakes about twice as often, each wake costing far more
 // CPU time than the few calls made in it, so the period sets what playing
-// costs: the long queue wakes a seventh as often. A pause or a stop
+// costs: the long queue wakes less than a third as often. A pause or a stop
 // then cuts the queue (snd_pcm_drop throws it away at once) and writes its
 // fade alone.
 constexpr unsigned SHORT_BUFFER_US = 105000;
