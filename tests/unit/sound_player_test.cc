@@ -86,7 +86,7 @@ struct SoundPlayerModel : ::testing::Test {
     for (PlayerSamples next = player_next(*player); next.count > 0; next = player_next(*player)) {
       all.insert(all.end(), next.samples, next.samples + next.count);
       player_taken(*player, next.count);
-      if (all.size() > 10 * RATE) break;
+      if (all.size() > std::size_t{10} * RATE) break;
     }
     return all;
   }
