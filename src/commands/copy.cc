@@ -1,6 +1,7 @@
 #include "commands/copy.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -19,6 +20,7 @@
 #include "morse/morse_timing.h"
 #include "morse/text_check.h"
 #include "platform/files/input_file.h"
+#include "platform/process/stop_signals.h"
 #include "platform/terminal/closing_key.h"
 #include "platform/terminal/sheet_output.h"
 #include "platform/text/language.h"
@@ -26,7 +28,6 @@
 namespace dorva {
 namespace {
 
-constexpr unsigned SAMPLE_RATE = 48000;
 constexpr const char* CLOSING_PROMPT = tr_sheet_noop("Press a key to return to the system");
 
 constexpr const char* USAGE = tr_noop(
@@ -120,8 +121,10 @@ int keep_groups_sent(Signs& sent, std::uint32_t sound_groups_done) {
 int take_piped_copy() {
   SampleSource source = morse_sample_source(state.stream);
   LivePlayResult result = play_live(source);
-  if (result.end == LivePlayEnd::interrupted) return STATUS_BREAK;
-  if (result.end == LivePlayEnd::no_sound || result.end == LivePlayEnd::write_failed) {
+  // Ended by a signal, the copy ends by it, as play does: Ctrl+C's SIGINT
+  // gives 130, another its own status. Nothing is marked.
+  if (result.end == LivePlayEnd::interrupted) end_by_signal(result.signal_number != 0 ? result.signal_number : SIGINT);
+  if (result.end == LivePlayEnd::no_sound) {
     // The live player's message is a whole line of its own.
     std::fflush(stdout);
     std::fprintf(stderr, "%s\n", result.message);

@@ -199,74 +199,107 @@ void draw_copy_screen(CopyScreen& copy, const CopyScreenStart& start) {
   draw_copy(copy.screen, copy.typing);
 }
 
-int take_typed_copy(CopyScreen& copy, const CopyScreenStart& start, Signs& copied) {
-  process_start();
-  HostConsole& console = system_console();
+namespace {
+
+// The copy screen needs the console on both sides; else the sound stops and
+// the terminal is given back at once.
+bool console_shows_the_screen(HostConsole& console, const CopyScreenStart& start) {
   ConsoleAttachment attached = console.attachment();
-  if (!attached.input_is_console || !attached.output_is_console) {
-    copy_sound_stop(*start.sound);
-    console.restore();
-    complain("copy", tr("this terminal cannot show the copy screen; pipe the copy in instead"));
-    return STATUS_TROUBLE;
-  }
+  if (attached.input_is_console && attached.output_is_console) return true;
+  copy_sound_stop(*start.sound);
+  console.restore();
+  complain("copy", tr("this terminal cannot show the copy screen; pipe the copy in instead"));
+  return false;
+}
+
+void start_typing(CopyScreen& copy, const HostConsole& console) {
   fit_screen_to_window(copy.screen, console, Fit::AT_START);
   typing_start(copy.typing);
   copy.asking_to_end = false;
   copy.ended_early = false;
   copy.groups_sent = 0;
-  bool ended = false;
-  while (!ended) {
+}
+
+enum class TypingEnd : std::uint8_t { ENDED, BREAK };
+
+// One key of the copy; true once it ends the copy. F10 and Ctrl+D end it,
+// once asked again while the sound plays; the other function keys do
+// nothing, as in the dialogue.
+bool take_key(CopyScreen& copy, const CopyScreenStart& start, const Key& key, TypingEnd& end) {
+  if (key.name == KeyName::F10 || key.name == KeyName::CTRL_D) {
+    bool ended = copy.asking_to_end || !sound_playing(*start.sound);
+    copy.asking_to_end = !ended;
+    end = TypingEnd::ENDED;
+    return ended;
+  }
+  copy.asking_to_end = false;
+  // Ctrl+Z stops the job, as the terminal's own key would (the console
+  // gives the terminal back and draws the screen again after `fg`); it
+  // types nothing, on Windows either.
+  if (key.name == KeyName::CTRL_Z) {
+    (void)stop_job_from_keyboard();
+    return false;
+  }
+  TypingResult result = apply_copy_key(copy.typing, key);
+  if (result == TypingResult::break_key) {
+    end = TypingEnd::BREAK;
+    return true;
+  }
+  if (result == TypingResult::refused) screen_beep(copy.screen);
+  return false;
+}
+
+// The screen drawn and the keys taken until the copy ends or is broken off.
+// A termination from outside stops the sound, gives the terminal back and
+// ends the process.
+TypingEnd type_the_copy(HostConsole& console, CopyScreen& copy, const CopyScreenStart& start) {
+  for (;;) {
     draw_copy_screen(copy, start);
     (void)console.present(copy.screen, ScreenUpdate::ONGOING);
     ConsoleEvent event = console.wait();
-    if (event == ConsoleEvent::BREAK) {
-      finish_screen(console, copy, start);
-      return STATUS_BREAK;
-    }
+    if (event == ConsoleEvent::BREAK) return TypingEnd::BREAK;
     if (event == ConsoleEvent::END) {
       finish_screen(console, copy, start);
       process_end_from_outside();
     }
-    if (event == ConsoleEvent::END_OF_INPUT) break;
+    if (event == ConsoleEvent::END_OF_INPUT) return TypingEnd::ENDED;
     if (event == ConsoleEvent::REDRAW) fit_screen_to_window(copy.screen, console, Fit::AFTER_RESIZE);
     Key key;
-    while (!ended && console.take_key(key)) {
-      // F10 and Ctrl+D end the copy, once asked again while the sound
-      // plays; the other function keys do nothing, as in the dialogue.
-      if (key.name == KeyName::F10 || key.name == KeyName::CTRL_D) {
-        ended = copy.asking_to_end || !sound_playing(*start.sound);
-        copy.asking_to_end = !ended;
-        if (ended) break;
-        continue;
-      }
-      copy.asking_to_end = false;
-      // Ctrl+Z stops the job, as the terminal's own key would (the console
-      // gives the terminal back and draws the screen again after `fg`); it
-      // types nothing, on Windows either.
-      if (key.name == KeyName::CTRL_Z) {
-        (void)stop_job_from_keyboard();
-        continue;
-      }
-      TypingResult result = apply_copy_key(copy.typing, key);
-      if (result == TypingResult::break_key) {
-        finish_screen(console, copy, start);
-        return STATUS_BREAK;
-      }
-      if (result == TypingResult::refused) screen_beep(copy.screen);
+    TypingEnd end = TypingEnd::ENDED;
+    while (console.take_key(key)) {
+      if (take_key(copy, start, key, end)) return end;
     }
   }
-  // The groups sent are read before the sound stops: its fade ends none.
-  copy.ended_early = sound_playing(*start.sound);
-  copy.groups_sent = start.sound->groups_done.load();
-  finish_screen(console, copy, start);
+}
+
+// The copy as typed, read back into signs; false after its line.
+bool copy_into_signs(CopyScreen& copy, Signs& copied) {
   TextOut text{copy.copy_text, sizeof copy.copy_text};
   put_typed_copy(copy.typing, text);
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(copy.copy_text);
   if (read_signs(bytes, text.length, TextEncoding::utf8, copied) != ReadTrouble::none) {
     complain("copy", tr("the copy holds more than 2048 characters"));
-    return STATUS_TROUBLE;
+    return false;
   }
-  return STATUS_PASSED;
+  return true;
+}
+
+}  // namespace
+
+int take_typed_copy(CopyScreen& copy, const CopyScreenStart& start, Signs& copied) {
+  process_start();
+  HostConsole& console = system_console();
+  if (!console_shows_the_screen(console, start)) return STATUS_TROUBLE;
+  start_typing(copy, console);
+  if (type_the_copy(console, copy, start) == TypingEnd::BREAK) {
+    finish_screen(console, copy, start);
+    return STATUS_BREAK;
+  }
+  // The groups sent are read before the sound stops: its fade ends none.
+  copy.ended_early = sound_playing(*start.sound);
+  copy.groups_sent = start.sound->groups_done.load();
+  finish_screen(console, copy, start);
+  return copy_into_signs(copy, copied) ? STATUS_PASSED : STATUS_TROUBLE;
 }
 
 }  // namespace dorva

@@ -1,7 +1,5 @@
 #include "commands/copy_sound.h"
 
-#include <algorithm>
-
 #include "platform/terminal/console_wake.h"
 
 namespace dorva {
@@ -25,21 +23,24 @@ bool write_all(CopySound& sound, const std::int16_t* samples, std::size_t count)
 
 void play(CopySound& sound) {
   leave_signals_to_other_threads();
-  SampleSource& source = sound.source;
-  std::size_t chunk = std::min(sound_chunk(*sound.device), sizeof sound.buffer / sizeof sound.buffer[0]);
-  bool faded = false;
+  SoundPlayer& player = sound.player;
+  player_start(player, sound.source, sound_chunk(*sound.device));
+  bool stopping = false;
   bool broken = false;
   for (;;) {
-    if (sound.stop.load() && !faded) {
-      source.fade_out(source.context);
-      faded = true;
+    if (sound.stop.load() && !stopping) {
+      // The short queue plays out: what is queued is never cut.
+      (void)player_stop(player, 0);
+      stopping = true;
     }
-    std::size_t count = source.fill(source.context, sound.buffer, chunk);
-    if (count == 0) break;
-    if (!write_all(sound, sound.buffer, count)) {
+    PlayerSamples next = player_next(player);
+    if (next.count == 0) break;
+    if (!write_all(sound, next.samples, next.count)) {
       broken = true;
       break;
     }
+    player_taken(player, next.count);
+    SampleSource& source = sound.source;
     PlayProgress progress = source.progress(source.context);
     sound.groups_done.store(progress.groups_done);
     // The screen shows the time about twice a second.
@@ -51,7 +52,7 @@ void play(CopySound& sound) {
   if (broken) {
     sound_drop(*sound.device);
   } else {
-    sound_drain(*sound.device, faded ? STOP_DRAIN_MS : -1);
+    sound_drain(*sound.device, stopping ? STOP_DRAIN_MS : -1);
   }
   sound.ended.store(true);
   wake_console();
@@ -65,19 +66,20 @@ bool copy_sound_start(CopySound& sound, const SampleSource& source) {
   sound.ended.store(false);
   sound.groups_done.store(0);
   sound.samples_done.store(0);
-  sound.device = sound_open(source.sample_rate, sound.report);
+  // The short queue: the groups counted as sent are heard soon after.
+  sound.device = sound_open(source.sample_rate, SoundQueue::SHORT, sound.report);
   if (sound.device == nullptr) {
     sound.ended.store(true);
     return false;
   }
-  sound.player = std::thread(play, std::ref(sound));
+  sound.thread = std::thread(play, std::ref(sound));
   return true;
 }
 
 void copy_sound_stop(CopySound& sound) {
   if (sound.device == nullptr) return;
   sound.stop.store(true);
-  if (sound.player.joinable()) sound.player.join();
+  if (sound.thread.joinable()) sound.thread.join();
   sound_close(*sound.device);
   sound.device = nullptr;
 }

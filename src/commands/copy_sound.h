@@ -1,6 +1,7 @@
 // The sound of `dorva copy` while the copy is typed: a thread of its own
-// hands the samples to the sound device as the device takes them, so that
-// the keys are read meanwhile. The typing loop reads how far the sound is.
+// hands the player's samples to the sound device as the device takes them,
+// so that the keys are read meanwhile. The typing loop reads how far the
+// sound is.
 #pragma once
 
 #include <atomic>
@@ -8,6 +9,7 @@
 #include <thread>
 
 #include "morse/sample_source.h"
+#include "morse/sound_player.h"
 #include "platform/sound/sound_output.h"
 
 namespace dorva {
@@ -15,12 +17,12 @@ namespace dorva {
 struct CopySound {
   SampleSource source;
   SoundDevice* device;  // null when there is no sound
-  std::thread player;
+  SoundPlayer player;   // the thread's own
+  std::thread thread;
   std::atomic<bool> stop;   // asked to fade out and end
   std::atomic<bool> ended;  // the last sample is played, or the sound failed
   std::atomic<std::uint32_t> groups_done;
   std::atomic<std::uint64_t> samples_done;
-  std::int16_t buffer[2048];
   SoundReport report;  // why there is no sound, when device is null
 };
 

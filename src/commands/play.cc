@@ -22,8 +22,6 @@
 namespace dorva {
 namespace {
 
-constexpr unsigned SAMPLE_RATE = 48000;
-
 constexpr const char* HELP = tr_noop(
     "Usage: dorva play [OPTION]... FILE\n"
     "Sends FILE (a practice file or any text; - for standard input) as Morse code\n"
@@ -196,8 +194,7 @@ int play_on_device(MorseStream& stream) {
     case LivePlayEnd::finished:
     case LivePlayEnd::stopped_by_key: return STATUS_DONE;
     case LivePlayEnd::interrupted: end_by_signal(result.signal_number != 0 ? result.signal_number : SIGINT);
-    case LivePlayEnd::no_sound:
-    case LivePlayEnd::write_failed: break;
+    case LivePlayEnd::no_sound: break;
   }
   // The live player's message is the whole line, its advice included.
   std::fprintf(stderr, "%s\n", result.message);

@@ -8,7 +8,9 @@
 
 #include "morse/sample_source.h"
 
-enum class LivePlayEnd { finished, stopped_by_key, interrupted, no_sound, write_failed };
+namespace dorva {
+
+enum class LivePlayEnd { finished, stopped_by_key, interrupted, no_sound };
 
 struct LivePlayResult {
   LivePlayEnd end;
@@ -19,7 +21,10 @@ struct LivePlayResult {
 // Sets up the process (process_start: the signals of a run with a terminal,
 // in place of stop_signals'), opens the sound device, plays the source to
 // its end or to a stop, and gives the terminal back as it found it. A
-// signal that stop_signals recorded before ends it at once, with no sound. no_sound: the device or its library is
-// missing or busy, or the device failed while playing. write_failed is not produced here: the status line is shown on a
-// terminal only, and a terminal that cannot be written ends nothing but the status line.
+// signal that stop_signals recorded before ends it at once, with no sound.
+// no_sound: the device or its library is missing or busy, or the device
+// failed while playing. A terminal that cannot be written ends nothing but
+// the status line.
 LivePlayResult play_live(SampleSource& source);
+
+}  // namespace dorva

@@ -236,6 +236,8 @@ SampleSource morse_sample_source(MorseStream& stream) {
   source.sample_rate = stream.sound.sample_rate;
   source.words_per_minute = stream.sound.wpm;
   source.effective_wpm = stream.sound.effective_wpm;
+  source.edge = stream.shape.edge;
+  source.edge_length = stream.shape.edge_length;
   return source;
 }
 

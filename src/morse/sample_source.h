@@ -2,6 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace dorva {
+
 // What the status line shows while a text plays.
 struct PlayProgress {
   std::uint64_t samples_done;   // samples handed out so far
@@ -25,4 +27,10 @@ struct SampleSource {
   unsigned sample_rate;
   double words_per_minute;  // character speed, for the status line
   double effective_wpm;     // Farnsworth speed (equal to words_per_minute without it)
+  // The rise of the tone's edges (edge_length + 1 steps from 0 to
+  // SHAPE_ONE), which a player's own fades follow too.
+  const std::int32_t* edge;
+  std::uint32_t edge_length;
 };
+
+}  // namespace dorva

@@ -38,4 +38,17 @@ decoded=$({ sox -t raw -r 48000 -e signed -b 16 -c 1 recorded.raw -t raw -r 2205
   multimon-ng -q -a MORSE_CW -y -d 60 -g 60 -t raw - 2>/dev/null | tr -s ' \n' '  ' | sed 's/^ //; s/ $//')
 check "the text decoded from the sink" "$text" "$decoded"
 
+# A piped copy ended by a signal while its sound plays (in real time here)
+# ends by that signal, as play does: no sheet, no mark kept.
+printf ' VVVVV \r\nABCDE FGHIJ KLMNO PQRST UVWXY \r\n' >five
+history="$SCRATCH/data/dorva/history.tsv"
+printf 'abcde' | env "${PULSE_ENV[@]}" XDG_DATA_HOME="$SCRATCH/data" "${DORVA_RUN[@]}" copy five >copy.out 2>copy.err &
+copy_pid=$!
+sleep 1.5
+kill -TERM "$copy_pid"
+wait "$copy_pid"
+check "a piped copy ended by SIGTERM: its status" 143 "$?"
+check "a piped copy ended by SIGTERM: no sheet" "" "$(cat copy.out)"
+check "a piped copy ended by SIGTERM: no mark kept" "no history" "$([ -e "$history" ] && echo kept || echo no history)"
+
 finish

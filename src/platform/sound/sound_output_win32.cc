@@ -56,7 +56,7 @@ bool queued(const WAVEHDR& header) { return (header.dwFlags & WHDR_PREPARED) && 
 
 }  // namespace
 
-SoundDevice* sound_open(unsigned sample_rate, SoundReport& report) {
+SoundDevice* sound_open(unsigned sample_rate, SoundQueue, SoundReport& report) {
   report.fault = SoundFault::NONE;
   report.detail[0] = '\0';
   SoundDevice& device = device_storage;
@@ -125,10 +125,6 @@ std::size_t sound_write(SoundDevice& device, const std::int16_t* samples, std::s
   return sound_write_waiting_once(device, samples, count, wait_ms, report, take_samples, wait_for_room);
 }
 
-// waveOut simply goes quiet when its queue runs dry, and plays again when
-// a buffer comes.
-void sound_pause(SoundDevice&) {}
-
 void sound_drain(SoundDevice& device, int limit_ms) {
   DWORD start = GetTickCount();
   for (WAVEHDR& header : device.headers) {
@@ -144,6 +140,14 @@ void sound_drain(SoundDevice& device, int limit_ms) {
 }
 
 void sound_drop(SoundDevice& device) { waveOutReset(device.wave); }
+
+// waveOut's queue keeps its few buffers, short or long asked: how far it
+// has played is not asked, and the player fades the samples after the
+// queue, as it always has.
+std::size_t sound_queued(SoundDevice&) { return 0; }
+
+// The buffers come back marked played, ready to be filled again.
+void sound_cut(SoundDevice& device) { waveOutReset(device.wave); }
 
 void sound_close(SoundDevice& device) {
   waveOutReset(device.wave);
