@@ -9,8 +9,8 @@
 #include "morse/sound_player.h"
 #include "platform/process/process.h"
 #include "platform/process/stop_signals.h"
+#include "platform/sound/play_console.h"
 #include "platform/sound/sound_output.h"
-#include "platform/terminal/play_console.h"
 #include "platform/text/language.h"
 
 namespace dorva {

@@ -12,9 +12,9 @@
 
 #include "platform/keys/keyboard.h"
 #include "platform/process/outside_events_posix.h"
+#include "platform/sound/play_console.h"
+#include "platform/sound/play_keys.h"
 #include "platform/sound/sound_output_posix.h"
-#include "platform/terminal/play_console.h"
-#include "platform/terminal/play_keys.h"
 #include "platform/terminal/terminal_job.h"
 #include "platform/terminal/terminal_posix.h"
 

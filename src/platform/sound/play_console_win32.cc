@@ -5,9 +5,9 @@
 #include "platform/keys/console_keys.h"
 #include "platform/process/outside_events_win32.h"
 #include "platform/process/system_win32.h"
+#include "platform/sound/play_console.h"
+#include "platform/sound/play_keys.h"
 #include "platform/sound/sound_output_win32.h"
-#include "platform/terminal/play_console.h"
-#include "platform/terminal/play_keys.h"
 #include "platform/terminal/terminal_win32.h"
 
 namespace dorva {

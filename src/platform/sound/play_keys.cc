@@ -1,4 +1,4 @@
-#include "platform/terminal/play_keys.h"
+#include "platform/sound/play_keys.h"
 
 namespace dorva {
 

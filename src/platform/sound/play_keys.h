@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/keys/keys.h"
-#include "platform/terminal/play_console.h"
+#include "platform/sound/play_console.h"
 
 namespace dorva {
 
