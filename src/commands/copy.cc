@@ -94,10 +94,16 @@ struct CopyState {
   CopySound sound;
 };
 
-CopyState state;
+// Made at the first use: a run of the dialogue, or of another command, never
+// builds it (its sound's thread and atomics included).
+CopyState& copy_state() {
+  static CopyState state;
+  return state;
+}
 
 // Starts the sound of FILE, from the bytes already read for the marking.
 void start_sound(const CopyArguments& arguments) {
+  CopyState& state = copy_state();
   PracticeText& text = state.work.file;
   MorseSound sound{SAMPLE_RATE, arguments.wpm, arguments.effective_wpm, arguments.tone_hz, arguments.volume_db};
   morse_stream_start(state.stream, practice_sound_input(text), text.encoding, sound, text.check.samples,
@@ -119,6 +125,7 @@ int keep_groups_sent(Signs& sent, std::uint32_t sound_groups_done) {
 
 // Standard input piped: the sound first, then the copy that was piped in.
 int take_piped_copy() {
+  CopyState& state = copy_state();
   SampleSource source = morse_sample_source(state.stream);
   LivePlayResult result = play_live(source);
   // Ended by a signal, the copy ends by it, as play does: Ctrl+C's SIGINT
@@ -158,6 +165,7 @@ int take_piped_copy() {
 }  // namespace
 
 int copy_command(int argc, const char* const* argv) {
+  CopyState& state = copy_state();
   CopyArguments arguments;
   int refused = read_arguments(argc, argv, arguments);
   if (refused == -1) {

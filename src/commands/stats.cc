@@ -36,7 +36,11 @@ struct StatsState {
   char output[1 << 16];
 };
 
-StatsState state;
+// Made at the first use, so that no other run builds it.
+StatsState& stats_state() {
+  static StatsState state;
+  return state;
+}
 
 void take_piece(void* reader, std::string_view piece) { add_history_bytes(*static_cast<Progress*>(reader), piece); }
 
@@ -85,6 +89,7 @@ void put_no_history(const HistoryPath& where, bool json, TextOut& out) {
 }  // namespace
 
 int stats_command(int argc, const char* const* argv) {
+  StatsState& state = stats_state();
   bool json = false;
   constexpr OptionSpec STATS_OPTIONS[] = {JSON_OPTION};
   Refusal why{};

@@ -29,11 +29,13 @@ void end_slot(Run& run, PracticeFile& file) {
 void close_practice_file(Run& run) {
   channel_write_line_or_end(run, PRACTICE_CHANNEL, "");
   // A file of the host can be copied at the keyboard next, from the closing
-  // prompt of a start from the desktop's menu; a device cannot.
+  // prompt of a start from the desktop's menu; a device cannot. Only such a
+  // start asks the host how it lists the file.
   const Channel& channel = run.channels->channels[PRACTICE_CHANNEL - 1];
   if (channel.kind == ChannelKind::FILE) {
     run.practice_file = channel.path;
-    if (!run.files->listed_name(channel.handle, run.practice_listed_name, sizeof run.practice_listed_name)) {
+    if (!run.wait_before_closing ||
+        !run.files->listed_name(channel.handle, run.practice_listed_name, sizeof run.practice_listed_name)) {
       run.practice_listed_name[0] = '\0';
     }
   }
