@@ -4,7 +4,23 @@
 # Linux install takes them; the same .mo files become byte tables compiled
 # into dorva (cmake/embed_catalogues.cmake), for Windows, which has no
 # gettext, and for the sheet's Italian in the C locale.
-find_program(DORVA_MSGFMT msgfmt REQUIRED)
+# Where gettext's msgfmt is not installed (a machine that only builds and
+# runs dorva), a native build compiles the catalogues with po_compile, a small
+# program of the build's own; a cross build needs msgfmt.
+find_program(DORVA_MSGFMT msgfmt)
+if(NOT CMAKE_CROSSCOMPILING)
+  add_executable(dorva_po_compile ${PROJECT_SOURCE_DIR}/cmake/po_compile.cc)
+endif()
+if(DORVA_MSGFMT)
+  set(DORVA_PO_COMPILE ${DORVA_MSGFMT} --check -o)
+  set(DORVA_PO_COMPILE_DEPENDS "")
+elseif(NOT CMAKE_CROSSCOMPILING)
+  message(STATUS "msgfmt not found: the catalogues are compiled by cmake/po_compile.cc")
+  set(DORVA_PO_COMPILE $<TARGET_FILE:dorva_po_compile>)
+  set(DORVA_PO_COMPILE_DEPENDS dorva_po_compile)
+else()
+  message(FATAL_ERROR "msgfmt is needed to compile the catalogues (Debian's package gettext)")
+endif()
 set(DORVA_LANGUAGES it en)
 set(DORVA_LOCALE_DIR ${CMAKE_BINARY_DIR}/locale)
 set(DORVA_CATALOGUE_FILES "")
@@ -12,8 +28,8 @@ foreach(language ${DORVA_LANGUAGES})
   set(mo ${DORVA_LOCALE_DIR}/${language}/LC_MESSAGES/dorva.mo)
   add_custom_command(OUTPUT ${mo}
                      COMMAND ${CMAKE_COMMAND} -E make_directory ${DORVA_LOCALE_DIR}/${language}/LC_MESSAGES
-                     COMMAND ${DORVA_MSGFMT} --check -o ${mo} ${PROJECT_SOURCE_DIR}/po/${language}.po
-                     DEPENDS ${PROJECT_SOURCE_DIR}/po/${language}.po
+                     COMMAND ${DORVA_PO_COMPILE} ${mo} ${PROJECT_SOURCE_DIR}/po/${language}.po
+                     DEPENDS ${PROJECT_SOURCE_DIR}/po/${language}.po ${DORVA_PO_COMPILE_DEPENDS}
                      COMMENT "Compiling the catalogue po/${language}.po")
   list(APPEND DORVA_CATALOGUE_FILES ${mo})
 endforeach()
