@@ -31,7 +31,8 @@ Evidence recent_evidence(const SignRecord& record, int window) {
       total.errors += lesson.errors;
     } else {
       total.sent += wanted;
-      total.errors += static_cast<int>((static_cast<long long>(lesson.errors) * wanted + lesson.sent - 1) / lesson.sent);
+      total.errors +=
+          static_cast<int>((static_cast<long long>(lesson.errors) * wanted + lesson.sent - 1) / lesson.sent);
     }
   }
   return total;
@@ -58,8 +59,8 @@ GateResult decide_gate(const GateInput& input, const GateRules& rules) {
     return result;
   }
   bool lesson_passed = input.lesson.sent > 0 && !above_share(input.lesson, rules.lesson_errors_percent);
-  bool newest_passed = input.newest.sent >= rules.newest_sendings &&
-                       !above_share(input.newest, 100 - rules.newest_right_percent);
+  bool newest_passed =
+      input.newest.sent >= rules.newest_sendings && !above_share(input.newest, 100 - rules.newest_right_percent);
   if (lesson_passed && newest_passed) result.decision = GateDecision::ADD_NEXT;
   return result;
 }

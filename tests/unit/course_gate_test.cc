@@ -25,8 +25,7 @@ TEST(CourseGate, EachCharacterHasItsOwnSay) {
       {"an old one above 20 %", {150, 7}, {50, 0}, {{30, 7}, {30, 0}}, GateDecision::PRACTISE_WEAK, 0},
       {"the weaker of two slipping", {150, 14}, {50, 0}, {{30, 7}, {20, 6}}, GateDecision::PRACTISE_WEAK, 1},
       {"slipping, but heard too little", {150, 3}, {50, 0}, {{9, 3}, {30, 0}}, GateDecision::ADD_NEXT, -1},
-      {"slipping holds even a failed lesson", {150, 40}, {50, 20}, {{30, 10}, {30, 0}}, GateDecision::PRACTISE_WEAK,
-       0},
+      {"slipping holds even a failed lesson", {150, 40}, {50, 20}, {{30, 10}, {30, 0}}, GateDecision::PRACTISE_WEAK, 0},
       {"nothing sent", {0, 0}, {0, 0}, {{0, 0}, {0, 0}}, GateDecision::STAY, -1},
   };
   for (const Case& c : cases) {
