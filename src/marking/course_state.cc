@@ -27,8 +27,7 @@ bool read_count(std::string_view text, int& out) {
 bool take_sign(std::string_view& text, char32_t& sign) {
   if (text.empty()) return false;
   std::size_t left = text.size();
-  Utf8Read read =
-      utf8_read(reinterpret_cast<const std::uint8_t*>(text.data()), left > 4 ? 4 : static_cast<int>(left));
+  Utf8Read read = utf8_read(reinterpret_cast<const std::uint8_t*>(text.data()), left > 4 ? 4 : static_cast<int>(left));
   if (read.length == 0) return false;
   sign = read.code_point;
   text.remove_prefix(static_cast<std::size_t>(read.length));
@@ -37,12 +36,9 @@ bool take_sign(std::string_view& text, char32_t& sign) {
 
 const char* decision_word(GateDecision decision) {
   switch (decision) {
-    case GateDecision::ADD_NEXT:
-      return "add";
-    case GateDecision::PRACTISE_WEAK:
-      return "weak";
-    case GateDecision::STAY:
-      break;
+    case GateDecision::ADD_NEXT: return "add";
+    case GateDecision::PRACTISE_WEAK: return "weak";
+    case GateDecision::STAY: break;
   }
   return "stay";
 }
@@ -117,15 +113,16 @@ bool take_line(CourseState& out, std::string_view line) {
   CourseLesson lesson{};
   int day = 0;
   if (fields[0].size() != 19 || !day_of(fields[0], day)) return false;
-  int* numbers[] = {&lesson.lesson,     &lesson.learned,    &lesson.character_wpm,
-                    &lesson.wpm,        &lesson.characters, &lesson.errors};
+  int* numbers[] = {&lesson.lesson, &lesson.learned,    &lesson.character_wpm,
+                    &lesson.wpm,    &lesson.characters, &lesson.errors};
   for (int i = 0; i < 6; ++i) {
     if (!read_count(fields[1 + i], *numbers[i])) return false;
   }
   if (lesson.errors > lesson.characters || !read_decision(fields[7], lesson.decision)) return false;
   CourseOrder order{};
   char32_t bad = 0;
-  if (read_order(fields[10], order, bad) != OrderRead::READ || fields[10].find_first_of("\r\n") != std::string_view::npos) {
+  if (read_order(fields[10], order, bad) != OrderRead::READ ||
+      fields[10].find_first_of("\r\n") != std::string_view::npos) {
     return false;
   }
   if (lesson.learned < FIRST_LESSON_SIGNS || lesson.learned > order.count) return false;
@@ -184,7 +181,7 @@ void end_line(CourseState& out) {
 
 void write_course_line(const CourseLesson& lesson, const CopyMark& mark, const CourseOrder& order, TextOut& out) {
   put(out, lesson.when);
-  const int numbers[] = {lesson.lesson, lesson.learned, lesson.character_wpm,
+  const int numbers[] = {lesson.lesson, lesson.learned,    lesson.character_wpm,
                          lesson.wpm,    lesson.characters, lesson.errors};
   for (int number : numbers) {
     put_char(out, '\t');

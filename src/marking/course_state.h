@@ -63,11 +63,11 @@ struct CourseState {
   int lessons;  // lines read
   int damaged;  // lines skipped
   int damaged_line[NOTED_DAMAGED_COURSE_LINES];
-  int backwards;    // lessons dated before one read earlier
-  int pairs_full;   // confusions dropped for want of room
+  int backwards;      // lessons dated before one read earlier
+  int pairs_full;     // confusions dropped for want of room
   CourseLesson last;  // the last lesson read, `when` in `last_when`
   char last_when[24];
-  int latest_day;  // the latest day of any lesson, or NO_DAY
+  int latest_day;     // the latest day of any lesson, or NO_DAY
   CourseOrder order;  // the last lesson's order
   CourseSign signs[MAX_ORDER_SIGNS];
   int sign_count;

@@ -104,11 +104,11 @@ TEST(CourseState, ADamagedLineIsSkippedAndNoted) {
       {replace("\tadd\t", "\tmaybe\t"), false},
       {replace("2027-01-02", "2027-02-30"), false},
       {replace("T18:00:00", "T18:00"), false},
-      {replace("\t50\t", "\t1\t"), false},  // more errors than characters
+      {replace("\t50\t", "\t1\t"), false},         // more errors than characters
       {replace("\t2\t20\t", "\t1\t20\t"), false},  // fewer than the first lesson's two
       {replace("K:30:0", "K:30:31"), false},
       {replace("M>K:1", "M>K"), false},
-      {replace("KMURES", "KMUREK"), false},  // an order with a character twice
+      {replace("KMURES", "KMUREK"), false},              // an order with a character twice
       {good.substr(0, good.rfind('\t')) + "\n", false},  // a field short
       {std::string(COURSE_LINE_BYTES + 10, 'x') + "\n", false},
   };
@@ -152,10 +152,12 @@ TEST(CourseState, DaysAreCountedFrom1970) {
     int day;
   };
   const Case cases[] = {
-      {"1970-01-01", true, 0},          {"2000-03-01T00:00:00", true, 11017}, {"2024-02-29", true, 19782},
-      {"2027-01-02T18:30:00", true, 20820}, {"0001-01-01", true, -719162},      {"9999-12-31", true, 2932896},
-      {"2023-02-29", false, 0},         {"2100-02-29", false, 0},             {"2027-13-01", false, 0},
-      {"2027-01-00", false, 0},         {"0000-03-01", false, 0},             {"2027/01/02", false, 0},
+      {"1970-01-01", true, 0},       {"2000-03-01T00:00:00", true, 11017},
+      {"2024-02-29", true, 19782},   {"2027-01-02T18:30:00", true, 20820},
+      {"0001-01-01", true, -719162}, {"9999-12-31", true, 2932896},
+      {"2023-02-29", false, 0},      {"2100-02-29", false, 0},
+      {"2027-13-01", false, 0},      {"2027-01-00", false, 0},
+      {"0000-03-01", false, 0},      {"2027/01/02", false, 0},
       {"2027-01-2", false, 0},
   };
   for (const Case& c : cases) {
