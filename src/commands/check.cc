@@ -42,8 +42,8 @@ struct CheckArguments : MarkOptions {
   EncodingChoice encoding = EncodingChoice::automatic;
 };
 
-constexpr OptionSpec CHECK_OPTIONS[] = {MAX_ERRORS_OPTION, JSON_OPTION, SHEET_OPTION, NO_HISTORY_OPTION,
-                                        ENCODING_OPTION};
+constexpr OptionEntry CHECK_OPTIONS[] = {MAX_ERRORS_OPTION, JSON_OPTION, SHEET_OPTION, NO_HISTORY_OPTION,
+                                         ENCODING_OPTION};
 
 // Takes one option or operand of check; false, the phrase in `why`, to refuse it.
 bool take_argument(const OptionItem& item, CheckArguments& out, Refusal& why) {

@@ -59,9 +59,9 @@ struct CopyArguments : SoundOptions, MarkOptions {
   const char* file = nullptr;
 };
 
-constexpr OptionSpec COPY_OPTIONS[] = {WPM_OPTION,    FARNSWORTH_OPTION, TONE_OPTION,
-                                       VOLUME_OPTION, ENCODING_OPTION,   MAX_ERRORS_OPTION,
-                                       JSON_OPTION,   SHEET_OPTION,      NO_HISTORY_OPTION};
+constexpr OptionEntry COPY_OPTIONS[] = {WPM_OPTION,    FARNSWORTH_OPTION, TONE_OPTION,
+                                        VOLUME_OPTION, ENCODING_OPTION,   MAX_ERRORS_OPTION,
+                                        JSON_OPTION,   SHEET_OPTION,      NO_HISTORY_OPTION};
 
 // Takes one option or operand of copy; false, the phrase in `why`, to refuse it.
 bool take_argument(const OptionItem& item, CopyArguments& out, Refusal& why) {

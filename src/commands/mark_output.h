@@ -21,10 +21,10 @@ struct MarkOptions {
 
 enum MarkOptionId { MARK_MAX_ERRORS = 50, MARK_JSON, MARK_SHEET, MARK_NO_HISTORY };
 
-inline constexpr OptionSpec MAX_ERRORS_OPTION{"--max-errors", OptionValue::REQUIRED, MARK_MAX_ERRORS};
-inline constexpr OptionSpec JSON_OPTION{"--json", OptionValue::NONE, MARK_JSON};
-inline constexpr OptionSpec SHEET_OPTION{"--sheet", OptionValue::REQUIRED, MARK_SHEET};
-inline constexpr OptionSpec NO_HISTORY_OPTION{"--no-history", OptionValue::NONE, MARK_NO_HISTORY};
+inline constexpr OptionEntry MAX_ERRORS_OPTION{"--max-errors", OptionValue::REQUIRED, MARK_MAX_ERRORS};
+inline constexpr OptionEntry JSON_OPTION{"--json", OptionValue::NONE, MARK_JSON};
+inline constexpr OptionEntry SHEET_OPTION{"--sheet", OptionValue::REQUIRED, MARK_SHEET};
+inline constexpr OptionEntry NO_HISTORY_OPTION{"--no-history", OptionValue::NONE, MARK_NO_HISTORY};
 
 enum class MarkOptionTaken { TAKEN, REFUSED, NOT_MARK };
 

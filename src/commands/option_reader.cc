@@ -20,7 +20,7 @@ bool is_help(const char* word) {
 }
 
 // The entry whose name `word` is, whole or before an '='; -1 when none.
-int find_option(const char* word, const OptionSpec* table, std::size_t count, const char*& after_equals) {
+int find_option(const char* word, const OptionEntry* table, std::size_t count, const char*& after_equals) {
   const char* equals = std::strchr(word, '=');
   std::size_t length = equals != nullptr ? static_cast<std::size_t>(equals - word) : std::strlen(word);
   for (std::size_t i = 0; i < count; ++i) {
@@ -36,7 +36,7 @@ int find_option(const char* word, const OptionSpec* table, std::size_t count, co
 
 OptionReader option_reader_start(int argc, const char* const* argv) { return OptionReader{argc, argv, 1, false}; }
 
-OptionItem read_option(OptionReader& reader, const OptionSpec* table, std::size_t count) {
+OptionItem read_option(OptionReader& reader, const OptionEntry* table, std::size_t count) {
   if (reader.next >= reader.argc) return OptionItem{OptionItemKind::END, -1, nullptr, nullptr, nullptr};
   const char* word = reader.argv[reader.next++];
   if (reader.options_ended || word[0] != '-' || word[1] == '\0') {
@@ -51,16 +51,16 @@ OptionItem read_option(OptionReader& reader, const OptionSpec* table, std::size_
   const char* value = nullptr;
   int index = find_option(word, table, count, value);
   if (index < 0) return refused(word, tr("unknown option '%s'"));
-  const OptionSpec& spec = table[index];
-  if (spec.value == OptionValue::NONE) {
+  const OptionEntry& entry = table[index];
+  if (entry.value == OptionValue::NONE) {
     if (value != nullptr) return refused(word, tr("'%s' takes no value"));
-    return OptionItem{OptionItemKind::OPTION, spec.id, nullptr, spec.name, nullptr};
+    return OptionItem{OptionItemKind::OPTION, entry.id, nullptr, entry.name, nullptr};
   }
   if (value == nullptr) {
-    if (reader.next >= reader.argc) return refused(spec.name, tr("%s wants a value"));
+    if (reader.next >= reader.argc) return refused(entry.name, tr("%s wants a value"));
     value = reader.argv[reader.next++];
   }
-  return OptionItem{OptionItemKind::OPTION, spec.id, value, spec.name, nullptr};
+  return OptionItem{OptionItemKind::OPTION, entry.id, value, entry.name, nullptr};
 }
 
 }  // namespace dorva

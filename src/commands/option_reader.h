@@ -13,7 +13,7 @@ namespace dorva {
 enum class OptionValue { NONE, REQUIRED };
 
 // One option a command takes.
-struct OptionSpec {
+struct OptionEntry {
   const char* name;   // with its dashes: "--wpm"
   OptionValue value;  // whether it takes a value
   int id;             // what the command calls it; options shared by commands have their own
@@ -46,7 +46,7 @@ struct OptionReader {
 OptionReader option_reader_start(int argc, const char* const* argv);
 
 // The next item of the command line under the options of `table`.
-OptionItem read_option(OptionReader& reader, const OptionSpec* table, std::size_t count);
+OptionItem read_option(OptionReader& reader, const OptionEntry* table, std::size_t count);
 
 // The phrase of a command's error line that says why an argument is refused:
 // "unknown option '--x'", "--wpm wants a whole number from 5 to 60, not '61'".
@@ -71,7 +71,7 @@ bool take_operand(const OptionItem& item, const char*& slot, Refusal& why);
 bool read_number_value(const OptionItem& item, unsigned low, unsigned high, unsigned& value, Refusal& why);
 
 template <std::size_t N>
-OptionItem read_option(OptionReader& reader, const OptionSpec (&table)[N]) {
+OptionItem read_option(OptionReader& reader, const OptionEntry (&table)[N]) {
   return read_option(reader, table, N);
 }
 
@@ -82,7 +82,7 @@ enum class ArgumentsRead { RUN, HELP, REFUSED };
 // refuses or one that `take` refuses. `take(item, why)` is handed each option
 // and operand and returns false, the phrase in `why`, to refuse it.
 template <std::size_t N, typename Take>
-ArgumentsRead read_command_line(int argc, const char* const* argv, const OptionSpec (&table)[N], Refusal& why,
+ArgumentsRead read_command_line(int argc, const char* const* argv, const OptionEntry (&table)[N], Refusal& why,
                                 Take take) {
   OptionReader reader = option_reader_start(argc, argv);
   for (OptionItem item = read_option(reader, table); item.kind != OptionItemKind::END;

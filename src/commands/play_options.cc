@@ -9,7 +9,7 @@ namespace {
 
 enum PlayOption { WAV = 100 };
 
-constexpr OptionSpec PLAY_OPTIONS[] = {
+constexpr OptionEntry PLAY_OPTIONS[] = {
     WPM_OPTION, FARNSWORTH_OPTION, TONE_OPTION, VOLUME_OPTION, ENCODING_OPTION, {"--wav", OptionValue::REQUIRED, WAV},
 };
 

@@ -23,11 +23,11 @@ struct SoundOptions {
 // The ids of the sound's options, in the tables of the commands that take them.
 enum SoundOptionId { SOUND_WPM = 1, SOUND_FARNSWORTH, SOUND_TONE, SOUND_VOLUME, SOUND_ENCODING };
 
-inline constexpr OptionSpec WPM_OPTION{"--wpm", OptionValue::REQUIRED, SOUND_WPM};
-inline constexpr OptionSpec FARNSWORTH_OPTION{"--farnsworth", OptionValue::REQUIRED, SOUND_FARNSWORTH};
-inline constexpr OptionSpec TONE_OPTION{"--tone", OptionValue::REQUIRED, SOUND_TONE};
-inline constexpr OptionSpec VOLUME_OPTION{"--volume", OptionValue::REQUIRED, SOUND_VOLUME};
-inline constexpr OptionSpec ENCODING_OPTION{"--encoding", OptionValue::REQUIRED, SOUND_ENCODING};
+inline constexpr OptionEntry WPM_OPTION{"--wpm", OptionValue::REQUIRED, SOUND_WPM};
+inline constexpr OptionEntry FARNSWORTH_OPTION{"--farnsworth", OptionValue::REQUIRED, SOUND_FARNSWORTH};
+inline constexpr OptionEntry TONE_OPTION{"--tone", OptionValue::REQUIRED, SOUND_TONE};
+inline constexpr OptionEntry VOLUME_OPTION{"--volume", OptionValue::REQUIRED, SOUND_VOLUME};
+inline constexpr OptionEntry ENCODING_OPTION{"--encoding", OptionValue::REQUIRED, SOUND_ENCODING};
 
 enum class SoundOptionTaken { TAKEN, REFUSED, NOT_SOUND };
 

@@ -91,7 +91,7 @@ void put_no_history(const HistoryPath& where, bool json, TextOut& out) {
 int stats_command(int argc, const char* const* argv) {
   StatsState& state = stats_state();
   bool json = false;
-  constexpr OptionSpec STATS_OPTIONS[] = {JSON_OPTION};
+  constexpr OptionEntry STATS_OPTIONS[] = {JSON_OPTION};
   Refusal why{};
   auto take = [&json](const OptionItem& item, Refusal& refusal) {
     if (item.kind == OptionItemKind::OPTION) return json = true;

@@ -8,7 +8,7 @@
 namespace dorva {
 namespace {
 
-constexpr OptionSpec TABLE[] = {
+constexpr OptionEntry TABLE[] = {
     {"--wpm", OptionValue::REQUIRED, 7},
     {"--json", OptionValue::NONE, 3},
     {"--wpm-max", OptionValue::REQUIRED, 9},
