@@ -9,19 +9,8 @@
 namespace dorva {
 namespace {
 
+// As large as a count of the history grows.
 constexpr long long MAX_COUNT = 1000000000;
-
-bool read_count(std::string_view text, int& out) {
-  if (text.empty() || text.size() > 10) return false;
-  long long value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + (c - '0');
-  }
-  if (value > MAX_COUNT) return false;
-  out = static_cast<int>(value);
-  return true;
-}
 
 // One character of UTF-8 off the front of `text`.
 bool take_sign(std::string_view& text, char32_t& sign) {
@@ -164,16 +153,10 @@ bool take_line(CourseState& out, std::string_view line) {
   return true;
 }
 
-void end_line(CourseState& out) {
-  std::string_view line(out.line, out.line_length);
-  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-  ++out.line_number;
-  bool too_long = out.line_too_long;
-  out.line_length = 0;
-  out.line_too_long = false;
-  if (line.empty() && !too_long) return;
-  if (!too_long && take_line(out, line)) return;
-  if (out.damaged < NOTED_DAMAGED_COURSE_LINES) out.damaged_line[out.damaged] = out.line_number;
+void end_line(CourseState& out, const PieceLine& line) {
+  if (line.text.empty() && !line.too_long) return;
+  if (!line.too_long && take_line(out, line.text)) return;
+  if (out.damaged < NOTED_DAMAGED_COURSE_LINES) out.damaged_line[out.damaged] = line.number;
   ++out.damaged;
 }
 
@@ -190,15 +173,7 @@ void write_course_line(const CourseLesson& lesson, const CopyMark& mark, const C
   put_char(out, '\t');
   put(out, decision_word(lesson.decision));
   put_char(out, '\t');
-  for (int i = 0; i < mark.character_count; ++i) {
-    const CharacterErrors& character = mark.characters[i];
-    if (i > 0) put_char(out, ' ');
-    put_sign(out, character.sign);
-    put_char(out, ':');
-    put_number(out, character.sent);
-    put_char(out, ':');
-    put_number(out, character.wrong + character.missed);
-  }
+  put_sign_entries(mark, out);
   put_char(out, '\t');
   for (int i = 0; i < mark.confusion_count; ++i) {
     const Confusion& confusion = mark.confusions[i];
@@ -220,29 +195,15 @@ void start_course_state(CourseState& out) {
   out.latest_day = NO_DAY;
   koch_order(out.order);
   out.sign_count = out.pair_count = 0;
-  out.line_length = 0;
-  out.line_too_long = false;
-  out.line_number = 0;
+  line_pieces_start(out.pieces);
 }
 
 void add_course_bytes(CourseState& out, std::string_view bytes) {
-  while (!bytes.empty()) {
-    std::size_t end = bytes.find('\n');
-    std::string_view part = bytes.substr(0, end);
-    if (part.size() > sizeof out.line - out.line_length) {
-      out.line_too_long = true;
-    } else if (!out.line_too_long) {
-      std::copy(part.begin(), part.end(), out.line + out.line_length);
-      out.line_length += part.size();
-    }
-    if (end == std::string_view::npos) return;
-    end_line(out);
-    bytes.remove_prefix(end + 1);
-  }
+  add_line_pieces(out.pieces, bytes, [&out](const PieceLine& line) { end_line(out, line); });
 }
 
 void end_course_state(CourseState& out) {
-  if (out.line_length > 0 || out.line_too_long) end_line(out);
+  if (line_piece_waits(out.pieces)) end_line(out, end_line_piece(out.pieces));
 }
 
 void read_course_state(std::string_view text, CourseState& out) {

@@ -21,6 +21,7 @@
 #include "marking/copy_mark.h"
 #include "marking/course_gate.h"
 #include "marking/course_order.h"
+#include "marking/line_pieces.h"
 #include "marking/text_out.h"
 
 namespace dorva {
@@ -73,11 +74,7 @@ struct CourseState {
   int sign_count;
   CoursePair pairs[MAX_COURSE_PAIRS];
   int pair_count;
-  // The line being read: the state comes in pieces of any size.
-  char line[COURSE_LINE_BYTES];
-  std::size_t line_length;
-  bool line_too_long;
-  int line_number;
+  LinePieces<COURSE_LINE_BYTES> pieces;  // the state comes in pieces of any size
 };
 
 // As the progress reads the history: start, each piece in order, end.

@@ -5,21 +5,6 @@
 namespace dorva {
 namespace {
 
-constexpr long long MAX_COUNT = 1000000000;
-
-// A decimal count, 0 to MAX_COUNT, that fills `text` exactly.
-bool read_count(std::string_view text, int& out) {
-  if (text.empty() || text.size() > 10) return false;
-  long long value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + (c - '0');
-  }
-  if (value > MAX_COUNT) return false;
-  out = static_cast<int>(value);
-  return true;
-}
-
 // A file name as write_history_line writes it.
 bool plain_name(std::string_view name) {
   std::size_t at = 0;
@@ -65,6 +50,31 @@ bool read_known(std::string_view text, int unknown, int& out) {
 
 }  // namespace
 
+bool read_count(std::string_view text, int& out) {
+  constexpr long long MAX_COUNT = 1000000000;
+  if (text.empty() || text.size() > 10) return false;
+  long long value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+  }
+  if (value > MAX_COUNT) return false;
+  out = static_cast<int>(value);
+  return true;
+}
+
+void put_sign_entries(const CopyMark& mark, TextOut& out) {
+  for (int i = 0; i < mark.character_count; ++i) {
+    const CharacterErrors& character = mark.characters[i];
+    if (i > 0) put_char(out, ' ');
+    put_sign(out, character.sign);
+    put_char(out, ':');
+    put_number(out, character.sent);
+    put_char(out, ':');
+    put_number(out, character.wrong + character.missed);
+  }
+}
+
 void write_history_line(const HistoryMark& entry, const CopyMark& mark, TextOut& out) {
   put(out, entry.when);
   put_char(out, '\t');
@@ -77,15 +87,7 @@ void write_history_line(const HistoryMark& entry, const CopyMark& mark, TextOut&
     put_number(out, count);
   }
   put_char(out, '\t');
-  for (int i = 0; i < mark.character_count; ++i) {
-    const CharacterErrors& character = mark.characters[i];
-    if (i > 0) put_char(out, ' ');
-    put_sign(out, character.sign);
-    put_char(out, ':');
-    put_number(out, character.sent);
-    put_char(out, ':');
-    put_number(out, character.wrong + character.missed);
-  }
+  put_sign_entries(mark, out);
   put_char(out, '\t');
   put_known(out, entry.character_wpm, 1);
   put_char(out, '\t');

@@ -58,6 +58,13 @@ struct SignEntry {
   int errors;
 };
 
+// A decimal count, 0 to 10^9, that fills `text` exactly.
+bool read_count(std::string_view text, int& out);
+
+// Each character of the mark as "C:sent:errors", apart by a space, as the
+// history's lines and the course's state keep them.
+void put_sign_entries(const CopyMark& mark, TextOut& out);
+
 // Takes the next entry off the front of `signs`; false at the end or on an
 // entry that cannot be read.
 bool next_sign_entry(std::string_view& signs, SignEntry& out);

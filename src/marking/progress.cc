@@ -49,20 +49,14 @@ void add_mark(Progress& out, const HistoryMark& mark) {
   }
 }
 
-void end_line(Progress& out) {
-  std::string_view line(out.line, out.line_length);
-  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-  ++out.line_number;
-  bool too_long = out.line_too_long;
-  out.line_length = 0;
-  out.line_too_long = false;
-  if (line.empty() && !too_long) return;
+void take_line(Progress& out, const PieceLine& line) {
+  if (line.text.empty() && !line.too_long) return;
   HistoryMark mark;
-  if (!too_long && read_history_line(line, mark)) {
+  if (!line.too_long && read_history_line(line.text, mark)) {
     add_mark(out, mark);
     return;
   }
-  if (out.damaged < NOTED_DAMAGED_LINES) out.damaged_line[out.damaged] = out.line_number;
+  if (out.damaged < NOTED_DAMAGED_LINES) out.damaged_line[out.damaged] = line.number;
   ++out.damaged;
 }
 
@@ -83,29 +77,15 @@ bool weaker(const SignTotals& a, const SignTotals& b) {
 void start_progress(Progress& out) {
   out.marks = out.damaged = out.recent_first = out.recent_count = out.sign_count = out.ranked = 0;
   out.first_when = {};
-  out.line_length = 0;
-  out.line_too_long = false;
-  out.line_number = 0;
+  line_pieces_start(out.pieces);
 }
 
 void add_history_bytes(Progress& out, std::string_view bytes) {
-  while (!bytes.empty()) {
-    std::size_t end = bytes.find('\n');
-    std::string_view part = bytes.substr(0, end);
-    if (part.size() > sizeof out.line - out.line_length) {
-      out.line_too_long = true;
-    } else if (!out.line_too_long) {
-      std::copy(part.begin(), part.end(), out.line + out.line_length);
-      out.line_length += part.size();
-    }
-    if (end == std::string_view::npos) return;
-    end_line(out);
-    bytes.remove_prefix(end + 1);
-  }
+  add_line_pieces(out.pieces, bytes, [&out](const PieceLine& line) { take_line(out, line); });
 }
 
 void end_progress(Progress& out) {
-  if (out.line_length > 0 || out.line_too_long) end_line(out);
+  if (line_piece_waits(out.pieces)) take_line(out, end_line_piece(out.pieces));
   std::sort(out.signs, out.signs + out.sign_count, weaker);
   while (out.ranked < out.sign_count && out.signs[out.ranked].sent >= MIN_SENT_TO_JUDGE) ++out.ranked;
 }

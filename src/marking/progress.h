@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "marking/history_line.h"
+#include "marking/line_pieces.h"
 #include "marking/text_out.h"
 
 namespace dorva {
@@ -43,12 +44,8 @@ struct Progress {
   char first_when_bytes[24];
   SignTotals signs[MAX_PROGRESS_SIGNS];  // weakest first once ranked
   int sign_count;
-  int ranked;  // signs sent at least MIN_SENT_TO_JUDGE times
-  // The line being read: the history comes in pieces of any size.
-  char line[HISTORY_LINE_BYTES];
-  std::size_t line_length;
-  bool line_too_long;
-  int line_number;
+  int ranked;                             // signs sent at least MIN_SENT_TO_JUDGE times
+  LinePieces<HISTORY_LINE_BYTES> pieces;  // the history comes in pieces of any size
 };
 
 // The history is read a piece at a time: start_progress, then each piece
