@@ -88,8 +88,6 @@ struct CopyState {
   MarkingWork work;
   MorseStream stream;
   std::uint8_t typed[MAX_TEXT_BYTES];
-  CopyTyping typing;                        // the piped copy, typed as keys
-  char copy_text[MAX_TYPED_BYTES * 3 + 4];  // ... as UTF-8 text
   CopyScreen screen;
   CopySound sound;
 };
@@ -150,11 +148,13 @@ int take_piped_copy() {
   // The copy piped in is typed key by key, as at the screen.
   MarkingWork& work = state.work;
   work.copy_encoding = copy_text_encoding(state.typed, length, EncodingChoice::automatic, work.sent);
-  typing_start(state.typing);
-  bool whole = type_piped_copy(state.typing, state.typed, length, work.copy_encoding) == PipedCopy::TYPED;
-  TextOut text{state.copy_text, sizeof state.copy_text};
-  put_typed_copy(state.typing, text);
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(state.copy_text);
+  // The screen's typing holds it, as it holds a copy typed there.
+  CopyScreen& screen = state.screen;
+  typing_start(screen.typing);
+  bool whole = type_piped_copy(screen.typing, state.typed, length, work.copy_encoding) == PipedCopy::TYPED;
+  TextOut text{screen.copy_text, sizeof screen.copy_text};
+  put_typed_copy(screen.typing, text);
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(screen.copy_text);
   if (!whole || read_signs(bytes, text.length, TextEncoding::utf8, work.copied) != ReadTrouble::none) {
     complain("copy", tr("the copy holds more than 2048 characters"));
     return STATUS_TROUBLE;
