@@ -118,8 +118,10 @@ int stats_command(int argc, const char* const* argv) {
   bool found = read == HistoryRead::READ;
   if (found) note_damaged(state.progress);
   TextOut out{state.output, sizeof state.output};
-  if (!found || state.progress.marks == 0) {
+  if (!found || (state.progress.marks == 0 && state.progress.drills == 0)) {
     put_no_history(where, json, out);
+  } else if (state.progress.marks == 0 && !json) {
+    put_drill_line(state.progress, out);
   } else if (json) {
     write_progress_json(state.progress, out);
   } else {

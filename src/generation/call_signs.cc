@@ -37,8 +37,8 @@ constexpr CallForm FOREIGN_FORMS[] = {
     {"G", "", "0134678", 2, 3, 4},             // England and the other home nations
     {"M", "", "0136", 3, 3, 2},
     {"2", "E", "01", 3, 3, 1},
-    {"E", "A", "123456789", 2, 3, 5},  // Spain
-    {"O", "N", "45678", 2, 3, 2},      // Belgium
+    {"E", "A", "123456789", 2, 3, 5},    // Spain
+    {"O", "N", "45678", 2, 3, 2},        // Belgium
     {"P", "ADE", ANY_NUMERAL, 2, 3, 3},  // The Netherlands
     {"O", "E", "123456789", 2, 3, 2},    // Austria
     {"H", "B", "9", 2, 3, 2},            // Switzerland
@@ -62,12 +62,12 @@ constexpr CallForm FOREIGN_FORMS[] = {
     {"W", "", ANY_NUMERAL, 2, 3, 5},
     {"N", "", ANY_NUMERAL, 2, 3, 3},
     {"A", "ABCDEFGHIJKL", ANY_NUMERAL, 2, 2, 2},
-    {"V", "EA", "1234679", 2, 3, 3},               // Canada
+    {"V", "EA", "1234679", 2, 3, 3},                  // Canada
     {"J", "AEFGHIJKLMNOPQRS", ANY_NUMERAL, 3, 3, 3},  // Japan
-    {"V", "K", "12345678", 2, 3, 2},               // Australia
-    {"Z", "L", "1234", 2, 3, 1},                   // New Zealand
-    {"P", "PTUY", "123456789", 2, 3, 2},           // Brazil
-    {"L", "U", "123456789", 2, 3, 1},              // Argentina
+    {"V", "K", "12345678", 2, 3, 2},                  // Australia
+    {"Z", "L", "1234", 2, 3, 1},                      // New Zealand
+    {"P", "PTUY", "123456789", 2, 3, 2},              // Brazil
+    {"L", "U", "123456789", 2, 3, 1},                 // Argentina
 };
 
 template <int N>
@@ -119,7 +119,8 @@ void put_call(CallRandom& random, const CallForm& form, CallSign& out) {
   // a quarter of the time.
   int letters = form.longest;
   if (form.shortest < form.longest && call_random_below(random, 4) == 0) {
-    letters = form.shortest + static_cast<int>(call_random_below(random, static_cast<std::uint32_t>(form.longest - form.shortest)));
+    letters = form.shortest +
+              static_cast<int>(call_random_below(random, static_cast<std::uint32_t>(form.longest - form.shortest)));
   }
   for (int i = 0; i < letters; ++i) put_byte(out, static_cast<char>('A' + call_random_below(random, 26)));
 }

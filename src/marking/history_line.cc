@@ -94,6 +94,12 @@ void write_history_line(const HistoryMark& entry, const CopyMark& mark, TextOut&
   put_known(out, entry.max_errors, 0);
   put_char(out, '\t');
   put(out, entry.verdict == Verdict::PASSED ? "pass" : entry.verdict == Verdict::NOT_PASSED ? "fail" : "-");
+  if (!entry.kind.empty()) {
+    put_char(out, '\t');
+    put(out, entry.kind);
+    put_char(out, '\t');
+    put_number(out, entry.score);
+  }
   put_char(out, '\n');
 }
 
@@ -137,6 +143,16 @@ bool read_history_line(std::string_view line, HistoryMark& out) {
     } else if (fields[11] != "-") {
       return false;
     }
+  }
+  // A drill's line says so after the verdict; any other field there is a
+  // later dorva's, on a mark.
+  out.kind = {};
+  out.score = 0;
+  if (count > HISTORY_MARK_FIELDS && fields[12] == CALL_DRILL_KIND) {
+    int score = 0;
+    if (count <= 13 || !read_count(fields[13], score)) return false;
+    out.kind = CALL_DRILL_KIND;
+    out.score = score;
   }
   return true;
 }

@@ -53,7 +53,14 @@ void take_line(Progress& out, const PieceLine& line) {
   if (line.text.empty() && !line.too_long) return;
   HistoryMark mark;
   if (!line.too_long && read_history_line(line.text, mark)) {
-    add_mark(out, mark);
+    if (mark.kind.empty()) {
+      add_mark(out, mark);
+    } else if (mark.kind == CALL_DRILL_KIND) {
+      // A drill has its own line in the picture; its calls are no practice.
+      ++out.drills;
+      out.last_drill_score = mark.score;
+      out.best_drill_score = std::max(out.best_drill_score, mark.score);
+    }
     return;
   }
   if (out.damaged < NOTED_DAMAGED_LINES) out.damaged_line[out.damaged] = line.number;
@@ -75,7 +82,8 @@ bool weaker(const SignTotals& a, const SignTotals& b) {
 }  // namespace
 
 void start_progress(Progress& out) {
-  out.marks = out.damaged = out.recent_first = out.recent_count = out.sign_count = out.ranked = 0;
+  out.marks = out.damaged = out.recent_first = out.recent_count = out.sign_count = out.ranked = out.drills = 0;
+  out.last_drill_score = out.best_drill_score = 0;
   out.first_when = {};
   line_pieces_start(out.pieces);
 }

@@ -44,7 +44,10 @@ struct Progress {
   char first_when_bytes[24];
   SignTotals signs[MAX_PROGRESS_SIGNS];  // weakest first once ranked
   int sign_count;
-  int ranked;                             // signs sent at least MIN_SENT_TO_JUDGE times
+  int ranked;  // signs sent at least MIN_SENT_TO_JUDGE times
+  int drills;  // callsign drills, which are no marks
+  long long last_drill_score;
+  long long best_drill_score;
   LinePieces<HISTORY_LINE_BYTES> pieces;  // the history comes in pieces of any size
 };
 

@@ -63,6 +63,12 @@ void write_progress_json(const Progress& progress, TextOut& out) {
   TextOut set{set_bytes, sizeof set_bytes};
   put_learning_set(progress, set);
   put_json_string(out, set.text());
+  if (progress.drills > 0) {
+    put_member(out, ",\"call_drills\":{\"count\":", progress.drills);
+    put_member(out, ",\"last_score\":", progress.last_drill_score);
+    put_member(out, ",\"best_score\":", progress.best_drill_score);
+    put_char(out, '}');
+  }
   put(out, "}\n");
 }
 

@@ -202,6 +202,18 @@ void put_characters(const Progress& progress, bool blocks, TextOut& out) {
 
 }  // namespace
 
+void put_drill_line(const Progress& progress, TextOut& out) {
+  if (progress.drills == 0) return;
+  // TRANSLATORS: "Callsign drills: 3, the last scored 1240, the best 1500".
+  put(out, tr_sheet("Callsign drills: "));
+  put_number(out, progress.drills);
+  put(out, tr_sheet(", the last scored "));
+  put_number(out, progress.last_drill_score);
+  put(out, tr_sheet(", the best "));
+  put_number(out, progress.best_drill_score);
+  put(out, ".\n");
+}
+
 void write_progress_picture(const Progress& progress, bool blocks, TextOut& out) {
   // TRANSLATORS: "Progress: 12 marks since 25 December 2026".
   put(out, tr_sheet("Progress: "));
@@ -209,7 +221,9 @@ void write_progress_picture(const Progress& progress, bool blocks, TextOut& out)
   put(out, progress.marks == 1 ? tr_sheet(" mark") : tr_sheet(" marks"));
   put(out, tr_sheet(" since "));
   put_long_date(out, progress.first_when);
-  put(out, "\n\n");
+  put(out, "\n");
+  put_drill_line(progress, out);
+  put(out, "\n");
   put_recent(progress, blocks, out);
   put_char(out, '\n');
   put_characters(progress, blocks, out);

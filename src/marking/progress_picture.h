@@ -10,4 +10,8 @@ namespace dorva {
 // With `blocks`, bars of Unicode block characters (eighths); else of '#'.
 void write_progress_picture(const Progress& progress, bool blocks, TextOut& out);
 
+// The callsign drills on a line of their own: how many, the last score and
+// the best; nothing when there were none.
+void put_drill_line(const Progress& progress, TextOut& out);
+
 }  // namespace dorva

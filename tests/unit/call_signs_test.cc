@@ -20,22 +20,18 @@ struct Series {
 };
 
 constexpr Series ITU_SERIES[] = {
-    {"IA", "IZ", "Italy"},       {"DA", "DR", "Germany"},        {"FA", "FZ", "France"},
-    {"GA", "GZ", "UK"},          {"MA", "MZ", "UK"},             {"2A", "2Z", "UK"},
-    {"AM", "AO", "Spain"},       {"EA", "EH", "Spain"},          {"ON", "OT", "Belgium"},
-    {"PA", "PI", "Netherlands"}, {"OE", "OE", "Austria"},        {"HB", "HB", "Switzerland"},
-    {"HE", "HE", "Switzerland"}, {"HF", "HF", "Poland"},         {"SN", "SR", "Poland"},
-    {"OK", "OL", "Czechia"},     {"OF", "OJ", "Finland"},        {"SA", "SM", "Sweden"},
-    {"LA", "LN", "Norway"},      {"OU", "OZ", "Denmark"},        {"S5", "S5", "Slovenia"},
-    {"9A", "9A", "Croatia"},     {"HA", "HA", "Hungary"},        {"HG", "HG", "Hungary"},
-    {"YO", "YR", "Romania"},     {"CQ", "CU", "Portugal"},       {"SV", "SZ", "Greece"},
-    {"EI", "EJ", "Ireland"},     {"RA", "RZ", "Russia"},         {"UA", "UI", "Russia"},
-    {"EM", "EO", "Ukraine"},     {"UR", "UZ", "Ukraine"},        {"AA", "AL", "USA"},
-    {"KA", "KZ", "USA"},         {"NA", "NZ", "USA"},            {"WA", "WZ", "USA"},
-    {"CF", "CK", "Canada"},      {"CY", "CZ", "Canada"},         {"VA", "VG", "Canada"},
-    {"VO", "VO", "Canada"},      {"VX", "VY", "Canada"},         {"JA", "JS", "Japan"},
-    {"AX", "AX", "Australia"},   {"VH", "VN", "Australia"},      {"ZK", "ZM", "New Zealand"},
-    {"PP", "PY", "Brazil"},      {"AY", "AZ", "Argentina"},      {"LO", "LW", "Argentina"},
+    {"IA", "IZ", "Italy"},       {"DA", "DR", "Germany"},     {"FA", "FZ", "France"},    {"GA", "GZ", "UK"},
+    {"MA", "MZ", "UK"},          {"2A", "2Z", "UK"},          {"AM", "AO", "Spain"},     {"EA", "EH", "Spain"},
+    {"ON", "OT", "Belgium"},     {"PA", "PI", "Netherlands"}, {"OE", "OE", "Austria"},   {"HB", "HB", "Switzerland"},
+    {"HE", "HE", "Switzerland"}, {"HF", "HF", "Poland"},      {"SN", "SR", "Poland"},    {"OK", "OL", "Czechia"},
+    {"OF", "OJ", "Finland"},     {"SA", "SM", "Sweden"},      {"LA", "LN", "Norway"},    {"OU", "OZ", "Denmark"},
+    {"S5", "S5", "Slovenia"},    {"9A", "9A", "Croatia"},     {"HA", "HA", "Hungary"},   {"HG", "HG", "Hungary"},
+    {"YO", "YR", "Romania"},     {"CQ", "CU", "Portugal"},    {"SV", "SZ", "Greece"},    {"EI", "EJ", "Ireland"},
+    {"RA", "RZ", "Russia"},      {"UA", "UI", "Russia"},      {"EM", "EO", "Ukraine"},   {"UR", "UZ", "Ukraine"},
+    {"AA", "AL", "USA"},         {"KA", "KZ", "USA"},         {"NA", "NZ", "USA"},       {"WA", "WZ", "USA"},
+    {"CF", "CK", "Canada"},      {"CY", "CZ", "Canada"},      {"VA", "VG", "Canada"},    {"VO", "VO", "Canada"},
+    {"VX", "VY", "Canada"},      {"JA", "JS", "Japan"},       {"AX", "AX", "Australia"}, {"VH", "VN", "Australia"},
+    {"ZK", "ZM", "New Zealand"}, {"PP", "PY", "Brazil"},      {"AY", "AZ", "Argentina"}, {"LO", "LW", "Argentina"},
 };
 
 bool is_letter(char c) { return c >= 'A' && c <= 'Z'; }
@@ -101,12 +97,12 @@ bool valid_call(std::string_view call) {
 }
 
 TEST(CallSignsValid, TheTestsRuleTakesRealCallsAndRefusesOthers) {
-  for (const char* good : {"IK2ABC", "I1XY", "IS0ABC", "F5AB", "G3ABC", "2E0ABC", "HB9XYZ", "S51AB", "9A3ABC",
-                           "W1AW", "DL/IK2ABC", "HB9/IK2ABC", "IK2ABC/P", "IK2ABC/QRP", "EA8/DL1ABC", "S5/IK2ABC"}) {
+  for (const char* good : {"IK2ABC", "I1XY", "IS0ABC", "F5AB", "G3ABC", "2E0ABC", "HB9XYZ", "S51AB", "9A3ABC", "W1AW",
+                           "DL/IK2ABC", "HB9/IK2ABC", "IK2ABC/P", "IK2ABC/QRP", "EA8/DL1ABC", "S5/IK2ABC"}) {
     EXPECT_TRUE(valid_call(good)) << good;
   }
-  for (const char* bad : {"IK2AB1", "IKABC", "QA1ABC", "X1ABC", "B1ABC", "IK2ABCDE", "IK2", "XX/IK2ABC",
-                          "IK2ABC/X", "IK2ABC/P/M", "2ABC"}) {
+  for (const char* bad : {"IK2AB1", "IKABC", "QA1ABC", "X1ABC", "B1ABC", "IK2ABCDE", "IK2", "XX/IK2ABC", "IK2ABC/X",
+                          "IK2ABC/P/M", "2ABC"}) {
     EXPECT_FALSE(valid_call(bad)) << bad;
   }
 }

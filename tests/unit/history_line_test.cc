@@ -78,6 +78,31 @@ TEST(HistoryLine, OlderAndNewerLinesRead) {
   }
 }
 
+// A callsign drill's line is a whole line with its kind and score after
+// the verdict; a mark's line has no kind.
+TEST(HistoryLine, ADrillsLineCarriesItsKindAndScore) {
+  HistoryMark drill{"2027-01-02T10:00:00", "-", 24, 60, 3, 2, 1, 0, {}, 24, -1, Verdict::NOT_KNOWN,
+                    CALL_DRILL_KIND,       1234};
+  CopyMark mark{};
+  char bytes[256];
+  TextOut out{bytes, sizeof bytes};
+  write_history_line(drill, mark, out);
+  EXPECT_EQ(out.text(), "2027-01-02T10:00:00\t-\t24\t60\t3\t2\t1\t0\t\t24\t-\t-\tcalls\t1234\n");
+  HistoryMark read{};
+  ASSERT_TRUE(read_history_line(out.text().substr(0, out.length - 1), read));
+  EXPECT_EQ(read.kind, CALL_DRILL_KIND);
+  EXPECT_EQ(read.score, 1234);
+  EXPECT_EQ(read.characters, 60);
+  HistoryMark plain{};
+  ASSERT_TRUE(read_history_line("2026-12-25T18:30:00\tESAME\t20\t240\t3\t3\t0\t0\tA:1:0\t25\t6\tfail", plain));
+  EXPECT_TRUE(plain.kind.empty());
+  const char* damaged[] = {
+      "2027-01-02T10:00:00\t-\t24\t60\t3\t2\t1\t0\t\t24\t-\t-\tcalls",
+      "2027-01-02T10:00:00\t-\t24\t60\t3\t2\t1\t0\t\t24\t-\t-\tcalls\tmany",
+  };
+  for (const char* line : damaged) EXPECT_FALSE(read_history_line(line, read)) << line;
+}
+
 TEST(HistoryLine, DamagedAndForeignLinesAreRefused) {
   const char* refused[] = {
       "",

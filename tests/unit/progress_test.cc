@@ -112,5 +112,24 @@ TEST(Progress, TheLastMarksAreKeptOldestFirst) {
   EXPECT_EQ(recent_mark(progress, RECENT_MARKS - 1).errors, 12 + RECENT_MARKS);
 }
 
+// A callsign drill is no mark: counted on its own, its characters not
+// ranked, and the marks around it read as before.
+TEST(Progress, DrillsAreCountedApartFromTheMarks) {
+  static Progress progress;
+  std::string drill = "2026-12-22T10:00:00\t-\t22\t60\t3\t3\t0\t0\t\t22\t-\t-\tcalls\t";
+  std::string history = line_of("2026-12-20T10:00:00", 60, 6, "H:20:5") + drill + "900\n" + drill + "1400\n" + drill +
+                        "1100\n" + line_of("2026-12-23T10:00:00", 40, 3, "H:20:1");
+  read_progress(history, progress);
+  EXPECT_EQ(progress.marks, 2);
+  EXPECT_EQ(progress.damaged, 0);
+  EXPECT_EQ(progress.drills, 3);
+  EXPECT_EQ(progress.last_drill_score, 1100);
+  EXPECT_EQ(progress.best_drill_score, 1400);
+  ASSERT_EQ(progress.recent_count, 2);
+  EXPECT_EQ(recent_mark(progress, 1).when, "2026-12-23T10:00:00");
+  ASSERT_EQ(progress.sign_count, 1);
+  EXPECT_EQ(progress.signs[0].sent, 40);
+}
+
 }  // namespace
 }  // namespace dorva
