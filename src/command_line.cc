@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "commands/calls.h"
 #include "commands/check.h"
 #include "commands/copy.h"
 #include "commands/exit_status.h"
@@ -24,6 +25,7 @@ constexpr char USAGE[] =
     "       dorva check [OPTION]... FILE COPY\n"
     "       dorva copy [OPTION]... FILE\n"
     "       dorva stats [OPTION]...\n"
+    "       dorva calls [OPTION]...\n"
     "Writes a practice file of 48 Morse-code groups for receiving practice into\n"
     "the current directory, after a short full-screen dialogue in Italian; plays\n"
     "a practice file as Morse, and marks the copy you make of it.\n"
@@ -36,6 +38,8 @@ constexpr char USAGE[] =
     "                 mark a copy of FILE made by ear (options: dorva check --help)\n"
     "  copy FILE      type your copy of FILE, then have it marked (dorva copy --help)\n"
     "  stats          show the progress kept from the marks (dorva stats --help)\n"
+    "  calls          a drill of callsigns sent at a speed that follows your copies\n"
+    "                 (dorva calls --help)\n"
     "  -h, --help     show this help and exit\n"
     "      --version  show the version and exit\n"
     "      --desktop  as started from the desktop's menu: work in the folder dorva\n"
@@ -88,12 +92,16 @@ struct Command {
   int (*run)(int argc, const char* const* argv);
 };
 
+// One command a line, so that a command added is a line added.
+// clang-format off
 constexpr Command COMMANDS[] = {
     {"play", play_command},
     {"check", check_command},
     {"stats", stats_command},
     {"copy", copy_command},
+    {"calls", calls_command},
 };
+// clang-format on
 
 // A command's name in any letter case: `dorva PLAY` is `dorva play`. Only
 // ASCII letters fold, whatever the locale.

@@ -48,6 +48,12 @@ inline constexpr StatusMeaning STATUS_MEANINGS[] = {
      "trouble: a bad option, FILE unreadable, not a text dorva can mark or send, a terminal that cannot show the "
      "screen, standard output or OUT not written"},
     {"copy", STATUS_BREAK, "the break key (Ctrl+C): no mark, no history line; 128 + n for signal n"},
+    {"calls", STATUS_DONE, "the drill done, its score shown (and kept unless `--no-history`)"},
+    {"calls", STATUS_TROUBLE,
+     "a bad option or value, a terminal that cannot show the drill, standard input ended before the first copy, "
+     "or standard output not written"},
+    {"calls", STATUS_NO_SOUND, "no sound: no sound library or device, or a busy one; nothing kept"},
+    {"calls", STATUS_BREAK, "the break key (Ctrl+C): nothing kept; 128 + n for signal n"},
     {"stats", STATUS_DONE, "the progress shown (or that there is no history yet)"},
     {"stats", STATUS_TROUBLE, "a bad argument, a history that cannot be read, or standard output not written"},
     {"stats", STATUS_BREAK, "the break key (Ctrl+C)"},

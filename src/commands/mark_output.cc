@@ -103,6 +103,25 @@ void make_sheet(MarkingWork& work, const MarkOutputs& outputs, SheetMarks marks,
 }
 
 void keep_history(MarkingWork& work, const MarkOutputs& outputs) {
+  const MarkCounts& counts = work.mark.counts;
+  HistoryMark entry{{},
+                    outputs.file_name,
+                    outputs.wpm,
+                    counts.characters,
+                    counts.errors,
+                    counts.wrong,
+                    counts.missed,
+                    counts.extra,
+                    {},
+                    outputs.character_wpm,
+                    counts.max_errors,
+                    counts.passed ? Verdict::PASSED : Verdict::NOT_PASSED};
+  keep_history_line(outputs.command, entry, work.mark);
+}
+
+}  // namespace
+
+void keep_history_line(const char* command, HistoryMark entry, const CopyMark& mark) {
   char reason[200] = "";
   HistoryPath where = find_history(MissingDirectory::MAKE);
   bool kept = false;
@@ -112,22 +131,10 @@ void keep_history(MarkingWork& work, const MarkOutputs& outputs) {
     if (const std::tm* local = std::localtime(&now)) {
       std::strftime(when, sizeof when, "%Y-%m-%dT%H:%M:%S", local);
     }
-    const MarkCounts& counts = work.mark.counts;
-    HistoryMark entry{when,
-                      outputs.file_name,
-                      outputs.wpm,
-                      counts.characters,
-                      counts.errors,
-                      counts.wrong,
-                      counts.missed,
-                      counts.extra,
-                      {},
-                      outputs.character_wpm,
-                      counts.max_errors,
-                      counts.passed ? Verdict::PASSED : Verdict::NOT_PASSED};
+    entry.when = when;
     char line_bytes[MAX_SENT_SIGNS * 16 + 4096 + 256];
     TextOut line{line_bytes, sizeof line_bytes};
-    write_history_line(entry, work.mark, line);
+    write_history_line(entry, mark, line);
     kept = !line.full && append_history_line(where, line.text(), reason, sizeof reason);
   } else {
     std::snprintf(reason, sizeof reason, "%s", where.reason);
@@ -143,10 +150,8 @@ void keep_history(MarkingWork& work, const MarkOutputs& outputs) {
   put(line, reason);
   put(line, ")");
   text[line.length] = '\0';
-  complain(outputs.command, text);
+  complain(command, text);
 }
-
-}  // namespace
 
 MarkOptionTaken take_mark_option(const OptionItem& item, MarkOptions& options, Refusal& why) {
   switch (item.option) {

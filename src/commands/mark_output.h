@@ -7,6 +7,7 @@
 #include "commands/error_line.h"
 #include "commands/exit_status.h"
 #include "commands/option_reader.h"
+#include "marking/history_line.h"
 #include "marking/marking_work.h"
 
 namespace dorva {
@@ -48,6 +49,10 @@ struct MarkOutputs {
 // Writes what `outputs` asks for the mark in `work`; the status: passed or
 // not, or trouble when an output could not be written.
 int put_mark_outputs(MarkingWork& work, const MarkOutputs& outputs);
+
+// Appends `entry`, stamped with the local time now, to the history; when
+// it cannot be kept, one line on standard error says why.
+void keep_history_line(const char* command, HistoryMark entry, const CopyMark& mark);
 
 // Refuses --sheet OUT before anything is read or marked: a folder, a name
 // Windows keeps for a device, or the file FILE or COPY names (through any
