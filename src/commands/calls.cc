@@ -136,8 +136,7 @@ CallRecord& next_call(CallsState& state, const CallsArguments& arguments) {
   TextCheck check = check_text(memory_input(state.text), timing, EncodingChoice::utf8);
   state.text.at = 0;
   MorseSound sound{SAMPLE_RATE, state.wpm, state.wpm, arguments.tone_hz, arguments.volume_db};
-  morse_stream_start(state.stream, memory_input(state.text), TextEncoding::utf8, sound, check.samples,
-                     check.groups);
+  morse_stream_start(state.stream, memory_input(state.text), TextEncoding::utf8, sound, check.samples, check.groups);
   return record;
 }
 
@@ -159,7 +158,8 @@ void keep_copy(CallRecord& record, const std::uint8_t* bytes, std::size_t length
       ++at;
       continue;
     }
-    if (read.code_point >= 0x20 && read.code_point != 0x7F && out.length + static_cast<std::size_t>(read.length) < out.capacity) {
+    if (read.code_point >= 0x20 && read.code_point != 0x7F &&
+        out.length + static_cast<std::size_t>(read.length) < out.capacity) {
       put(out, std::string_view(reinterpret_cast<const char*>(bytes + at), static_cast<std::size_t>(read.length)));
     }
     at += static_cast<std::size_t>(read.length);
@@ -176,7 +176,8 @@ DrillEnd piped_drill(CallsState& state, const CallsArguments& arguments) {
     CallRecord& record = next_call(state, arguments);
     SampleSource source = morse_sample_source(state.stream);
     LivePlayResult result = play_live(source);
-    if (result.end == LivePlayEnd::interrupted) end_by_signal(result.signal_number != 0 ? result.signal_number : SIGINT);
+    if (result.end == LivePlayEnd::interrupted)
+      end_by_signal(result.signal_number != 0 ? result.signal_number : SIGINT);
     if (result.end == LivePlayEnd::no_sound) {
       std::fflush(stdout);
       std::fprintf(stderr, "%s\n", result.message);
@@ -345,7 +346,10 @@ DrillEnd screen_drill(CallsState& state, const CallsArguments& arguments) {
     CallRecord& record = next_call(state, arguments);
     if (!copy_sound_start(state.sound, morse_sample_source(state.stream))) {
       leave_screen(state, console);
-      complain("calls", state.sound.report.detail[0] != '\0' ? state.sound.report.detail : tr("no sound device"));
+      char line[300];
+      std::snprintf(line, sizeof line, tr("no sound (%.200s): the drill needs the sound device"),
+                    state.sound.report.detail);
+      complain("calls", line);
       return DrillEnd::NO_SOUND;
     }
     editor_start(state.editor);

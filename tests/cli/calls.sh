@@ -81,7 +81,7 @@ before=$(wc -l <"$HISTORY")
 drill '' --seed 7
 check "no copy: status" 2 "$(cat "$SCRATCH/status")"
 check "no copy: the line" "dorva calls: standard input ended before the first call's copy: nothing to score" \
-  "$(cat "$SCRATCH/err")"
+  "$(tr -d '\r' <"$SCRATCH/err")"
 check "no copy: no history line" "$before" "$(wc -l <"$HISTORY")"
 
 # No sound: play's line, status 69, nothing kept.

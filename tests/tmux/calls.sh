@@ -55,4 +55,15 @@ check "Ctrl+C: no history line" "$lines" "$(wc -l <"$HISTORY")"
 check "Ctrl+C: no score" 0 "$(screen | grep -c 'Punteggio')"
 check_restored "Ctrl+C"
 
+# No sound: one line once the terminal is back, status 69, nothing kept.
+printf 'pcm.!default { type hw card 31 }\n' >"$SCRATCH/nowhere.conf"
+RUN_WORDS="$BASE_WORDS$(printf "'%s' " calls --count 2)"
+RUN_ENV="XDG_DATA_HOME=$DATA ALSA_CONFIG_PATH=$SCRATCH/nowhere.conf" start_dorva 80 25
+RUN_WORDS=$BASE_WORDS
+wait_for 'SHELL$'
+check "no sound: status" "exit 69" "$(run_status)"
+check "no sound: the line" 1 "$(screen | grep -c '^dorva calls: no sound (')"
+check "no sound: no history line" "$lines" "$(wc -l <"$HISTORY")"
+check_restored "no sound"
+
 finish

@@ -129,9 +129,9 @@ TEST(CallSignsGenerate, TenThousandCallsAreAllValidAndRarelyRepeated) {
   // twice that is past chance, and a generator that cycles or sticks makes
   // hundreds.
   EXPECT_LE(repeated, 30);
-  // The shares the rules ask for, 40 % Italian (of the calls without a
-  // slash) and 15 % slashed, within a few points.
-  EXPECT_NEAR(italian, 4000 * 85 / 100, 300);
+  // The shares the rules ask for, within a few points: 40 % Italian, of
+  // the 85 % without a slash, and 15 % slashed.
+  EXPECT_NEAR(italian, 3400, 300);
   EXPECT_NEAR(slashed, 1500, 200);
 }
 
