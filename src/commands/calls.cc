@@ -183,15 +183,21 @@ DrillEnd piped_drill(CallsState& state, const CallsArguments& arguments) {
       std::fprintf(stderr, "%s\n", result.message);
       return DrillEnd::NO_SOUND;
     }
+    // While the copy is awaited the stop signals' handlers take the break:
+    // they record it and cut the read short (the sound's own handlers would
+    // let the read wait on), and it ends the drill at once.
+    stop_signals_start();
     char line[1024];
-    if (std::fgets(line, sizeof line, stdin) == nullptr) return DrillEnd::INPUT_ENDED;
-    std::size_t length = std::strlen(line);
+    bool read = std::fgets(line, sizeof line, stdin) != nullptr;
+    std::size_t length = read ? std::strlen(line) : 0;
     // The rest of a line too long for a copy is passed over.
     if (length > 0 && line[length - 1] != '\n') {
       int c = 0;
       while ((c = std::fgetc(stdin)) != EOF && c != '\n') {
       }
     }
+    if (int signal_number = stop_signal()) end_by_signal(signal_number);
+    if (!read) return DrillEnd::INPUT_ENDED;
     keep_copy(record, reinterpret_cast<const std::uint8_t*>(line), length);
     judge_call(state, record);
   }

@@ -84,6 +84,31 @@ check "no copy: the line" "dorva calls: standard input ended before the first ca
   "$(tr -d '\r' <"$SCRATCH/err")"
 check "no copy: no history line" "$before" "$(wc -l <"$HISTORY")"
 
+# SIGINT while a copy is awaited ends the drill at once: 130, nothing kept.
+if [ -n "$ON_WINE" ]; then
+  skip "SIGINT while a copy is awaited" "a POSIX signal does not reach dorva.exe as the console's break"
+else
+  mkfifo copies
+  sleep 10 >copies &
+  writer=$!
+  "${DORVA_RUN[@]}" calls --count 3 <copies >"$SCRATCH/out" 2>"$SCRATCH/err" &
+  drill_pid=$!
+  # The first call is sent at once to the file plugin; then the copy is awaited.
+  for _ in $(seq 50); do [ -s captured.raw ] && break; sleep 0.1; done
+  sleep 0.5
+  kill -INT "$drill_pid"
+  for _ in $(seq 30); do kill -0 "$drill_pid" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$drill_pid" 2>/dev/null; then
+    fail "SIGINT while a copy is awaited: dorva still runs 3 s after it"
+    kill "$drill_pid"
+  fi
+  wait "$drill_pid"
+  check "SIGINT while a copy is awaited: status" 130 "$?"
+  check "SIGINT while a copy is awaited: no history line" "$before" "$(wc -l <"$HISTORY")"
+  kill "$writer" 2>/dev/null
+  wait "$writer" 2>/dev/null
+fi
+
 # No sound: play's line, status 69, nothing kept.
 printf 'pcm.!default { type hw card 31 }\n' >"$SCRATCH/nowhere.conf"
 printf 'X\n' | ALSA_CONFIG_PATH="$SCRATCH/nowhere.conf" "${DORVA_RUN[@]}" calls --count 2 >"$SCRATCH/out" 2>"$SCRATCH/err"
