@@ -32,7 +32,9 @@ column_of() { call_lines | awk -v n="$1" '{ printf "%s%s", (NR > 1 ? " " : ""), 
 drill '\n\n\n' --seed 7 --count 3 --no-history
 check "all wrong: status" 0 "$(cat "$SCRATCH/status")"
 mapfile -t CALLS < <(column_of 2 | tr ' ' '\n')
-check "all wrong: three calls" 3 "${#CALLS[@]}"
+# The generator is plain integer arithmetic: seed 7 gives these calls on
+# every system, dorva.exe's too.
+check "all wrong: the calls of seed 7" "I5GMI IZ8WOW/P W1LXY" "${CALLS[*]}"
 check "all wrong: the speeds" "20 18 16" "$(call_lines | awk '{ printf "%s%s", (NR > 1 ? " " : ""), $(NF - 1) }')"
 check "all wrong: the score" "Punteggio: 0" "$(grep '^Punteggio' "$SCRATCH/out.lf")"
 check "all wrong: the seed to hear them again" "Gli stessi nominativi di nuovo: dorva calls --seed 7" \
