@@ -12,12 +12,15 @@ constexpr int LONGEST_COPY = 4 * MAX_CALL_BYTES;
 
 char folded(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-// The characters that count, in capitals: blanks and tabs left out.
+// The characters that count, in capitals: blanks and tabs left out, and a
+// character beyond ASCII (never in a call) one character, whatever its
+// UTF-8 length.
 int plain_copy(std::string_view text, char (&out)[LONGEST_COPY]) {
   int length = 0;
   for (char c : text) {
-    if (c == ' ' || c == '\t' || length == LONGEST_COPY) continue;
-    out[length++] = folded(c);
+    auto byte = static_cast<unsigned char>(c);
+    if (c == ' ' || c == '\t' || (byte & 0xC0) == 0x80 || length == LONGEST_COPY) continue;
+    out[length++] = byte >= 0x80 ? '?' : folded(c);
   }
   return length;
 }

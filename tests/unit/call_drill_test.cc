@@ -23,9 +23,11 @@ TEST(CallDrillErrors, ACopyIsComparedCharacterByCharacter) {
     int wrong, missed, extra;
   };
   const Case cases[] = {
-      {"IK2ABC", "ik2abc", 0, 0, 0},   {"IK2ABC", " IK2 ABC ", 0, 0, 0}, {"IK2ABC", "IK2ABD", 1, 0, 0},
-      {"IK2ABC/P", "IK2ABC", 0, 2, 0}, {"DL1AB", "DL1ABC", 0, 0, 1},     {"HB9XYZ", "", 0, 6, 0},
-      {"F5AB", "F5ABXYZQ", 0, 0, 4},   {"W1AW", "W1AAW", 0, 0, 1},       {"IK2ABC", "K2ABC", 0, 1, 0},
+      {"IK2ABC", "ik2abc", 0, 0, 0},        {"IK2ABC", " IK2 ABC ", 0, 0, 0},
+      {"IK2ABC", "IK2ABD", 1, 0, 0},        {"IK2ABC/P", "IK2ABC", 0, 2, 0},
+      {"DL1AB", "DL1ABC", 0, 0, 1},         {"HB9XYZ", "", 0, 6, 0},
+      {"F5AB", "F5ABXYZQ", 0, 0, 4},        {"W1AW", "W1AAW", 0, 0, 1},
+      {"IK2ABC", "IK2AB\xC3\xA8", 1, 0, 0},  // è, two bytes, is one character       {"IK2ABC", "K2ABC", 0, 1, 0},
   };
   for (const Case& c : cases) {
     CallErrors errors = compare_call(c.sent, c.copied);
