@@ -4,7 +4,8 @@
 The learner misses a character it has heard n times with the chance
 0.5 * exp(-n / 150). A learner with confusions writes E for I, H for S and
 U for V in a third of its misses of those; a forgetful one loses a tenth of
-its n of every character for each day away from practice. A learner may also
+its n of every character for each day away from practice (it takes
+Sundays off). A learner may also
 miss the course's newest character at a fixed rate whatever n is, to see the
 gate hold it back.
 
@@ -126,14 +127,20 @@ def newest_of(env):
     return KOCH[min(learned, len(KOCH)) - 1]
 
 
+def days_to_next(model, day):
+    """A forgetful learner takes Sundays off; the others practise every day."""
+    if model == "forgetful" and day.weekday() == 5:
+        return 2
+    return 1
+
+
 def drive(args):
     folder = os.path.abspath(args.folder)
     os.makedirs(folder, exist_ok=True)
     env = dict(os.environ)
     env["XDG_DATA_HOME"] = os.path.join(folder, "data")
     learner = Learner(args.model, args.seed, args.newest_miss)
-    schedule = random.Random(args.seed + 1)
-    day = date(2027, 2, 1)
+    day = date(2027, 2, 1)  # a Monday
     lessons = 0
     last_day = None
     while lessons < args.max_lessons:
@@ -173,10 +180,7 @@ def drive(args):
             if lessons >= args.max_lessons:
                 break
         last_day = day
-        step = 1
-        if args.model == "forgetful":
-            step = schedule.choice((1, 1, 2, 3, 4))
-        day += timedelta(days=step)
+        day += timedelta(days=days_to_next(args.model, day))
     return 0
 
 
@@ -184,7 +188,7 @@ def lesson_gate(args):
     """The usual course: a whole-lesson 90 % gate, the characters drawn evenly."""
     learner = Learner(args.model, args.seed, args.newest_miss)
     draw = random.Random(args.seed + 2)
-    schedule = random.Random(args.seed + 1)
+    day = date(2027, 2, 1)
     learned = 2
     # About three minutes at 10 wpm effective: 150 characters, 30 groups.
     for lesson in range(1, args.max_lessons + 1):
@@ -212,8 +216,10 @@ def lesson_gate(args):
             if args.until_last and learned == len(KOCH):
                 print(json.dumps({"last_added": lesson, "weak": learner.weak(KOCH)}), flush=True)
                 return 0
-        if lesson % args.lessons_per_day == 0 and args.model == "forgetful":
-            learner.away(schedule.choice((1, 1, 2, 3, 4)) - 1)
+        if lesson % args.lessons_per_day == 0:
+            step = days_to_next(args.model, day)
+            learner.away(step - 1)
+            day += timedelta(days=step)
     return 0
 
 
