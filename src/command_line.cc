@@ -5,6 +5,7 @@
 
 #include "commands/check.h"
 #include "commands/copy.h"
+#include "commands/course_drill.h"
 #include "commands/exit_status.h"
 #include "commands/play.h"
 #include "commands/stats.h"
@@ -89,10 +90,8 @@ struct Command {
 };
 
 constexpr Command COMMANDS[] = {
-    {"play", play_command},
-    {"check", check_command},
-    {"stats", stats_command},
-    {"copy", copy_command},
+    {"play", play_command}, {"check", check_command},        {"stats", stats_command},
+    {"copy", copy_command}, {"drill", course_drill_command},
 };
 
 // A command's name in any letter case: `dorva PLAY` is `dorva play`. Only
