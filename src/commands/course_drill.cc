@@ -410,8 +410,7 @@ ScreenKey wait_for_key(HostConsole& console, const DrillArguments& arguments, co
     draw_drill(arguments, shown);
     (void)console.present(screen, ScreenUpdate::ONGOING);
     ConsoleEvent event = console.wait();
-    if (event == ConsoleEvent::BREAK || event == ConsoleEvent::END_OF_INPUT ||
-        event == ConsoleEvent::INPUT_FAILED) {
+    if (event == ConsoleEvent::BREAK || event == ConsoleEvent::END_OF_INPUT || event == ConsoleEvent::INPUT_FAILED) {
       return ScreenKey::LEAVE;
     }
     if (event == ConsoleEvent::END) {
@@ -476,8 +475,10 @@ void put_summary(const DrillArguments& arguments, TextOut& out) {
   int wrong = 0;
   for (int i = 0; i < session.sign_count; ++i) wrong += session.signs[i].wrong;
   char line[200];
-  std::snprintf(line, sizeof line, tr_sheet("Drill: %d characters at %u words per minute; wrong keys: %d.\n"),
-                session.done, arguments.wpm, wrong);
+  put(out, tr_sheet("Drill of "));
+  for (int i = 0; i < session.sign_count; ++i) put_sign(out, session.signs[i].sign);
+  std::snprintf(line, sizeof line, tr_sheet(": %d characters at %u words per minute; wrong keys: %d.\n"), session.done,
+                arguments.wpm, wrong);
   put(out, line);
   for (int i = 0; i < session.sign_count; ++i) {
     const DrillSign& sign = session.signs[i];
@@ -491,9 +492,9 @@ void put_summary(const DrillArguments& arguments, TextOut& out) {
     put_sign(out, sign.sign);
     int median = median_ms(times, count);
     if (median >= 0) {
-      std::snprintf(line, sizeof line, tr_sheet("  sent %d, wrong %d, median %d ms\n"), sign.sent, sign.wrong, median);
+      std::snprintf(line, sizeof line, tr_sheet("  right %d, wrong %d, median %d ms\n"), sign.sent, sign.wrong, median);
     } else {
-      std::snprintf(line, sizeof line, tr_sheet("  sent %d, wrong %d\n"), sign.sent, sign.wrong);
+      std::snprintf(line, sizeof line, tr_sheet("  right %d, wrong %d\n"), sign.sent, sign.wrong);
     }
     put(out, line);
   }
@@ -539,7 +540,9 @@ int course_drill_command(int argc, const char* const* argv) {
   DrillArguments arguments;
   static_cast<SoundOptions&>(arguments) = default_sound_options();
   Refusal why{};
-  auto take = [&arguments](const OptionItem& item, Refusal& refusal) { return take_argument(item, arguments, refusal); };
+  auto take = [&arguments](const OptionItem& item, Refusal& refusal) {
+    return take_argument(item, arguments, refusal);
+  };
   int read = arguments_status(COMMAND, read_command_line(argc, argv, DRILL_OPTIONS, why, take), why);
   if (read == -1) {
     std::fputs(tr(USAGE), stdout);

@@ -47,8 +47,8 @@ struct DrillRecord {
   int drills;   // lines read
   int damaged;  // lines skipped
   int damaged_line[NOTED_DAMAGED_DRILL_LINES];
-  int today;                        // the last day of `day_ms`, counted as day_of counts
-  long long day_ms[CHART_DAYS];     // the drills' time on each day up to today
+  int today;                     // the last day of `day_ms`, counted as day_of counts
+  long long day_ms[CHART_DAYS];  // the drills' time on each day up to today
   DrilledSign signs[MAX_ORDER_SIGNS];
   int sign_count;
   LinePieces<DRILL_LINE_BYTES> pieces;

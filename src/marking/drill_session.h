@@ -38,10 +38,10 @@ struct DrillSession {
   int count;  // characters to answer right
   int done;   // answered right so far
   int current;
-  bool again;                // the current character is sent again after a wrong key
-  std::int64_t heard_end;    // when the current character's sound ended for the ear, ms
-  std::int64_t started;      // the first character's heard end, ms
-  std::int64_t last_key;     // the last key's time, ms
+  bool again;              // the current character is sent again after a wrong key
+  std::int64_t heard_end;  // when the current character's sound ended for the ear, ms
+  std::int64_t started;    // the first character's heard end, ms
+  std::int64_t last_key;   // the last key's time, ms
   DrillTime times[MAX_DRILL_COUNT];
   int time_count;
   DrawRandom random;

@@ -59,13 +59,13 @@ TEST(DrillRecord, AWrittenDrillReadsBack) {
 TEST(DrillRecord, MediansChartDaysAndDamagedLinesSkipped) {
   const std::string text =
       "2027-01-04T09:00:00\t20\t3\t60000\tK:3:1:400,500,900 E:1:0:100\n"
-      "2027-01-04T09:00:00\t20\t3\n"                         // too few fields
-      "2027-01-04T09:00:00\t20\t3\t1000\tK:1:0:400,500\n"     // more times than right answers
-      "2027-01-04T09:00:00\t20\t3\t1000\tK:1:0:400,\n"        // an empty time
-      "2027-13-04T09:00:00\t20\t3\t1000\tK:1:0:400\n"         // no date
+      "2027-01-04T09:00:00\t20\t3\n"                                // too few fields
+      "2027-01-04T09:00:00\t20\t3\t1000\tK:1:0:400,500\n"           // more times than right answers
+      "2027-01-04T09:00:00\t20\t3\t1000\tK:1:0:400,\n"              // an empty time
+      "2027-13-04T09:00:00\t20\t3\t1000\tK:1:0:400\n"               // no date
       "2027-01-05T18:00:00\t20\t2\t120000\tK:2:0:300,350\tlater\n"  // a later dorva's field
-      "2026-12-01T18:00:00\t20\t1\t5000\tK:1:0:200\n"         // before the chart's days
-      "2027-01-05T19:00:00\t20\t1\t1000\tK:1:0:100";          // the last line without its end
+      "2026-12-01T18:00:00\t20\t1\t5000\tK:1:0:200\n"               // before the chart's days
+      "2027-01-05T19:00:00\t20\t1\t1000\tK:1:0:100";                // the last line without its end
   static DrillRecord record;
   start_drill_record(record, day("2027-01-05T00:00:00"));
   // In pieces of any size, as the file is read.

@@ -13,11 +13,11 @@ TEST(DrillSessionHeardEnd, TheDeviceQueueAheadOfTheEndIsAddedAndTheSilenceAfterI
   };
   // At 48000 Hz a sample is 1/48 ms; the clock reads 10000 ms.
   const Case cases[] = {
-      {0, 0, 10000},         // no device: the end is now
-      {4800, 0, 10100},      // 100 ms still queued before the end
-      {9600, 4800, 10100},   // 200 ms queued, the last 100 of them silence after the end
-      {2400, 4800, 9950},    // the end was heard 50 ms ago
-      {5040, 5040, 10000},   // only the silence is left
+      {0, 0, 10000},        // no device: the end is now
+      {4800, 0, 10100},     // 100 ms still queued before the end
+      {9600, 4800, 10100},  // 200 ms queued, the last 100 of them silence after the end
+      {2400, 4800, 9950},   // the end was heard 50 ms ago
+      {5040, 5040, 10000},  // only the silence is left
   };
   for (const Case& c : cases) {
     EXPECT_EQ(heard_end_ms(10000, c.queued, c.after_end, 48000), c.heard) << c.queued << " " << c.after_end;
