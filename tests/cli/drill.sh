@@ -33,8 +33,8 @@ lines() { if [ -e "$DRILLS" ]; then wc -l <"$DRILLS" | tr -d ' '; else echo 0; f
 # system's own steady clock runs on, and only their form is checked.
 times_are() {
   if [ -z "$ON_WINE" ]; then check "$1" "$2" "$3"; else
-    local pattern=${2//250/[0-9]+}
-    pattern=${pattern//1250/[0-9]+}
+    local pattern
+    pattern=$(printf '%s' "$2" | sed -E 's/^([0-9]+\t[0-9]+\t)[0-9]+/\1[0-9]+/; s/(:[0-9]+:[0-9]+:)[0-9]+(,[0-9]+)*/\1[0-9]+(,[0-9]+)*/g')
     if [[ "$3" =~ ^${pattern}$ ]]; then pass; else fail "$1: [$3] is not of the form [$2]"; fi
   fi
 }
@@ -47,7 +47,10 @@ check "right, wrong, right: status" 0 "$(cat "$SCRATCH/status")"
 check "right, wrong, right: the summary" "Esercizio su K: 2 caratteri a 20 parole al minuto; tasti sbagliati: 1." \
   "$(head -n 1 "$SCRATCH/out" | tr -d '\r')"
 times_are "right, wrong, right: the line kept" $'20\t2\t1250\tK:2:1:250' "$(last_line | cut -f 2-)"
-check "right, wrong, right: dated" 1 "$(last_line | grep -c '^2027-01-02T10:00:0[0-9]'$'\t')"
+# Under wine the clock steps at wine's own readings too: only the day is sure.
+dated='^2027-01-02T10:00:0[0-9]'$'\t'
+[ -z "$ON_WINE" ] || dated='^2027-01-02T'
+check "right, wrong, right: dated" 1 "$(last_line | grep -c "$dated")"
 check "no sound: said" 1 "$(grep -c 'no sound' "$SCRATCH/err")"
 
 # Esc leaves with 130 and keeps nothing; so does Ctrl+C's byte.
@@ -75,7 +78,7 @@ drill 'KMURE' --count 1
 check "a course: its five" 1 "$(grep -c '^Esercizio su KMURE:' "$SCRATCH/out")"
 check "a course: its damaged line noted" \
   "dorva course drill: line 2 of the course's state cannot be read; it is skipped" \
-  "$(grep 'line 2' "$SCRATCH/err")"
+  "$(grep 'line 2' "$SCRATCH/err" | tr -d '\r')"
 
 # --wpm is the speed written; the refusals end with 2 and keep nothing.
 drill 'E' --signs E --count 1 --wpm 30
