@@ -33,7 +33,8 @@ Fixture& read_fixture(const std::string& course_text, const std::string& drill_t
 }
 
 std::string two_lessons() {
-  return std::string("2027-01-01T18:00:00\t4\t4\t20\t10\t150\t5\tadd\tK:30:1 M:30:2 U:30:1 R:60:1\tM>K:2 U>R:1 R>K:3\t") +
+  return std::string(
+             "2027-01-01T18:00:00\t4\t4\t20\t10\t150\t5\tadd\tK:30:1 M:30:2 U:30:1 R:60:1\tM>K:2 U>R:1 R>K:3\t") +
          ORDER + "\n" + "2027-01-02T09:00:00\t5\t5\t25\t12\t300\t5\tstay\tK:30:0 R:60:2 E:30:10\tE>I:4\t" + ORDER +
          "\n";
 }
@@ -79,7 +80,8 @@ TEST(CourseProgress, TheChartOfMinutesADayWithBlocksOrHashes) {
                         "                             █\n"
                         "                             █\n"
                         "                            ▆█\n"
-                        "  " + dots + "██\n"),
+                        "  " +
+                        dots + "██\n"),
             std::string::npos)
       << blocks;
   std::string hashes = picture(fixture, false);
@@ -87,7 +89,8 @@ TEST(CourseProgress, TheChartOfMinutesADayWithBlocksOrHashes) {
                         "                             #\n"
                         "                             #\n"
                         "                            ##\n"
-                        "  " + dots + "##\n"),
+                        "  " +
+                        dots + "##\n"),
             std::string::npos)
       << hashes;
 }
