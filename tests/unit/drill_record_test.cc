@@ -21,15 +21,16 @@ TEST(DrillRecord, AWrittenDrillReadsBack) {
   drill_start(session, set, 2, 3, 99);
   // Each character answered at a time of its own; M once wrong first.
   const int waits[] = {420, 380, 610};
-  for (int i = 0; i < 3; ++i) {
+  for (std::int64_t i = 0; i < 3; ++i) {
     char32_t sign = drill_next(session);
-    drill_sent(session, 1000 * (i + 1));
+    std::int64_t at = 1000 * (i + 1);
+    drill_sent(session, at);
     if (sign == U'M' && session.signs[1].wrong == 0) {
-      drill_key(session, U'K', 1000 * (i + 1) + 100);
+      drill_key(session, U'K', at + 100);
       drill_next(session);
-      drill_sent(session, 1000 * (i + 1) + 500);
+      drill_sent(session, at + 500);
     }
-    drill_key(session, sign, 1000 * (i + 1) + (session.again ? 700 : waits[i]));
+    drill_key(session, sign, at + (session.again ? 700 : waits[i]));
   }
   char bytes[512];
   TextOut out{bytes, sizeof bytes};

@@ -62,7 +62,7 @@ TEST(DrillSession, ALongWaitIsKeptAsTheLongestTime) {
   drill_start(session, set, 1, 1, 1);
   drill_next(session);
   drill_sent(session, 0);
-  drill_key(session, U'E', 10 * 60 * 1000);
+  drill_key(session, U'E', std::int64_t{10} * 60 * 1000);
   EXPECT_EQ(session.times[0].ms, MAX_RESPONSE_MS);
 }
 
@@ -72,12 +72,12 @@ TEST(DrillSession, DrawsTheWholeSetAndNeverTheSameCharacterTwiceRunning) {
   drill_start(session, set, 4, MAX_DRILL_COUNT, 12345);
   int drawn[4] = {};
   char32_t last = 0;
-  for (int i = 0; i < 400; ++i) {
+  for (std::int64_t at = 0; at < 400000; at += 1000) {
     char32_t sign = drill_next(session);
     EXPECT_NE(sign, last);
     last = sign;
-    drill_sent(session, i * 1000);
-    drill_key(session, sign, i * 1000 + 300);
+    drill_sent(session, at);
+    drill_key(session, sign, at + 300);
   }
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(session.signs[i].sign, set[i]);
