@@ -15,8 +15,9 @@ DRILLS="$FOLDER/drill.tsv"
 COURSE="$FOLDER/course.tsv"
 # dorva.exe's folder is the prefix's, and may hold earlier runs' files.
 [ -z "$ON_WINE" ] || rm -f "$DRILLS" "$COURSE"
-# No sound device: nothing else reads the clock between a character and its key.
-printf 'pcm.!default { type nonexistent }\n' >"$SCRATCH/alsa.conf"
+# No sound device (under wine, its driver finds none to offer Windows):
+# nothing else reads the clock between a character and its key.
+printf 'pcm.!default { type hw card 31 }\n' >"$SCRATCH/alsa.conf"
 export ALSA_CONFIG_PATH="$SCRATCH/alsa.conf"
 
 # drill KEYS ARGS...: dorva drill ARGS with KEYS piped in, the clock stepping.
