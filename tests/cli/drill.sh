@@ -93,4 +93,35 @@ for arguments in "--count 0" "--count 1001" "--signs #" "--signs KK" "--wpm 4" "
 done
 check "refusals keep nothing" "$before" "$(lines)"
 
+# With a sound device (ALSA's file plugin, which takes the sound as fast as
+# it comes): the character as dorva play sends it, its lead-in included,
+# then silence only.
+printf 'pcm.null { type null }\npcm.!default { type file slave.pcm "null" file "%s" format "raw" }\n' \
+  "$SCRATCH/captured.raw" >"$SCRATCH/alsa-file.conf"
+printf 'EE' | ALSA_CONFIG_PATH="$SCRATCH/alsa-file.conf" "${DORVA_RUN[@]}" drill --signs E --count 2 --tone 700 \
+  >"$SCRATCH/out" 2>"$SCRATCH/err"
+check "with sound: status" 0 $?
+check "with sound: nothing on standard error" "" "$(cat "$SCRATCH/err")"
+printf 'E' >"$SCRATCH/e.txt"
+"${DORVA_RUN[@]}" play --tone 700 --wav "$SCRATCH/e.wav" "$SCRATCH/e.txt"
+# The second comes without a lead-in of its own: both within a second and a half.
+check "with sound: the character as play sends it, then silence, then again" "same" \
+  "$(python3 - "$SCRATCH/e.wav" "$SCRATCH/captured.raw" <<'PY'
+import array, sys, wave
+w = wave.open(sys.argv[1])
+sent = array.array("h", w.readframes(w.getnframes()))
+got = array.array("h", open(sys.argv[2], "rb").read())
+last = max(i for i, v in enumerate(sent) if v != 0) + 1
+tones = [v for v in sent if v != 0]
+if got[:last] != sent[:last]:
+    print(f"differs: {len(got)} samples, the first {last} not those of play")
+elif [v for v in got[last:] if v != 0] != tones:
+    print("not the character once more after it")
+elif len(got) > w.getframerate() * 3 // 2:
+    print(f"{len(got)} samples: a lead-in again")
+else:
+    print("same")
+PY
+)"
+
 finish
