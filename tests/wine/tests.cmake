@@ -17,7 +17,7 @@ set_tests_properties(wine.stop PROPERTIES FIXTURES_CLEANUP wine LABELS wine)
 # escape sequences of each kind of POSIX terminal).
 file(GLOB DORVA_WINE_SCRIPTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/../cli/*.sh)
 foreach(name start_up editing_keys break_and_restore summaries last_column non_ascii redirected_output
-             argument_echo play_keys marking desktop_start)
+             argument_echo play_keys marking desktop_start drill)
   list(APPEND DORVA_WINE_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/../tmux/${name}.sh)
 endforeach()
 foreach(script ${DORVA_WINE_SCRIPTS})
@@ -30,7 +30,8 @@ foreach(script ${DORVA_WINE_SCRIPTS})
 endforeach()
 # dorva check, copy and drill keep their marks in the history of the prefix's
 # one user (APPDATA), which these scripts remove and count: one at a time.
-set_tests_properties(cli.check cli.copy cli.drill cli.language tmux.marking tmux.desktop_start PROPERTIES RESOURCE_LOCK history)
+set_tests_properties(cli.check cli.copy cli.drill cli.language tmux.marking tmux.drill tmux.desktop_start
+                     PROPERTIES RESOURCE_LOCK history)
 
 # The practice files of dorva.exe beside those of the Linux build's dorva,
 # for the same answers and clock; skipped (77) when that binary is missing.
