@@ -453,6 +453,8 @@ int drill_at_screen(const DrillArguments& arguments, DrillEnd& end) {
     char32_t sign = drill_next(session);
     draw_drill(arguments, shown);
     (void)console.present(state.screen, ScreenUpdate::ONGOING);
+    // A key pressed before the character began answers nothing.
+    console.discard_typeahead();
     drill_sent(session, send_sign(arguments, sign, first));
     first = false;
     char32_t key = 0;
