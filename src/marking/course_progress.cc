@@ -103,6 +103,8 @@ void put_chart(const CourseProgress& progress, bool blocks, TextOut& out) {
         put_char(out, in_row >= 4 || (row == 0 && ms > 0) ? '#' : ' ');
       }
     }
+    // The empty days after the last one shown leave no blanks behind.
+    while (out.length > 0 && out.data[out.length - 1] == ' ' && !out.full) --out.length;
     put_char(out, '\n');
   }
 }

@@ -16,10 +16,11 @@ struct Fixture {
   DrillRecord drills;
 };
 
-Fixture& read_fixture(const std::string& course_text, const std::string& drill_text) {
+Fixture& read_fixture(const std::string& course_text, const std::string& drill_text,
+                      const char* today_is = "2027-01-02") {
   static Fixture fixture;
   int today = 0;
-  EXPECT_TRUE(day_of("2027-01-02", today));
+  EXPECT_TRUE(day_of(today_is, today));
   start_course_state(fixture.course);
   start_lesson_days(fixture.lessons, today);
   start_drill_record(fixture.drills, today);
@@ -93,6 +94,10 @@ TEST(CourseProgress, TheChartOfMinutesADayWithBlocksOrHashes) {
                         dots + "##\n"),
             std::string::npos)
       << hashes;
+  // A day later, today's column is empty: no row ends in blanks.
+  std::string later = picture(read_fixture(two_lessons(), DRILL, "2027-01-03"), true);
+  EXPECT_EQ(later.find(" \n"), std::string::npos) << later;
+  EXPECT_NE(later.find("  " + std::string(CHART_DAYS - 3, '.') + "██.\n"), std::string::npos) << later;
 }
 
 TEST(CourseProgress, NoCourseAndADrillAlone) {
