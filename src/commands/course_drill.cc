@@ -348,14 +348,14 @@ void draw_drill(const DrillArguments& arguments, const Shown& shown) {
   std::snprintf(line, sizeof line, screen_text(ScreenText::HEADER), arguments.wpm);
   put_text(screen, 1, 1, line);
   const DrillSession& session = state.session;
+  std::snprintf(line, sizeof line, screen_text(ScreenText::PROGRESS), std::min(session.done + 1, session.count),
+                session.count, shown.wrong_keys);
+  put_text(screen, 2, 1, line);
   if (state.device == nullptr) {
     std::snprintf(line, sizeof line, screen_text(ScreenText::NO_SOUND),
                   state.report.detail[0] != '\0' ? state.report.detail : "-");
-  } else {
-    std::snprintf(line, sizeof line, screen_text(ScreenText::PROGRESS), std::min(session.done + 1, session.count),
-                  session.count, shown.wrong_keys);
+    put_text(screen, screen.rows - 1, 1, line);
   }
-  put_text(screen, 2, 1, line);
   for (int column = 1; column <= screen.columns; ++column) screen_put_cell(screen, 3, column, 0xC4);  // ─
   put_text(screen, 5, 3, shown.message);
   put_text(screen, screen.rows, 1, screen_text(ScreenText::KEYS));

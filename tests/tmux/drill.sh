@@ -10,10 +10,11 @@ DRILLS="$(dirname "$(history_file "$DATA")")/drill.tsv"
 BASE_WORDS=$RUN_WORDS
 # ALSA's null device takes the sound at once.
 printf 'pcm.!default { type null }\n' >"$SCRATCH/alsa-null.conf"
+printf 'pcm.!default { type hw card 31 }\n' >"$SCRATCH/alsa-none.conf"
 
 run_drill() {
   RUN_WORDS="$BASE_WORDS$(printf "'%s' " drill "$@")"
-  RUN_ENV="XDG_DATA_HOME=$DATA ALSA_CONFIG_PATH=$SCRATCH/alsa-null.conf" start_dorva 80 25
+  RUN_ENV="XDG_DATA_HOME=$DATA ALSA_CONFIG_PATH=$SCRATCH/${ALSA_CONF:-alsa-null.conf}" start_dorva 80 25
   RUN_WORDS=$BASE_WORDS
 }
 lines() { if [ -e "$DRILLS" ]; then wc -l <"$DRILLS" | tr -d ' '; else echo 0; fi; }
@@ -41,5 +42,14 @@ wait_for 'SHELL$'
 check "Esc: status" "exit 130" "$(run_status)"
 check "Esc: nothing kept" 1 "$(lines)"
 check_restored "Esc"
+
+# No sound device: said above the key line, and the keys still answer.
+ALSA_CONF=alsa-none.conf run_drill --signs E --count 1
+wait_for 'Suono non disponibile'
+check "no sound: the progress still shown" 1 "$(row 2 | grep -c 'Carattere 1 di 1')"
+keys =e
+wait_for 'SHELL$'
+check "no sound: status" "exit 0" "$(run_status)"
+check "no sound: kept" 1 "$(grep -c $'\tE:1:0:[0-9]*$' "$DRILLS")"
 
 finish
