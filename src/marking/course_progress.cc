@@ -83,9 +83,9 @@ constexpr int CHART_ROWS = 4;
 void put_chart(const CourseProgress& progress, bool blocks, TextOut& out) {
   long long most = 0;
   for (int i = 0; i < CHART_DAYS; ++i) most = std::max(most, practised_ms(progress, i));
-  int most_minutes = static_cast<int>((most + 59999) / 60000);
+  long long most_minutes = (most + 59999) / 60000;
   char line[160];
-  std::snprintf(line, sizeof line, tr_sheet("Minutes practised a day, the last %d days up to today (at most %d):\n"),
+  std::snprintf(line, sizeof line, tr_sheet("Minutes practised a day, the last %d days up to today (at most %lld):\n"),
                 CHART_DAYS, most_minutes);
   put(out, line);
   static constexpr const char* EIGHTHS[] = {" ", "▁", "▂", "▃", "▄", "▅", "▆", "▇", "█"};
