@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <iterator>
 
 #include "commands/error_line.h"
 #include "commands/exit_status.h"
@@ -212,7 +213,8 @@ bool write_all(DrillState& state, const std::int16_t* samples, std::size_t count
 std::int64_t send_sign(const DrillArguments& arguments, char32_t sign, bool first) {
   DrillState& state = drill_state();
   long pad = 0;
-  if (state.device != nullptr) {
+  // Every character of a set has a code: the set's readers refuse any other.
+  if (state.device != nullptr && morse_code(sign) != nullptr) {
     state.sign_length = static_cast<std::size_t>(utf8_write(sign, state.sign_bytes));
     state.sign_read = 0;
     MorseSound sound{SAMPLE_RATE, arguments.wpm, arguments.wpm, arguments.tone_hz, arguments.volume_db};
