@@ -57,6 +57,29 @@ TEST(DrillRecord, AWrittenDrillReadsBack) {
   EXPECT_EQ(record.day_ms[CHART_DAYS - 1], session.last_key - session.started);
 }
 
+TEST(DrillRecord, TheLineAsWritten) {
+  static DrillSession session;
+  const char32_t set[] = {U'='};
+  drill_start(session, set, 1, 3, 5);
+  std::int64_t at = 1000;
+  for (int i = 0; i < 3; ++i) {
+    drill_next(session);
+    drill_sent(session, at);
+    if (i == 1) {
+      drill_key(session, U'X', at + 50);
+      drill_next(session);
+      drill_sent(session, at + 400);
+    }
+    drill_key(session, U'=', at + 420);
+    at += 1000;
+  }
+  char bytes[512];
+  TextOut out{bytes, sizeof bytes};
+  write_drill_line("2027-01-05T09:00:00", 25, session, out);
+  // The second's answer after its sending again is not timed.
+  EXPECT_EQ(out.text(), "2027-01-05T09:00:00\t25\t3\t2420\t=:3:1:420,420\n");
+}
+
 TEST(DrillRecord, MediansChartDaysAndDamagedLinesSkipped) {
   const std::string text =
       "2027-01-04T09:00:00\t20\t3\t60000\tK:3:1:400,500,900 E:1:0:100\n"
