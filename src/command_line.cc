@@ -90,8 +90,12 @@ struct Command {
 };
 
 constexpr Command COMMANDS[] = {
-    {"play", play_command}, {"check", check_command},        {"stats", stats_command},
-    {"copy", copy_command}, {"drill", course_drill_command},
+    {"play", play_command},
+    {"check", check_command},
+    {"stats", stats_command},
+    {"copy", copy_command},
+    // The course's drill, until `dorva course` takes its words.
+    {"drill", course_drill_command},
 };
 
 // A command's name in any letter case: `dorva PLAY` is `dorva play`. Only
