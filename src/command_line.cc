@@ -6,6 +6,7 @@
 #include "commands/calls.h"
 #include "commands/check.h"
 #include "commands/copy.h"
+#include "commands/course_drill.h"
 #include "commands/exit_status.h"
 #include "commands/play.h"
 #include "commands/stats.h"
@@ -100,6 +101,8 @@ constexpr Command COMMANDS[] = {
     {"stats", stats_command},
     {"copy", copy_command},
     {"calls", calls_command},
+    // The course's drill, until `dorva course` takes its words.
+    {"drill", course_drill_command},
 };
 // clang-format on
 

@@ -55,8 +55,15 @@ inline constexpr StatusMeaning STATUS_MEANINGS[] = {
     {"calls", STATUS_NO_SOUND, "no sound: no sound library or device, or a busy one; nothing kept"},
     {"calls", STATUS_BREAK, "the break key (Ctrl+C): nothing kept; 128 + n for signal n"},
     {"stats", STATUS_DONE, "the progress shown (or that there is no history yet)"},
-    {"stats", STATUS_TROUBLE, "a bad argument, a history that cannot be read, or standard output not written"},
+    {"stats", STATUS_TROUBLE,
+     "a bad argument, a history (or the course's state or the drills beside it) that cannot be read, or standard "
+     "output not written"},
     {"stats", STATUS_BREAK, "the break key (Ctrl+C)"},
+    {"drill", STATUS_DONE, "the drill answered to its count, or to the end of the piped keys, and kept"},
+    {"drill", STATUS_TROUBLE,
+     "a bad option or value, the course's state that cannot be read, a terminal that cannot show the screen, or "
+     "standard output not written"},
+    {"drill", STATUS_BREAK, "left with Esc or Ctrl+C (or their bytes piped): nothing kept; 128 + n for signal n"},
 };
 
 }  // namespace dorva

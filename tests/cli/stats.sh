@@ -48,6 +48,41 @@ check "--json: json.tool reads it" 0 "$(python3 -m json.tool "$SCRATCH/out" >/de
 check "--json: the learning set" "HS" "$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["learning_set"])' "$SCRATCH/out")"
 stats --bogus
 check "a bad argument: status" 2 "$(cat "$SCRATCH/status")"
+check "no course: no course in --json" "False" \
+  "$(stats --json; python3 -c 'import json,sys; print("course" in json.load(open(sys.argv[1])))' "$SCRATCH/out")"
+check "no course: no course in the picture" 0 "$(stats; grep -c '^Corso' "$SCRATCH/out")"
+
+# A course beside the history: where it stands after the marks, and in
+# --json; a damaged line of the drills noted; --goal-ms marks the times over it.
+COURSE="$(dirname "$HISTORY")/course.tsv"
+DRILLS="$(dirname "$HISTORY")/drill.tsv"
+ORDER="KMURESNAPTLWI.JZ=FOY,VG5/Q92H38B?47C1D60X"
+{
+  printf '2027-01-01T18:00:00\t1\t2\t20\t10\t150\t9\tadd\tK:75:3 M:75:6\tM>K:4\t%s\n' "$ORDER"
+  printf '2027-01-02T09:00:00\t2\t3\t22\t10\t300\t20\tstay\tK:100:5 M:100:5 U:100:10\tU>K:2 M>K:1\t%s\n' "$ORDER"
+} >"$COURSE"
+printf '2027-01-02T10:00:00\t20\t4\t60000\tK:2:0:400,600 U:2:1:1200,1400\nnot a drill\n' >"$DRILLS"
+course_stats() { TZ=UTC faketime -f '2027-01-02 12:00:00' "${DORVA_RUN[@]}" stats "$@" >"$SCRATCH/out" 2>"$SCRATCH/err"; echo $? >"$SCRATCH/status"; }
+course_stats
+check "a course: status" 0 "$(cat "$SCRATCH/status")"
+check "a course: the drills' damaged line noted" "dorva stats: line 2 of the drills cannot be read; it is skipped" "$(grep drills "$SCRATCH/err")"
+check "a course: after the marks" 1 "$(sed -n '/^Da ripassare/,$p' "$SCRATCH/out" | grep -c '^Corso: lezione 2, 3 caratteri imparati: KMU$')"
+check "a course: the next" 1 "$(grep -c '^Il prossimo carattere: R$' "$SCRATCH/out")"
+check "a course: the speeds" 1 "$(grep -c '^Velocità: caratteri a 22 parole al minuto, spazi a 10\.$' "$SCRATCH/out")"
+check "a course: U over the goal" "  U    3/30     1300 ms *" "$(grep -E '^  U +[0-9]+/' "$SCRATCH/out")"
+check "a course: the weakest pair first" 1 "$(grep -A1 '^Le coppie più deboli' "$SCRATCH/out" | grep -c '^  M preso per K: 5$')"
+check "a course: no line wider than 80 columns" "" "$(LC_ALL=C.UTF-8 python3 -c 'import sys; [print(l) for l in open(sys.argv[1], encoding="utf-8") if len(l.rstrip("\n")) > 80]' "$SCRATCH/out")"
+course_stats --goal-ms 1500
+check "--goal-ms 1500: none over it" 0 "$(grep -c ' \*$' "$SCRATCH/out")"
+course_stats --json
+check "a course in --json" "3 R 1300 True 3.0,7.0" "$(python3 -c '
+import json, sys
+course = json.load(open(sys.argv[1]))["course"]
+u = [c for c in course["characters"] if c["character"] == "U"][0]
+print(len(course["learned"]), course["next"], u["median_ms"], u["over_goal"], ",".join(str(m) for m in course["minutes_per_day"][-2:]))' "$SCRATCH/out")"
+course_stats --goal-ms 0
+check "--goal-ms 0: refused" 2 "$(cat "$SCRATCH/status")"
+rm "$COURSE" "$DRILLS"
 
 # A line of a later dorva, with fields after the ones read here, counts.
 printf '2026-12-22T10:00:00\tESAME\t15\t240\t20\t20\t0\t0\tH:30:3\t25\t24\tpass\tlesson 4\tseed 7\n' >>"$HISTORY"

@@ -17,7 +17,7 @@ set_tests_properties(wine.stop PROPERTIES FIXTURES_CLEANUP wine LABELS wine)
 # escape sequences of each kind of POSIX terminal).
 file(GLOB DORVA_WINE_SCRIPTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/../cli/*.sh)
 foreach(name start_up editing_keys break_and_restore summaries last_column non_ascii redirected_output
-             argument_echo play_keys marking desktop_start calls)
+             argument_echo play_keys marking desktop_start calls drill)
   list(APPEND DORVA_WINE_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/../tmux/${name}.sh)
 endforeach()
 foreach(script ${DORVA_WINE_SCRIPTS})
@@ -28,9 +28,10 @@ foreach(script ${DORVA_WINE_SCRIPTS})
   # Labelled with the kind of the script (cli, tmux) and wine.
   set_tests_properties(${kind}.${name} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300 LABELS "${kind};wine")
 endforeach()
-# dorva check, copy and calls keep their marks in the history of the prefix's
-# one user (APPDATA), which these scripts remove and count: one at a time.
-set_tests_properties(cli.check cli.copy cli.calls cli.language tmux.marking tmux.desktop_start tmux.calls
+# dorva check, copy, calls and the drill keep their marks in the history of the
+# prefix's one user (APPDATA), which these scripts remove and count: one at a time.
+set_tests_properties(cli.check cli.copy cli.calls cli.drill cli.language tmux.marking tmux.desktop_start tmux.calls
+                     tmux.drill
                      PROPERTIES RESOURCE_LOCK history)
 
 # The practice files of dorva.exe beside those of the Linux build's dorva,

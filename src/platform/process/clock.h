@@ -2,6 +2,8 @@
 // fixed reading.
 #pragma once
 
+#include <cstdint>
+
 namespace dorva {
 
 struct TimeOfDay {
@@ -19,5 +21,9 @@ struct Clock {
 // The host's clock in local time, with hundredths rounded down. Set up on the
 // first call (the time zone is loaded then, so later readings never allocate).
 const Clock& system_clock();
+
+// Milliseconds on a clock that only goes forward, from an unknown start: for
+// the time between two moments of one run. Each call reads the clock once.
+std::int64_t steady_milliseconds();
 
 }  // namespace dorva

@@ -27,4 +27,10 @@ const Clock& system_clock() {
   return clock;
 }
 
+std::int64_t steady_milliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
 }  // namespace dorva

@@ -21,4 +21,6 @@ const Clock& system_clock() {
   return clock;
 }
 
+std::int64_t steady_milliseconds() { return static_cast<std::int64_t>(GetTickCount64()); }
+
 }  // namespace dorva

@@ -30,7 +30,8 @@ struct SoundDevice {
   std::size_t chunk;
   WAVEHDR headers[BUFFERS];
   std::int16_t samples[BUFFERS][MAX_CHUNK];
-  int next;  // the buffer the next write fills
+  int next;               // the buffer the next write fills
+  std::uint64_t written;  // samples queued since the device was opened or reset
 };
 
 namespace {
@@ -108,6 +109,7 @@ long take_samples(SoundDevice& device, const std::int16_t* samples, std::size_t 
     return -1;
   }
   device.next = (device.next + 1) % BUFFERS;
+  device.written += part;
   return static_cast<long>(part);
 }
 
@@ -132,6 +134,7 @@ void sound_drain(SoundDevice& device, int limit_ms) {
       DWORD waited = GetTickCount() - start;
       if (limit_ms >= 0 && waited >= static_cast<DWORD>(limit_ms)) {
         waveOutReset(device.wave);
+        device.written = 0;
         return;
       }
       WaitForSingleObject(device.done, 20);
@@ -139,7 +142,22 @@ void sound_drain(SoundDevice& device, int limit_ms) {
   }
 }
 
-void sound_drop(SoundDevice& device) { waveOutReset(device.wave); }
+// waveOut counts the samples played since the device was opened or reset,
+// as `written` counts those queued.
+long sound_queued(SoundDevice& device) {
+  MMTIME played{};
+  played.wType = TIME_SAMPLES;
+  if (waveOutGetPosition(device.wave, &played, sizeof played) != MMSYSERR_NOERROR || played.wType != TIME_SAMPLES) {
+    return 0;
+  }
+  std::uint64_t heard = played.u.sample;
+  return heard >= device.written ? 0 : static_cast<long>(device.written - heard);
+}
+
+void sound_drop(SoundDevice& device) {
+  waveOutReset(device.wave);
+  device.written = 0;
+}
 
 void sound_close(SoundDevice& device) {
   waveOutReset(device.wave);
