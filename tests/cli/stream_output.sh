@@ -99,6 +99,35 @@ else
   done
 fi
 
+# ---- what a piped run opens and allocates ----
+# The piped run is the one scripts repeat, so its start stays as small as the
+# dialogue needs: the loader's cache and the C library, the time zone, the
+# folder (twice: the name's entry is looked for in its listing) and the
+# practice file (the look for it, then its making) make 7 openat calls; the
+# time zone's (7 for UTC), the C++ runtime's and the run's state make 9
+# allocations. What the commands bring with them (a catalogue, the locale,
+# iostream) would show here as more of either.
+if [ -n "$ON_WINE" ]; then
+  skip "a piped run's opens and allocations" "strace shows wine's system calls, not the program's"
+elif grep -q -a __asan_init "$DORVA"; then
+  skip "a piped run's opens and allocations" "the sanitizers' runtime opens and allocates for itself"
+else
+  in_fresh_dir piped_start
+  printf '\n\n\n' | env LC_ALL=C.UTF-8 TZ=UTC strace -f -qq -e trace=open,openat -o "$SCRATCH/trace" "$DORVA" >/dev/null
+  check_status "piped start: strace run" 0 $?
+  opened=$(grep -cE '^[0-9]+ +openat?\(' "$SCRATCH/trace")
+  if [ "$opened" -le 7 ]; then pass; else fail "a piped run made $opened openat calls (at most 7): $(cat "$SCRATCH/trace")"; fi
+  if command -v valgrind >/dev/null 2>&1; then
+    rm -f ESAME
+    allocations=$(printf '\n\n\n' | env LC_ALL=C.UTF-8 TZ=UTC valgrind "$DORVA" 2>&1 >/dev/null |
+      sed -n 's/.*total heap usage: \([0-9,]*\) allocs.*/\1/p' | tr -d ,)
+    if [ -n "$allocations" ] && [ "$allocations" -le 9 ]; then pass
+    else fail "a piped run made ${allocations:-an unknown number of} allocations (at most 9)"; fi
+  else
+    skip "a piped run's allocations" "valgrind is not installed"
+  fi
+fi
+
 # ---- standard output that cannot take the dialogue ----
 # A pipe whose reader is gone (closed before dorva starts, or `| true`), a
 # full device, a closed descriptor: dorva must not die of it (SIGPIPE, a

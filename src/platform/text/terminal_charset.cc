@@ -1,6 +1,10 @@
 #include "platform/text/terminal_charset.h"
 
+#include <cstddef>
+
 #include "platform/text/cp437.h"
+#include "platform/text/cp437_glyphs.h"
+#include "platform/text/utf8.h"
 
 namespace dorva {
 namespace {
@@ -67,20 +71,24 @@ constexpr LineLetter LINE_LETTERS[] = {
     {0x00B7, '~'},
 };
 
-// Every glyph of UTF-8 and of the line-drawing letters, made once.
-TerminalCharset make_utf8_charset() {
+// Every glyph in UTF-8, worked out while compiling: the table is read-only
+// data that no run builds, whether or not it draws on a terminal.
+constexpr TerminalCharset make_utf8_charset() {
   TerminalCharset charset{};
   charset.utf8 = true;
-  for (int byte = 0; byte < 256; ++byte) {
-    Text glyph = cp437_glyph_utf8(static_cast<std::uint8_t>(byte));
+  for (std::size_t byte = 0; byte < 256; ++byte) {
+    char bytes[4] = {};
+    int length = utf8_write(CP437_GLYPHS[byte], bytes);
     TerminalGlyph& out = charset.glyphs[byte];
-    for (std::size_t i = 0; i < glyph.size(); ++i) out.bytes[i] = glyph[i];
-    out.length = static_cast<std::uint8_t>(glyph.size());
+    for (int i = 0; i < length; ++i) out.bytes[i] = bytes[i];
+    out.length = static_cast<std::uint8_t>(length);
     out.line_drawing = false;
     charset.typed[byte] = -1;
   }
   return charset;
 }
+
+constexpr TerminalCharset UTF8_CHARSET = make_utf8_charset();
 
 // The byte of the set that holds the character, or -1. A glyph is never a
 // control character, so bytes that stand for one are never taken.
@@ -100,10 +108,7 @@ TerminalGlyph line_drawing_byte(char letter) { return {{letter, 0, 0}, 1, true};
 
 }  // namespace
 
-const TerminalCharset& utf8_charset() {
-  static const TerminalCharset charset = make_utf8_charset();
-  return charset;
-}
+const TerminalCharset& utf8_charset() { return UTF8_CHARSET; }
 
 void build_byte_charset(TerminalCharset& charset, const std::int32_t (&characters)[256]) {
   charset.utf8 = false;

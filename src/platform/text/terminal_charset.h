@@ -29,7 +29,8 @@ struct TerminalCharset {
                               // typed, -1 when it stands for none
 };
 
-// UTF-8, as on a terminal whose locale names no other set.
+// UTF-8, as on a terminal whose locale names no other set: a table made
+// while compiling, so no run spends time or memory building it.
 const TerminalCharset& utf8_charset();
 
 // An 8-bit set from the character of each of its bytes (-1: none). Bytes
