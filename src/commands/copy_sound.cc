@@ -29,7 +29,8 @@ void play(CopySound& sound) {
   bool broken = false;
   for (;;) {
     if (sound.stop.load() && !stopping) {
-      player_stop(player);
+      // The short queue plays out: what is queued is never cut.
+      (void)player_stop(player, 0);
       stopping = true;
     }
     PlayerSamples next = player_next(player);
@@ -65,7 +66,8 @@ bool copy_sound_start(CopySound& sound, const SampleSource& source) {
   sound.ended.store(false);
   sound.groups_done.store(0);
   sound.samples_done.store(0);
-  sound.device = sound_open(source.sample_rate, sound.report);
+  // The short queue: the groups counted as sent are heard soon after.
+  sound.device = sound_open(source.sample_rate, SoundQueue::SHORT, sound.report);
   if (sound.device == nullptr) {
     sound.ended.store(true);
     return false;

@@ -19,28 +19,31 @@ namespace {
 constexpr int STATUS_PER_SECOND = 4;
 constexpr int PAUSED_WAIT_MS = 1000 / STATUS_PER_SECOND;
 // The player waits for room in the device's queue and for the keys in one
-// wait, which room ends; only a device that lags lets it last this long
-// before the player tries a write again.
-constexpr int ROOM_WAIT_MS = 100;
-// A stop's fade is written with waits of its own, each longer than the
-// device's period (35 ms), so that a wait ends when room comes.
+// wait, which room ends, a period (250 ms) after the last write; only a
+// device that lags lets it last this long before the player tries a write
+// again.
+constexpr int ROOM_WAIT_MS = 500;
+// A fade is written with waits of its own, each longer than the short
+// queue's period (35 ms), so that a wait ends when room comes; after a cut
+// of the queue there is room at once.
 constexpr int WRITE_WAIT_MS = 50;
 // A fade's few samples get this many waits (100 ms): a device that takes
 // none in that time lags behind, has a full queue that nothing plays yet,
 // and the stop goes on without them.
 constexpr int WRITE_TRIES = 2;
-// A stop waits this long at most for the device's queue to play out (about
-// 110 ms with ALSA, 200 ms with waveOut): past it the device lags, nothing
-// is heard yet, and dropping the rest is silent.
+// A stop waits this long at most for the device's queue to play out (the
+// fade alone after a cut, 200 ms with waveOut): past it the device lags,
+// nothing is heard yet, and dropping the rest is silent.
 constexpr int STOP_DRAIN_MS = 250;
 
 // The run's state, in static storage: nothing is allocated while playing.
 struct LivePlay {
-  SoundPlayer player;
   SoundDevice* device;
   PlayConsole console;
   bool full;                   // the last write found no room for all it was given
   bool paused;                 // Space pressed: nothing is written
+  bool padded;                 // the fade of a pause is followed by silence
+  PlayProgress paused_at;      // paused: what had been heard when the pause came
   std::uint64_t since_status;  // samples written since the status line was shown
   std::size_t shown_width;     // the status line's text on the terminal
   bool status_on_screen;       // a status line is shown and no line end after it
@@ -49,6 +52,9 @@ struct LivePlay {
 };
 
 LivePlay live;
+// The player, with its buffers, apart: a run starts it afresh rather than
+// build a copy of it to assign.
+SoundPlayer player;
 
 // What the device takes within `wait_ms`; false when the stream broke.
 bool write_some(const std::int16_t* samples, std::size_t count, int wait_ms, std::size_t& written) {
@@ -69,15 +75,23 @@ bool write_samples(const std::int16_t* samples, std::size_t count) {
   return true;
 }
 
+// The samples made and not yet heard, held or in the device's queue, are
+// not counted as sent yet.
+PlayProgress heard_progress() {
+  SampleSource& source = *player.source;
+  PlayProgress progress = source.progress(source.context);
+  std::uint64_t ahead = player.held_end - player.held_begin + sound_queued(*live.device);
+  progress.samples_done -= std::min(progress.samples_done, ahead);
+  return progress;
+}
+
 void show_status() {
   if (!live.console.keys) return;
-  SampleSource& source = *live.player.source;
-  PlayStatus status{source.progress(source.context),
-                    source.sample_rate,
-                    source.words_per_minute,
-                    source.effective_wpm,
-                    live.paused,
-                    true};
+  SampleSource& source = *player.source;
+  // Paused, the clock stands where the pause came: the queue the cut left
+  // (the fade and its silence) is no sound of the text.
+  PlayProgress progress = live.paused ? live.paused_at : heard_progress();
+  PlayStatus status{progress, source.sample_rate, source.words_per_minute, source.effective_wpm, live.paused, true};
   std::size_t length = format_play_status(status, live.console.columns, live.shown_width, live.line, sizeof live.line);
   live.since_status = 0;
   if (length == 0) return;
@@ -97,20 +111,48 @@ void end_status_line() {
 
 // The sound goes quiet over one edge; it goes on later from the start of
 // the sign the fade cut.
+// Silence after a fade written alone: a sound server's stream plays
+// nothing until it holds most of its queue, so the fade is followed by
+// this much, which a going on cuts again.
+constexpr unsigned PADDING_PER_SECOND = 2;  // 500 ms
+const std::int16_t SILENCE[4096] = {};
+
+bool pad_with_silence() {
+  std::size_t left = player.source->sample_rate / PADDING_PER_SECOND;
+  while (left > 0) {
+    std::size_t count = std::min(left, sizeof SILENCE / sizeof SILENCE[0]);
+    std::size_t written = 0;
+    if (!write_some(SILENCE, count, WRITE_WAIT_MS, written)) return false;
+    if (written == 0) break;
+    left -= written;
+  }
+  return true;
+}
+
 bool fade_to_silence() {
-  PlayerSamples fall = player_pause(live.player);
-  return write_samples(fall.samples, fall.count);
+  PlayerFall fall = player_pause(player, sound_queued(*live.device));
+  if (fall.cut) sound_cut(*live.device);
+  if (!write_samples(fall.samples, fall.count)) return false;
+  live.padded = fall.cut;
+  return !fall.cut || pad_with_silence();
+}
+
+// The sound goes on after a pause: the silence after a fade is cut first.
+void go_on() {
+  if (live.padded) sound_cut(*live.device);
+  live.padded = false;
+  player_go_on(player);
 }
 
 // The end of playing after a key or a signal: the sound fades out (unless
 // it is silent already), and the device plays what it has.
 bool finish_with_fade() {
-  player_stop(live.player);
+  if (player_stop(player, sound_queued(*live.device))) sound_cut(*live.device);
   bool written = true;
-  for (PlayerSamples fade = player_next(live.player); written && fade.count > 0; fade = player_next(live.player)) {
+  for (PlayerSamples fade = player_next(player); written && fade.count > 0; fade = player_next(player)) {
     written = write_samples(fade.samples, fade.count);
     // What a lagging device did not take is not waited for.
-    player_taken(live.player, fade.count);
+    player_taken(player, fade.count);
   }
   if (written) sound_drain(*live.device, STOP_DRAIN_MS);
   return written;
@@ -160,7 +202,7 @@ bool stop_job() {
   sound_drain(*live.device, STOP_DRAIN_MS);
   end_status_line();
   play_console_stop();
-  if (!live.paused) player_go_on(live.player);
+  if (!live.paused) go_on();
   show_status();
   return true;
 }
@@ -169,11 +211,11 @@ enum class Step : std::uint8_t { PLAYING, ENDED, FAILED };
 
 // The player's next samples to the device as far as it takes them now.
 Step play_chunk() {
-  PlayerSamples next = player_next(live.player);
+  PlayerSamples next = player_next(player);
   if (next.count == 0) return Step::ENDED;
   std::size_t written = 0;
   if (!write_some(next.samples, next.count, 0, written)) return Step::FAILED;
-  player_taken(live.player, written);
+  player_taken(player, written);
   return Step::PLAYING;
 }
 
@@ -194,15 +236,16 @@ LivePlayResult play_loop() {
       case PlayEvent::CONTINUED:
         // The queue was cut off by a stop nobody could handle; the sound
         // rises again from silence.
-        player_cut_off(live.player);
+        player_cut_off(player);
         show_status();
         break;
       case PlayEvent::PAUSE:
         live.paused = !live.paused;
         if (live.paused) {
+          live.paused_at = heard_progress();
           ok = fade_to_silence();
         } else {
-          player_go_on(live.player);
+          go_on();
         }
         show_status();
         break;
@@ -231,7 +274,7 @@ LivePlayResult play_loop() {
       sound_close(*live.device);
       return result_of(LivePlayEnd::finished);
     }
-    if (live.since_status * STATUS_PER_SECOND >= live.player.source->sample_rate) show_status();
+    if (live.since_status * STATUS_PER_SECOND >= player.source->sample_rate) show_status();
   }
 }
 
@@ -246,13 +289,13 @@ LivePlayResult play_live(SampleSource& source) {
   }
   process_start();
   live = LivePlay{};
-  live.device = sound_open(source.sample_rate, live.report);
+  live.device = sound_open(source.sample_rate, SoundQueue::LONG, live.report);
   if (live.device == nullptr) {
     LivePlayResult result = result_of(LivePlayEnd::no_sound);
     describe_fault(result, live.report, SoundStage::OPENING);
     return result;
   }
-  player_start(live.player, source, sound_chunk(*live.device));
+  player_start(player, source, sound_chunk(*live.device));
   live.console = play_console_start();
   return play_loop();
 }

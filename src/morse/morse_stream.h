@@ -36,9 +36,10 @@ struct SentSign {
   std::uint32_t groups_before;  // groups done when it started
 };
 
-// The player holds at most a buffer (a tenth of a second) of sound ahead of
-// what is heard: a few signs at the fastest speed. These many are kept.
-inline constexpr int RECENT_SIGNS = 8;
+// The player and the device hold up to three quarters of a second of sound
+// ahead of what is heard, a sound server a quarter more; a second of it is
+// a dozen signs of one dot at the fastest speed. These many are kept.
+inline constexpr int RECENT_SIGNS = 32;
 
 struct MorseStream {
   SignReader signs;

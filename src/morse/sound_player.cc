@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "morse/tone_shape.h"
-
 namespace dorva {
 namespace {
 
@@ -60,6 +58,32 @@ PlayerSamples fall_from_held(SoundPlayer& player) {
   return {fall, length};
 }
 
+// The device took these samples: they go into the ring.
+void remember_taken(SoundPlayer& player, const std::int16_t* samples, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) player.ring[(player.taken + i) % PLAYER_RING_SAMPLES] = samples[i];
+  player.taken += count;
+}
+
+// An edge of the ring from the sample the device plays now, with `queued`
+// not yet heard: there must be an edge of them and all in the ring.
+bool falls_in_queue(const SoundPlayer& player, std::size_t queued) {
+  std::size_t edge = edge_samples(*player.source);
+  return queued >= edge && queued <= player.taken && queued <= PLAYER_RING_SAMPLES;
+}
+
+// The fall made of the ring's samples from the one the device plays now.
+void fall_from_queue(const SoundPlayer& player, std::size_t queued, std::int16_t* fall, std::size_t length) {
+  std::uint64_t from = player.taken - queued;
+  for (std::size_t i = 0; i < length; ++i) fall[i] = player.ring[(from + i) % PLAYER_RING_SAMPLES];
+  shape_edge(*player.source, fall, length, Edge::FALLING);
+}
+
+// The source's samples the device took, in the source's own count.
+std::uint64_t source_taken(const SoundPlayer& player) {
+  const SampleSource& source = *player.source;
+  return source.progress(source.context).samples_done - (player.held_end - player.held_begin);
+}
+
 }  // namespace
 
 void player_start(SoundPlayer& player, SampleSource& source, std::size_t chunk) {
@@ -70,6 +94,7 @@ void player_start(SoundPlayer& player, SampleSource& source, std::size_t chunk) 
   player.silent = false;
   player.owes_going_back = false;
   player.heard = 0;
+  player.taken = 0;
   player.stopping = false;
   player.source_fading = false;
   player.stop_left = 0;
@@ -91,18 +116,28 @@ PlayerSamples player_next(SoundPlayer& player) {
 }
 
 void player_taken(SoundPlayer& player, std::size_t count) {
-  player.held_begin = std::min(player.held_begin + count, player.held_end);
+  count = std::min(count, player.held_end - player.held_begin);
+  remember_taken(player, player.buffer + player.held_begin, count);
+  player.held_begin += count;
 }
 
-PlayerSamples player_pause(SoundPlayer& player) {
-  if (player.silent || player.stopping) return {player.buffer, 0};
+PlayerFall player_pause(SoundPlayer& player, std::size_t queued) {
+  if (player.silent || player.stopping) return {player.buffer, 0, false};
   player.silent = true;
-  if (!fill_held(player)) return {player.buffer, 0};
+  player.owes_going_back = player.source->go_back != nullptr;
+  if (falls_in_queue(player, queued)) {
+    std::size_t length = edge_samples(*player.source);
+    fall_from_queue(player, queued, player.fall, length);
+    player.heard = source_taken(player) - queued + length;
+    // After the cut the queue holds the fall alone.
+    remember_taken(player, player.fall, length);
+    return {player.fall, length, true};
+  }
+  if (!fill_held(player)) return {player.buffer, 0, false};
   PlayerSamples fall = fall_from_held(player);
-  SampleSource& source = *player.source;
-  player.heard = source.progress(source.context).samples_done - (player.held_end - player.held_begin);
-  player.owes_going_back = source.go_back != nullptr;
-  return fall;
+  player.heard = source_taken(player);
+  remember_taken(player, fall.samples, fall.count);
+  return {fall.samples, fall.count, false};
 }
 
 void player_go_on(SoundPlayer& player) {
@@ -115,25 +150,32 @@ void player_go_on(SoundPlayer& player) {
 
 void player_cut_off(SoundPlayer& player) { player.silent = true; }
 
-void player_stop(SoundPlayer& player) {
-  if (player.stopping) return;
+bool player_stop(SoundPlayer& player, std::size_t queued) {
+  if (player.stopping) return false;
   player.stopping = true;
   if (player.silent) {
     // Silent already: what is held waits for a going on that never comes.
     player.held_begin = player.held_end;
-    player.silent = false;
-    return;
+    return false;
+  }
+  if (falls_in_queue(player, queued)) {
+    std::size_t length = edge_samples(*player.source);
+    fall_from_queue(player, queued, player.buffer, length);
+    player.held_begin = 0;
+    player.held_end = length;
+    return true;
   }
   if (held(player)) {
     PlayerSamples fall = fall_from_held(player);
     player.held_begin = static_cast<std::size_t>(fall.samples - player.buffer);
     player.held_end = player.held_begin + fall.count;
-    return;
+    return false;
   }
   SampleSource& source = *player.source;
   source.fade_out(source.context);
   player.source_fading = true;
   player.stop_left = source.sample_rate / STOP_LIMIT_PER_SECOND;
+  return false;
 }
 
 }  // namespace dorva

@@ -147,6 +147,26 @@ TEST(MorseStream, GoingBackResumesAtTheStartOfTheSignHeardInPart) {
   }
 }
 
+// The device may hold a second of sound not yet heard: at 60 wpm that is a
+// dozen signs of one dot, and going back a second still finds the sign
+// heard in part.
+TEST(MorseStream, GoingBackASecondAtTheFastestSpeedFindsTheSignHeard) {
+  const MorseSound setting{8000, 60, 60, 700, 20};
+  const MorseTiming timing = morse_timing(8000, 60, 60);
+  const std::string text(40, 'E');
+  Sound whole = sound_of(text, setting);
+  const std::size_t sign = timing.dot + timing.sign_gap;
+  // Heard: the lead-in and 3.5 signs; made: a second more.
+  const std::size_t heard = timing.lead_in + 3 * sign + timing.dot / 2;
+  MemoryBytes bytes{text};
+  auto stream = std::make_unique<MorseStream>();
+  morse_stream_start(*stream, bytes.input(), TextEncoding::utf8, setting, whole.check.samples, whole.check.groups);
+  std::vector<std::int16_t> out(heard + 8000);
+  ASSERT_EQ(morse_stream_fill(*stream, out.data(), out.size()), out.size());
+  morse_stream_go_back(*stream, heard);
+  EXPECT_EQ(stream->progress.samples_done, timing.lead_in + 3 * sign - timing.sign_gap);
+}
+
 // Two pauses in a row, the second before the sign sent again is heard
 // whole: it is sent again once more, and the text goes on after it.
 TEST(MorseStream, GoingBackTwiceSendsTheSignAgainOnce) {

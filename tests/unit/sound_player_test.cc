@@ -98,12 +98,13 @@ TEST_F(SoundPlayerModel, APauseFallsOnTheTonesEdgeAndGoesOnFromTheSignItCut) {
   ASSERT_EQ(first.count, 1000U);
   EXPECT_EQ(first.samples[0], LEVEL);
   player_taken(*player, 300);
-  PlayerSamples fall = player_pause(*player);
+  PlayerFall fall = player_pause(*player, 0);
   ASSERT_EQ(fall.count, EDGE);
+  EXPECT_FALSE(fall.cut);
   for (std::size_t i = 0; i < EDGE; ++i) ASSERT_EQ(fall.samples[i], at_step(EDGE - 1 - i)) << i;
   EXPECT_EQ(fall.samples[EDGE - 1], 0);
   // A second pause while silent writes nothing.
-  EXPECT_EQ(player_pause(*player).count, 0U);
+  EXPECT_EQ(player_pause(*player, 0).count, 0U);
   player_go_on(*player);
   ASSERT_EQ(fake.gone_back, std::vector<std::uint64_t>{300 + EDGE});
   // What was held past the fall is made again by the source, rising.
@@ -113,10 +114,52 @@ TEST_F(SoundPlayerModel, APauseFallsOnTheTonesEdgeAndGoesOnFromTheSignItCut) {
   EXPECT_EQ(again.samples[EDGE], LEVEL);
 }
 
+// A source whose sample is its own place in the sound, so that a fall
+// shows which samples it was made of.
+std::size_t counting_fill(void* context, std::int16_t* out, std::size_t capacity) {
+  auto& fake = *static_cast<FakeSource*>(context);
+  for (std::size_t i = 0; i < capacity; ++i) out[i] = static_cast<std::int16_t>(fake.position++ % 30000);
+  return capacity;
+}
+
+TEST_F(SoundPlayerModel, WithALongQueueAPauseFallsFromTheSampleHeardNowAndTheQueueIsCut) {
+  source.fill = counting_fill;
+  start();
+  // The device took 3000 samples and has 2000 of them still to play.
+  for (int i = 0; i < 3; ++i) player_taken(*player, player_next(*player).count);
+  PlayerFall fall = player_pause(*player, 2000);
+  ASSERT_TRUE(fall.cut);
+  ASSERT_EQ(fall.count, EDGE);
+  EXPECT_EQ(fall.samples[0],
+            static_cast<std::int16_t>((1000 * std::int64_t{shape->edge[EDGE - 1]} + (SHAPE_ONE >> 1)) >> SHAPE_BITS));
+  EXPECT_EQ(fall.samples[EDGE - 1], 0);
+  player_go_on(*player);
+  // Heard: the 1000 before the fall and the fall itself.
+  ASSERT_EQ(fake.gone_back, std::vector<std::uint64_t>{1000 + EDGE});
+  // A queue shorter than an edge is not cut: the fall is of what comes after it.
+  player_taken(*player, player_next(*player).count);
+  PlayerFall short_queue = player_pause(*player, EDGE - 1);
+  EXPECT_FALSE(short_queue.cut);
+  EXPECT_EQ(short_queue.count, EDGE);
+}
+
+TEST_F(SoundPlayerModel, WithALongQueueAStopFallsFromTheSampleHeardNowAndEnds) {
+  source.fill = counting_fill;
+  start();
+  for (int i = 0; i < 3; ++i) player_taken(*player, player_next(*player).count);
+  ASSERT_TRUE(player_stop(*player, 2500));
+  std::vector<std::int16_t> after = play_out();
+  ASSERT_EQ(after.size(), EDGE);
+  EXPECT_EQ(after[0],
+            static_cast<std::int16_t>((500 * std::int64_t{shape->edge[EDGE - 1]} + (SHAPE_ONE >> 1)) >> SHAPE_BITS));
+  EXPECT_EQ(after.back(), 0);
+  EXPECT_EQ(fake.fade_calls, 0);
+}
+
 TEST_F(SoundPlayerModel, WithoutGoingBackTheHeldSamplesRiseOnceThoughTakenInParts) {
   start(false);
   player_taken(*player, player_next(*player).count - 500);
-  ASSERT_EQ(player_pause(*player).count, EDGE);
+  ASSERT_EQ(player_pause(*player, 0).count, EDGE);
   player_go_on(*player);
   EXPECT_TRUE(fake.gone_back.empty());
   PlayerSamples rest = player_next(*player);
@@ -132,7 +175,7 @@ TEST_F(SoundPlayerModel, WithoutGoingBackTheHeldSamplesRiseOnceThoughTakenInPart
 TEST_F(SoundPlayerModel, AFallNearTheEndSqueezesTheEdgeToReachSilence) {
   fake.length = 100;
   start();
-  PlayerSamples fall = player_pause(*player);
+  PlayerFall fall = player_pause(*player, 0);
   ASSERT_EQ(fall.count, 100U);
   EXPECT_EQ(fall.samples[0], at_step((100 - 1) * EDGE / 100));
   EXPECT_EQ(fall.samples[99], 0);
@@ -160,8 +203,8 @@ TEST_F(SoundPlayerModel, AStopFadesWhatIsHeldOrTheSourceAndThenEnds) {
     fake.endless = c.endless;
     start();
     player_taken(*player, std::min(player_next(*player).count, c.taken));
-    if (c.paused) (void)player_pause(*player);
-    player_stop(*player);
+    if (c.paused) (void)player_pause(*player, 0);
+    (void)player_stop(*player, 0);
     std::vector<std::int16_t> after = play_out();
     EXPECT_EQ(after.size(), c.samples);
     EXPECT_EQ(fake.fade_calls, c.source_fades);

@@ -30,12 +30,21 @@ struct SoundReport {
 // The open device. One at a time; it lives in static storage.
 struct SoundDevice;
 
+// How much the device's queue holds. SHORT: a tenth of a second, so that
+// what was handed to the device is heard soon after (the copy screen counts
+// the groups sent as they are handed out). LONG: three quarters of a
+// second, woken for a third of it at a time, which costs far fewer wakes;
+// a pause or a stop then cuts the queue (sound_queued, sound_cut) rather
+// than wait for it.
+enum class SoundQueue : std::uint8_t { SHORT, LONG };
+
 // Opens the system's default output at `sample_rate` Hz, mono, 16-bit.
 // Null on failure, with the report filled in. Returns within a second.
-SoundDevice* sound_open(unsigned sample_rate, SoundReport& report);
+SoundDevice* sound_open(unsigned sample_rate, SoundQueue queue, SoundReport& report);
 
 // The samples the device takes in one write at most: one period of its
-// queue (35 ms with ALSA, 40 ms with waveOut); the player hands it buffers of this size.
+// queue (with ALSA 35 ms in the short queue, 250 ms in the long one; 40 ms
+// with waveOut); the player hands it buffers of this size.
 std::size_t sound_chunk(const SoundDevice& device);
 
 // Hands the device as many of the `count` samples as it takes within
@@ -59,6 +68,14 @@ long sound_queued(SoundDevice& device);
 
 // Throws away what is queued and not yet played.
 void sound_drop(SoundDevice& device);
+
+// The samples written and not yet heard, the sound server's own latency
+// included; 0 when the device cannot say.
+std::size_t sound_queued(SoundDevice& device);
+
+// Throws away what is queued at once, however long the queue, and takes
+// the next write at once: that write is heard as soon as the device can.
+void sound_cut(SoundDevice& device);
 
 // Closes the device (after sound_drain, or sound_drop to cut it short).
 void sound_close(SoundDevice& device);

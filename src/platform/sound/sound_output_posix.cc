@@ -32,17 +32,33 @@ constexpr int PCM_NONBLOCK = 1;
 constexpr int PCM_FORMAT_S16_LE = 2;
 constexpr int PCM_ACCESS_RW_INTERLEAVED = 3;
 
-// The device's queue: short, so that a stop or a pause is heard soon, yet
-// long enough that a busy machine does not starve it. It is three periods
-// of 35 ms (ALSA's PulseAudio plugin takes no fewer than three): the player
-// wakes and writes once a period, and the sound server's client library
-// in the player's process wakes about twice as often, each wake costing
-// far more CPU time than the few calls made in it, so the period sets what
-// playing costs. Two periods are still queued when room for the third
-// comes, and a stop is silent about 105 ms after its fade is written.
-constexpr unsigned BUFFER_US = 105000;
-constexpr unsigned PERIOD_US = 35000;
-constexpr std::size_t MAX_CHUNK = 4096;
+// The device's queue, as the player asks for it. The short one is three
+// periods of 35 ms (ALSA's PulseAudio plugin takes no fewer than three):
+// two are still queued when room for the third comes, and what is written
+// is heard about 105 ms later. The long one is 750 ms in three periods of
+// 250 ms, twice the period ALSA's own player takes by default. The player
+// wakes and writes once a period, and the sound server's client library in
+// the player's process wakes about twice as often, each wake costing far
+// more CPU time than the few calls made in it, so the period sets what
+// playing costs: the long queue wakes a seventh as often as the short one,
+// and half as often as ALSA's player. A pause or a stop then cuts the queue
+// (snd_pcm_drop throws it away at once) and writes its fade alone.
+//
+// With the long queue a second stream is opened beside the first and never
+// written: the keeper. ALSA's PulseAudio plugin makes its server stream
+// anew at each cut (the drop closes it, the prepare opens another), and a
+// sink left for that moment with no stream of its own may run far ahead
+// of the clock: a null sink, given nothing that asks for a short latency,
+// renders seconds of silence at once, and the new stream's fade is heard
+// only after them. Under load the moment between the two streams is long
+// enough for it, and the fade of a pause came a second late, full loud.
+// The keeper holds the sink to the queue's latency throughout; a device
+// that cannot open it plays as well without.
+constexpr unsigned SHORT_BUFFER_US = 105000;
+constexpr unsigned SHORT_PERIOD_US = 35000;
+constexpr unsigned LONG_BUFFER_US = 750000;
+constexpr unsigned LONG_PERIOD_US = 250000;
+constexpr std::size_t MAX_CHUNK = 16384;
 constexpr int DRAIN_STEP_MS = 5;
 
 struct Pcm;                    // snd_pcm_t
@@ -78,6 +94,7 @@ struct Alsa {
   long (*pcm_writei)(Pcm* pcm, const void* buffer, unsigned long frames);
   int (*pcm_recover)(Pcm* pcm, int error, int silent);
   int (*pcm_prepare)(Pcm* pcm);
+  int (*pcm_start)(Pcm* pcm);
   int (*pcm_delay)(Pcm* pcm, long* frames);
   int (*pcm_drain)(Pcm* pcm);
   int (*pcm_drop)(Pcm* pcm);
@@ -97,6 +114,8 @@ struct SoundDevice {
   Pcm* pcm;
   unsigned sample_rate;
   std::size_t chunk;
+  Pcm* keeper;          // the long queue's second stream, never written; null without one
+  bool start_at_write;  // cut: the next write starts the stream, however little it is
   alignas(std::max_align_t) unsigned char hw_params[PARAMS_ROOM];
   alignas(std::max_align_t) unsigned char sw_params[PARAMS_ROOM];
 };
@@ -128,32 +147,33 @@ bool load(Alsa& alsa, SoundReport& report) {
     return false;
   }
   void* lib = alsa.library;
-  bool found =
-      find(lib, "snd_pcm_open", alsa.pcm_open) && find(lib, "snd_pcm_nonblock", alsa.pcm_nonblock) &&
-      find(lib, "snd_pcm_wait", alsa.pcm_wait) && find(lib, "snd_pcm_poll_descriptors", alsa.pcm_poll_descriptors) &&
-      find(lib, "snd_pcm_poll_descriptors_revents", alsa.pcm_poll_descriptors_revents) &&
-      find(lib, "snd_pcm_hw_params_sizeof", alsa.hw_params_sizeof) &&
-      find(lib, "snd_pcm_hw_params_any", alsa.hw_params_any) &&
-      find(lib, "snd_pcm_hw_params_set_rate_resample", alsa.hw_params_set_rate_resample) &&
-      find(lib, "snd_pcm_hw_params_set_access", alsa.hw_params_set_access) &&
-      find(lib, "snd_pcm_hw_params_set_format", alsa.hw_params_set_format) &&
-      find(lib, "snd_pcm_hw_params_set_channels", alsa.hw_params_set_channels) &&
-      find(lib, "snd_pcm_hw_params_set_rate", alsa.hw_params_set_rate) &&
-      find(lib, "snd_pcm_hw_params_set_buffer_time_near", alsa.hw_params_set_buffer_time_near) &&
-      find(lib, "snd_pcm_hw_params_set_period_time_near", alsa.hw_params_set_period_time_near) &&
-      find(lib, "snd_pcm_hw_params", alsa.hw_params) &&
-      find(lib, "snd_pcm_hw_params_get_buffer_size", alsa.hw_params_get_buffer_size) &&
-      find(lib, "snd_pcm_hw_params_get_period_size", alsa.hw_params_get_period_size) &&
-      find(lib, "snd_pcm_sw_params_sizeof", alsa.sw_params_sizeof) &&
-      find(lib, "snd_pcm_sw_params_current", alsa.sw_params_current) &&
-      find(lib, "snd_pcm_sw_params_set_start_threshold", alsa.sw_params_set_start_threshold) &&
-      find(lib, "snd_pcm_sw_params_set_avail_min", alsa.sw_params_set_avail_min) &&
-      find(lib, "snd_pcm_sw_params", alsa.sw_params) && find(lib, "snd_pcm_writei", alsa.pcm_writei) &&
-      find(lib, "snd_pcm_recover", alsa.pcm_recover) && find(lib, "snd_pcm_prepare", alsa.pcm_prepare) &&
-      find(lib, "snd_pcm_delay", alsa.pcm_delay) && find(lib, "snd_pcm_drain", alsa.pcm_drain) &&
-      find(lib, "snd_pcm_drop", alsa.pcm_drop) && find(lib, "snd_pcm_close", alsa.pcm_close) &&
-      find(lib, "snd_strerror", alsa.strerror) && find(lib, "snd_lib_error_set_handler", alsa.set_error_handler) &&
-      alsa.hw_params_sizeof() <= PARAMS_ROOM && alsa.sw_params_sizeof() <= PARAMS_ROOM;
+  bool found = find(lib, "snd_pcm_open", alsa.pcm_open) && find(lib, "snd_pcm_nonblock", alsa.pcm_nonblock) &&
+               find(lib, "snd_pcm_wait", alsa.pcm_wait) &&
+               find(lib, "snd_pcm_poll_descriptors", alsa.pcm_poll_descriptors) &&
+               find(lib, "snd_pcm_poll_descriptors_revents", alsa.pcm_poll_descriptors_revents) &&
+               find(lib, "snd_pcm_hw_params_sizeof", alsa.hw_params_sizeof) &&
+               find(lib, "snd_pcm_hw_params_any", alsa.hw_params_any) &&
+               find(lib, "snd_pcm_hw_params_set_rate_resample", alsa.hw_params_set_rate_resample) &&
+               find(lib, "snd_pcm_hw_params_set_access", alsa.hw_params_set_access) &&
+               find(lib, "snd_pcm_hw_params_set_format", alsa.hw_params_set_format) &&
+               find(lib, "snd_pcm_hw_params_set_channels", alsa.hw_params_set_channels) &&
+               find(lib, "snd_pcm_hw_params_set_rate", alsa.hw_params_set_rate) &&
+               find(lib, "snd_pcm_hw_params_set_buffer_time_near", alsa.hw_params_set_buffer_time_near) &&
+               find(lib, "snd_pcm_hw_params_set_period_time_near", alsa.hw_params_set_period_time_near) &&
+               find(lib, "snd_pcm_hw_params", alsa.hw_params) &&
+               find(lib, "snd_pcm_hw_params_get_buffer_size", alsa.hw_params_get_buffer_size) &&
+               find(lib, "snd_pcm_hw_params_get_period_size", alsa.hw_params_get_period_size) &&
+               find(lib, "snd_pcm_sw_params_sizeof", alsa.sw_params_sizeof) &&
+               find(lib, "snd_pcm_sw_params_current", alsa.sw_params_current) &&
+               find(lib, "snd_pcm_sw_params_set_start_threshold", alsa.sw_params_set_start_threshold) &&
+               find(lib, "snd_pcm_sw_params_set_avail_min", alsa.sw_params_set_avail_min) &&
+               find(lib, "snd_pcm_sw_params", alsa.sw_params) && find(lib, "snd_pcm_writei", alsa.pcm_writei) &&
+               find(lib, "snd_pcm_recover", alsa.pcm_recover) && find(lib, "snd_pcm_prepare", alsa.pcm_prepare) &&
+               find(lib, "snd_pcm_start", alsa.pcm_start) && find(lib, "snd_pcm_delay", alsa.pcm_delay) &&
+               find(lib, "snd_pcm_drain", alsa.pcm_drain) && find(lib, "snd_pcm_drop", alsa.pcm_drop) &&
+               find(lib, "snd_pcm_close", alsa.pcm_close) && find(lib, "snd_strerror", alsa.strerror) &&
+               find(lib, "snd_lib_error_set_handler", alsa.set_error_handler) &&
+               alsa.hw_params_sizeof() <= PARAMS_ROOM && alsa.sw_params_sizeof() <= PARAMS_ROOM;
   if (!found) {
     fill_report(report, SoundFault::NO_LIBRARY, "%s: %s", LIBRARY, "not the ALSA library this program needs");
     dlclose(alsa.library);
@@ -163,18 +183,17 @@ bool load(Alsa& alsa, SoundReport& report) {
   return true;
 }
 
-// The stream's format, its queue of three periods, and the software side
-// as the library's own simple set-up makes it: playing starts once the
-// queue is full, and a wait ends when a whole period has room. A device
-// that cannot have the period asked keeps the nearest it has; the player
-// writes a period at a time, whatever it is. Negative: ALSA's error.
-int configure(SoundDevice& device, unsigned sample_rate) {
+// The format of `pcm`, its queue, and the software side as the library's
+// own simple set-up makes it: playing starts once the queue is full, and a
+// wait ends when a whole period has room. A device that cannot have the
+// period asked keeps the nearest it has; the player writes a period at a
+// time, whatever it is. Negative: ALSA's error.
+int configure(SoundDevice& device, Pcm* pcm, unsigned sample_rate, SoundQueue queue) {
   Alsa& alsa = device.alsa;
-  Pcm* pcm = device.pcm;
   auto* hw = reinterpret_cast<HwParams*>(device.hw_params);
   auto* sw = reinterpret_cast<SwParams*>(device.sw_params);
-  unsigned buffer_us = BUFFER_US;
-  unsigned period_us = PERIOD_US;
+  unsigned buffer_us = queue == SoundQueue::LONG ? LONG_BUFFER_US : SHORT_BUFFER_US;
+  unsigned period_us = queue == SoundQueue::LONG ? LONG_PERIOD_US : SHORT_PERIOD_US;
   int error = alsa.hw_params_any(pcm, hw);
   if (error >= 0) error = alsa.hw_params_set_rate_resample(pcm, hw, 1);
   if (error >= 0) error = alsa.hw_params_set_access(pcm, hw, PCM_ACCESS_RW_INTERLEAVED);
@@ -197,13 +216,27 @@ int configure(SoundDevice& device, unsigned sample_rate) {
   return error;
 }
 
+// The keeper: configured as the player's stream, which prepares it, so
+// its server stream is open and waits for samples that never come.
+void open_keeper(SoundDevice& device, unsigned sample_rate) {
+  Alsa& alsa = device.alsa;
+  std::size_t chunk = device.chunk;
+  if (alsa.pcm_open(&device.keeper, DEVICE, PCM_STREAM_PLAYBACK, PCM_NONBLOCK) < 0) {
+    device.keeper = nullptr;
+  } else if (configure(device, device.keeper, sample_rate, SoundQueue::LONG) < 0) {
+    alsa.pcm_close(device.keeper);
+    device.keeper = nullptr;
+  }
+  device.chunk = chunk;
+}
+
 SoundFault fault_of_open_error(int error) {
   return error == -EBUSY || error == -EAGAIN ? SoundFault::BUSY : SoundFault::NO_DEVICE;
 }
 
 }  // namespace
 
-SoundDevice* sound_open(unsigned sample_rate, SoundReport& report) {
+SoundDevice* sound_open(unsigned sample_rate, SoundQueue queue, SoundReport& report) {
   report.fault = SoundFault::NONE;
   report.detail[0] = '\0';
   SoundDevice& device = device_storage;
@@ -214,13 +247,14 @@ SoundDevice* sound_open(unsigned sample_rate, SoundReport& report) {
   // rather than waited for; the writes wait for room with snd_pcm_wait.
   device.sample_rate = sample_rate;
   int error = alsa.pcm_open(&device.pcm, DEVICE, PCM_STREAM_PLAYBACK, PCM_NONBLOCK);
-  if (error >= 0) error = configure(device, sample_rate);
+  if (error >= 0) error = configure(device, device.pcm, sample_rate, queue);
   if (error < 0) {
     fill_report(report, fault_of_open_error(error), "ALSA device '%s': %s", DEVICE, alsa.strerror(error));
     if (device.pcm != nullptr) alsa.pcm_close(device.pcm);
     dlclose(alsa.library);
     return nullptr;
   }
+  if (queue == SoundQueue::LONG) open_keeper(device, sample_rate);
   return &device;
 }
 
@@ -260,6 +294,13 @@ bool recovered(SoundDevice& device, int error, SoundReport& report) {
 long take_samples(SoundDevice& device, const std::int16_t* samples, std::size_t count, SoundReport& report) {
   for (;;) {
     long written = device.alsa.pcm_writei(device.pcm, samples, count);
+    if (written > 0 && device.start_at_write) {
+      // A fade written alone after a cut is far from a full queue: it is
+      // started by hand, after its samples, since a sound server's stream
+      // started empty waits again for most of its queue before it plays.
+      device.start_at_write = false;
+      device.alsa.pcm_start(device.pcm);
+    }
     if (written > 0) return written;
     if (written == -EAGAIN) return 0;
     if (written != 0 && !recovered(device, static_cast<int>(written), report)) return -1;
@@ -332,9 +373,23 @@ long sound_queued(SoundDevice& device) {
 
 void sound_drop(SoundDevice& device) { device.alsa.pcm_drop(device.pcm); }
 
+std::size_t sound_queued(SoundDevice& device) {
+  long queued = 0;
+  if (device.alsa.pcm_delay(device.pcm, &queued) != 0 || queued < 0) return 0;
+  return static_cast<std::size_t>(queued);
+}
+
+void sound_cut(SoundDevice& device) {
+  device.alsa.pcm_drop(device.pcm);
+  device.alsa.pcm_prepare(device.pcm);
+  device.start_at_write = true;
+}
+
 void sound_close(SoundDevice& device) {
   device.alsa.pcm_close(device.pcm);
   device.pcm = nullptr;
+  if (device.keeper != nullptr) device.alsa.pcm_close(device.keeper);
+  device.keeper = nullptr;
   // The library stays loaded: its own threads and handlers may outlive the
   // handle, and the process ends soon after.
 }

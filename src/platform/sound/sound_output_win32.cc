@@ -57,7 +57,7 @@ bool queued(const WAVEHDR& header) { return (header.dwFlags & WHDR_PREPARED) && 
 
 }  // namespace
 
-SoundDevice* sound_open(unsigned sample_rate, SoundReport& report) {
+SoundDevice* sound_open(unsigned sample_rate, SoundQueue, SoundReport& report) {
   report.fault = SoundFault::NONE;
   report.detail[0] = '\0';
   SoundDevice& device = device_storage;
@@ -158,6 +158,14 @@ void sound_drop(SoundDevice& device) {
   waveOutReset(device.wave);
   device.written = 0;
 }
+
+// waveOut's queue keeps its few buffers, short or long asked: how far it
+// has played is not asked, and the player fades the samples after the
+// queue, as it always has.
+std::size_t sound_queued(SoundDevice&) { return 0; }
+
+// The buffers come back marked played, ready to be filled again.
+void sound_cut(SoundDevice& device) { waveOutReset(device.wave); }
 
 void sound_close(SoundDevice& device) {
   waveOutReset(device.wave);
