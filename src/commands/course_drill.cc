@@ -248,7 +248,7 @@ std::int64_t send_sign(const DrillArguments& arguments, char32_t sign, bool firs
       pad = 0;
     }
   }
-  long queued = state.device != nullptr ? sound_queued(*state.device) : 0;
+  long queued = state.device != nullptr ? static_cast<long>(sound_queued(*state.device)) : 0;
   return heard_end_ms(steady_milliseconds(), queued, pad, SAMPLE_RATE);
 }
 
@@ -562,7 +562,7 @@ int course_drill_command(int argc, const char* const* argv) {
   }
 
   DrillState& state = drill_state();
-  state.device = sound_open(SAMPLE_RATE, state.report);
+  state.device = sound_open(SAMPLE_RATE, SoundQueue::SHORT, state.report);
   bool at_terminal = standard_input_is_terminal() && standard_output_is_terminal();
   if (state.device == nullptr && !at_terminal) {
     complain(COMMAND, state.report.detail);

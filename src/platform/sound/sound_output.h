@@ -61,16 +61,13 @@ std::size_t sound_write(SoundDevice& device, const std::int16_t* samples, std::s
 // after it.
 void sound_drain(SoundDevice& device, int limit_ms);
 
-// The samples written and not yet heard: what the device still holds before
-// the last sample written comes out (ALSA's delay, waveOut's position behind
-// what was written). 0 when the device cannot say.
-long sound_queued(SoundDevice& device);
-
 // Throws away what is queued and not yet played.
 void sound_drop(SoundDevice& device);
 
-// The samples written and not yet heard, the sound server's own latency
-// included; 0 when the device cannot say.
+// The samples written and not yet heard: what the device still holds before
+// the last sample written comes out, the sound server's own latency included
+// (ALSA's delay, waveOut's position behind what was written). 0 when the
+// device cannot say.
 std::size_t sound_queued(SoundDevice& device);
 
 // Throws away what is queued at once, however long the queue, and takes

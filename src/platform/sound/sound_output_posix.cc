@@ -365,12 +365,6 @@ void sound_drain(SoundDevice& device, int limit_ms) {
   alsa.pcm_prepare(device.pcm);
 }
 
-long sound_queued(SoundDevice& device) {
-  long queued = 0;
-  if (device.alsa.pcm_delay(device.pcm, &queued) != 0 || queued < 0) return 0;
-  return queued;
-}
-
 void sound_drop(SoundDevice& device) { device.alsa.pcm_drop(device.pcm); }
 
 std::size_t sound_queued(SoundDevice& device) {

@@ -144,14 +144,14 @@ void sound_drain(SoundDevice& device, int limit_ms) {
 
 // waveOut counts the samples played since the device was opened or reset,
 // as `written` counts those queued.
-long sound_queued(SoundDevice& device) {
+std::size_t sound_queued(SoundDevice& device) {
   MMTIME played{};
   played.wType = TIME_SAMPLES;
   if (waveOutGetPosition(device.wave, &played, sizeof played) != MMSYSERR_NOERROR || played.wType != TIME_SAMPLES) {
     return 0;
   }
   std::uint64_t heard = played.u.sample;
-  return heard >= device.written ? 0 : static_cast<long>(device.written - heard);
+  return heard >= device.written ? 0 : static_cast<std::size_t>(device.written - heard);
 }
 
 void sound_drop(SoundDevice& device) {
@@ -159,13 +159,11 @@ void sound_drop(SoundDevice& device) {
   device.written = 0;
 }
 
-// waveOut's queue keeps its few buffers, short or long asked: how far it
-// has played is not asked, and the player fades the samples after the
-// queue, as it always has.
-std::size_t sound_queued(SoundDevice&) { return 0; }
-
 // The buffers come back marked played, ready to be filled again.
-void sound_cut(SoundDevice& device) { waveOutReset(device.wave); }
+void sound_cut(SoundDevice& device) {
+  waveOutReset(device.wave);
+  device.written = 0;
+}
 
 void sound_close(SoundDevice& device) {
   waveOutReset(device.wave);
