@@ -37,6 +37,19 @@ constexpr const char* HELP = tr_noop(
     "                      playing; - writes it to standard output\n"
     "      --encoding NAME how FILE is read: utf-8, utf-16, cp437 or cp1252 (by\n"
     "                      default found from FILE itself)\n"
+    "\n"
+    "The band's conditions (none by default):\n"
+    "      --snr DB        white noise: the tone's power against the noise's in the\n"
+    "                      band, -10 to 30\n"
+    "      --band HZ       the receiver's band around the tone, 250 to 3000 (500)\n"
+    "      --qsb DB        fading of the signal as deep as DB, 0 to 30\n"
+    "      --qsb-rate HZ   fades a second, 0.05 to 2 (0.2)\n"
+    "      --qrn LEVEL     static crashes and clicks, 0 to 3\n"
+    "      --qrm N         other stations near the tone, 0 to 5\n"
+    "      --fist PERCENT  each length strays by up to PERCENT, 0 to 30\n"
+    "      --weight R      a dash of R dots, 2.5 to 4.5 (3)\n"
+    "      --seed N        the random numbers' seed, 0 to 999999 (drawn and shown\n"
+    "                      when not given): the same seed makes the same sound\n"
     "  -h, --help          show this help and exit\n"
     "\n"
     "While playing in a terminal: Space pauses and resumes, q or Esc stops.\n"
@@ -111,6 +124,14 @@ void note_left_out(const PlayOptions& options, const TextCheck& check) {
                 "(%llu in %s, the first at line %u, column %u)"),
              static_cast<unsigned long long>(check.left_out), shown_name(options.file),
              static_cast<unsigned>(check.first_left_out.line), static_cast<unsigned>(check.first_left_out.column));
+}
+
+// The conditions in force, the seed among them, so that the same sound can
+// be made again.
+void note_band(const PlayOptions& options) {
+  char conditions[200];
+  describe_band(options.band, conditions, sizeof conditions);
+  if (conditions[0] != '\0') error_line(tr("dorva play: the band: %s"), conditions);
 }
 
 // The names refused before anything is read or made, with their line: a
@@ -228,8 +249,8 @@ int play_command(int argc, const char* const* argv) {
       return STATUS_UNREADABLE;
   }
   ByteInput input{read_file, rewind_file, file};
-  MorseSound sound{SAMPLE_RATE, options.wpm, options.effective_wpm, options.tone_hz, options.volume_db};
-  MorseTiming timing = morse_timing(SAMPLE_RATE, options.wpm, options.effective_wpm);
+  MorseSound sound{SAMPLE_RATE, options.wpm, options.effective_wpm, options.tone_hz, options.volume_db, options.band};
+  MorseTiming timing = sound_timing(sound);
   TextCheck check = check_text(input, timing, options.encoding);
   if (check.result != TextCheckResult::ok) return refuse_text(options, check);
   if (!rewind_file(file)) {
@@ -237,6 +258,7 @@ int play_command(int argc, const char* const* argv) {
     return STATUS_UNREADABLE;
   }
   note_left_out(options, check);
+  note_band(options);
   static MorseStream stream;
   morse_stream_start(stream, input, check.encoding, sound, check.samples, check.groups);
   int status = options.wav != nullptr ? write_wav(stream, options, check.samples) : play_on_device(stream);

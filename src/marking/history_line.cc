@@ -94,6 +94,8 @@ void write_history_line(const HistoryMark& entry, const CopyMark& mark, TextOut&
   put_known(out, entry.max_errors, 0);
   put_char(out, '\t');
   put(out, entry.verdict == Verdict::PASSED ? "pass" : entry.verdict == Verdict::NOT_PASSED ? "fail" : "-");
+  put_char(out, '\t');
+  put(out, entry.band.empty() ? std::string_view("-") : entry.band);
   put_char(out, '\n');
 }
 
@@ -138,6 +140,7 @@ bool read_history_line(std::string_view line, HistoryMark& out) {
       return false;
     }
   }
+  out.band = count > 12 ? fields[12] : std::string_view();
   return true;
 }
 

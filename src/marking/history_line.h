@@ -1,11 +1,13 @@
 // One line of the history of marks, tab-separated, '\n' ended:
 //   when  file  wpm  characters  errors  wrong  missed  extra  signs
-//   character_wpm  max_errors  verdict
+//   character_wpm  max_errors  verdict  band
 // `when` is the local date and time as 2026-12-25T18:30:00; `wpm` is the
 // effective speed and `character_wpm` the speed of the characters, each "-"
 // when not known; `signs` holds an entry per character sent,
 // "C:sent:errors", the entries apart by a space (a space is never sent);
-// `max_errors` is the allowance and `verdict` "pass" or "fail".
+// `max_errors` is the allowance and `verdict` "pass" or "fail"; `band` the
+// conditions the copy was heard in, as put_band_field writes them ("-" for
+// a clean tone).
 //
 // The first nine fields are the whole line of dorva 1.0.0. Fields are only
 // ever added after the last one, so a line with fewer of the later fields
@@ -21,7 +23,7 @@
 namespace dorva {
 
 inline constexpr int HISTORY_FIRST_FIELDS = 9;  // every line has these
-inline constexpr int HISTORY_FIELDS = 12;       // the fields this dorva reads and writes
+inline constexpr int HISTORY_FIELDS = 13;       // the fields this dorva reads and writes
 
 enum class Verdict { NOT_KNOWN, PASSED, NOT_PASSED };
 
@@ -38,6 +40,7 @@ struct HistoryMark {
   int character_wpm;       // 0: not known
   int max_errors;          // -1: not known
   Verdict verdict;
+  std::string_view band;  // empty: not known (a line of an earlier dorva)
 };
 
 void write_history_line(const HistoryMark& entry, const CopyMark& mark, TextOut& out);

@@ -12,11 +12,14 @@ TEST(HistoryLine, AWrittenLineReadsBack) {
   mark.character_count = 2;
   mark.characters[0] = CharacterErrors{U'H', 4, 2, 1};
   mark.characters[1] = CharacterErrors{U':', 3, 0, 0};
-  HistoryMark entry{"2026-12-25T18:30:00", "copia\tuno.txt", 10, 7, 4, 2, 1, 1, {}, 30, 0, Verdict::NOT_PASSED};
+  HistoryMark entry{"2026-12-25T18:30:00", "copia\tuno.txt",         10, 7, 4, 2, 1, 1, {}, 30, 0,
+                    Verdict::NOT_PASSED,   "snr:10,band:500,seed:42"};
   char bytes[256];
   TextOut out{bytes, sizeof bytes};
   write_history_line(entry, mark, out);
-  EXPECT_EQ(out.text(), "2026-12-25T18:30:00\tcopia?uno.txt\t10\t7\t4\t2\t1\t1\tH:4:3 ::3:0\t30\t0\tfail\n");
+  EXPECT_EQ(
+      out.text(),
+      "2026-12-25T18:30:00\tcopia?uno.txt\t10\t7\t4\t2\t1\t1\tH:4:3 ::3:0\t30\t0\tfail\tsnr:10,band:500,seed:42\n");
   HistoryMark read{};
   ASSERT_TRUE(read_history_line(out.text().substr(0, out.length - 1), read));
   EXPECT_EQ(read.wpm, 10);
@@ -24,6 +27,7 @@ TEST(HistoryLine, AWrittenLineReadsBack) {
   EXPECT_EQ(read.errors, 4);
   EXPECT_EQ(read.max_errors, 0);
   EXPECT_EQ(read.verdict, Verdict::NOT_PASSED);
+  EXPECT_EQ(read.band, "snr:10,band:500,seed:42");
   SignEntry sign{};
   std::string_view signs = read.signs;
   ASSERT_TRUE(next_sign_entry(signs, sign));
@@ -35,15 +39,16 @@ TEST(HistoryLine, AWrittenLineReadsBack) {
   EXPECT_FALSE(next_sign_entry(signs, sign));
 
   // What is not known is written "-" and read back as not known.
-  entry = HistoryMark{"2026-12-25T18:30:00", "ESAME", 0, 7, 4, 2, 1, 1, {}, 0, -1, Verdict::NOT_KNOWN};
+  entry = HistoryMark{"2026-12-25T18:30:00", "ESAME", 0, 7, 4, 2, 1, 1, {}, 0, -1, Verdict::NOT_KNOWN, {}};
   out = TextOut{bytes, sizeof bytes};
   write_history_line(entry, mark, out);
-  EXPECT_EQ(out.text(), "2026-12-25T18:30:00\tESAME\t-\t7\t4\t2\t1\t1\tH:4:3 ::3:0\t-\t-\t-\n");
+  EXPECT_EQ(out.text(), "2026-12-25T18:30:00\tESAME\t-\t7\t4\t2\t1\t1\tH:4:3 ::3:0\t-\t-\t-\t-\n");
   ASSERT_TRUE(read_history_line(out.text().substr(0, out.length - 1), read));
   EXPECT_EQ(read.wpm, 0);
   EXPECT_EQ(read.character_wpm, 0);
   EXPECT_EQ(read.max_errors, -1);
   EXPECT_EQ(read.verdict, Verdict::NOT_KNOWN);
+  EXPECT_EQ(read.band, "-");
 }
 
 // A line of dorva 1.0.0 has the first nine fields only; a later dorva's
