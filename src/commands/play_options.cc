@@ -151,7 +151,16 @@ void describe_band(const BandSettings& band, char* out, std::size_t size, BandTe
     add(tr_sheet_noop("QSB %u dB at %u.%02u Hz"), band.qsb_db, band.qsb_rate / 100, band.qsb_rate % 100);
   }
   if (band.qrn > 0) add(tr_sheet_noop("QRN %u"), band.qrn);
-  if (band.qrm > 0) add(tr_sheet_noop("QRM %u"), band.qrm);
+  if (band.qrm > 0) {
+    add(tr_sheet_noop("QRM %u"), band.qrm);
+    // The stations' pitches from the tone, in brackets after the count.
+    for (unsigned i = 0; i < band.qrm && length + 1 < size; ++i) {
+      int wrote = std::snprintf(out + length, size - length, "%s%+d", i == 0 ? " (" : " ",
+                                station_offset_hz(band.seed, static_cast<int>(i)));
+      if (wrote > 0) length += static_cast<std::size_t>(wrote);
+    }
+    if (length + 1 < size) length += static_cast<std::size_t>(std::snprintf(out + length, size - length, " Hz)"));
+  }
   if (band.fist_percent > 0) add(tr_sheet_noop("fist %u %%"), band.fist_percent);
   if (band.weight_tenths != 30) add(tr_sheet_noop("weight %u.%u"), band.weight_tenths / 10, band.weight_tenths % 10);
   if (length >= size) out[size - 1] = '\0';

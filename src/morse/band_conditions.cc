@@ -144,22 +144,22 @@ void fading_step(BandConditions& band, unsigned sample_rate) {
 }
 
 // Common words of the air, and groups, for the other stations' overs.
-constexpr const char* STATION_WORDS[] = {"CQ",  "DE", "TEST", "UR",   "RST", "5NN", "599", "73",  "TU",
-                                         "QRZ", "OP", "QTH",  "NAME", "RIG", "ANT", "WX",  "HR",  "FB",
-                                         "OM",  "GE", "TNX",  "PSE",  "K",   "BK",  "R",   "ES",  "QSL"};
+constexpr const char* STATION_WORDS[] = {"CQ",  "DE", "TEST", "UR",   "RST", "5NN", "599", "73", "TU",
+                                         "QRZ", "OP", "QTH",  "NAME", "RIG", "ANT", "WX",  "HR", "FB",
+                                         "OM",  "GE", "TNX",  "PSE",  "K",   "BK",  "R",   "ES", "QSL"};
 constexpr char GROUP_SIGNS[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 
 void next_station_word(Station& station) {
   std::uint32_t kind = random_below(station.random, 3);
   if (kind == 0) {
-    const char* word =
-        STATION_WORDS[random_below(station.random, sizeof STATION_WORDS / sizeof STATION_WORDS[0])];
+    const char* word = STATION_WORDS[random_below(station.random, sizeof STATION_WORDS / sizeof STATION_WORDS[0])];
     int i = 0;
     for (; word[i] != '\0'; ++i) station.word[i] = word[i];
     station.word[i] = '\0';
   } else {
     int length = random_between(station.random, 3, 6);
-    for (int i = 0; i < length; ++i) station.word[i] = GROUP_SIGNS[random_below(station.random, sizeof GROUP_SIGNS - 1)];
+    for (int i = 0; i < length; ++i)
+      station.word[i] = GROUP_SIGNS[random_below(station.random, sizeof GROUP_SIGNS - 1)];
     station.word[length] = '\0';
   }
   station.word_at = 0;
@@ -194,10 +194,20 @@ void station_next(Station& station, unsigned sample_rate) {
   station.left = (*station.elements++ == '-' ? 3 : 1) * dot;
 }
 
+// A station's pitch comes first from its numbers, so that it can be told
+// without the station.
+int draw_offset(SeededRandom& random) {
+  int magnitude = random_between(random, 50, 600);
+  return random_below(random, 2) == 0 ? -magnitude : magnitude;
+}
+
+SeededRandom station_random(std::uint32_t seed, int index) {
+  return seeded_random(seed, 10 + static_cast<std::uint32_t>(index));
+}
+
 void start_station(BandConditions& band, Station& station, int index, unsigned sample_rate, std::int64_t amplitude) {
-  station.random = seeded_random(band.settings.seed, 10 + static_cast<std::uint32_t>(index));
-  int magnitude = random_between(station.random, 50, 600);
-  station.offset_hz = random_below(station.random, 2) == 0 ? -magnitude : magnitude;
+  station.random = station_random(band.settings.seed, index);
+  station.offset_hz = draw_offset(station.random);
   station.step = phase_step(sample_rate, station.offset_hz);
   station.phase = static_cast<std::uint32_t>(random_next(station.random));
   station.wpm = static_cast<unsigned>(random_between(station.random, 15, 40));
@@ -283,12 +293,15 @@ std::int16_t limit(BandConditions& band, std::int64_t sum) {
 
 }  // namespace
 
-bool band_is_random(const BandSettings& settings) {
-  return band_is_mixed(settings) || settings.fist_percent > 0;
-}
+bool band_is_random(const BandSettings& settings) { return band_is_mixed(settings) || settings.fist_percent > 0; }
 
 bool band_is_mixed(const BandSettings& settings) {
   return settings.noise || settings.qsb_db > 0 || settings.qrn > 0 || settings.qrm > 0;
+}
+
+int station_offset_hz(std::uint32_t seed, int index) {
+  SeededRandom random = station_random(seed, index);
+  return draw_offset(random);
 }
 
 std::int64_t attenuation_gain(std::int32_t sixteenths) {
@@ -346,18 +359,19 @@ void band_conditions_start(BandConditions& band, const BandSettings& settings, u
   double tone_amplitude = static_cast<double>(peak) / shares;  // in sample steps
   double mix_amplitude = tone_amplitude * (1 << MIX_BITS);
   for (int i = 0; i < band.station_count; ++i) {
-    band.stations[i].amplitude = static_cast<std::int64_t>(
-        static_cast<double>(band.stations[i].amplitude) / 65536 * mix_amplitude + 0.5);
+    band.stations[i].amplitude =
+        static_cast<std::int64_t>(static_cast<double>(band.stations[i].amplitude) / 65536 * mix_amplitude + 0.5);
   }
   // The white noise's deviation before the filter, so that the band holds
   // the tone's power over the ratio.
   band.noise_random = seeded_random(settings.seed, 1);
-  band.noise_gain =
-      settings.noise
-          ? static_cast<std::int64_t>(mix_amplitude / std::sqrt(2 * ratio * powers.band) / WHITE_DEVIATION * 65536 + 0.5)
-          : 0;
+  band.noise_gain = settings.noise
+                        ? static_cast<std::int64_t>(
+                              mix_amplitude / std::sqrt(2 * ratio * powers.band) / WHITE_DEVIATION * 65536 + 0.5)
+                        : 0;
   // A burst of strength 1 has the tone's power in the band.
-  band.burst_unit = static_cast<std::int64_t>(mix_amplitude / std::sqrt(2 * powers.band) / WHITE_DEVIATION * 65536 + 0.5);
+  band.burst_unit =
+      static_cast<std::int64_t>(mix_amplitude / std::sqrt(2 * powers.band) / WHITE_DEVIATION * 65536 + 0.5);
   start_burst(band.crashes, settings, false, sample_rate);
   start_burst(band.clicks, settings, true, sample_rate);
   band.fading_random = seeded_random(settings.seed, 5);
@@ -393,7 +407,8 @@ std::int16_t band_conditions_mix(BandConditions& band, std::int32_t tone) {
   std::int64_t sum = (std::int64_t{tone} * gain) >> (16 - MIX_BITS);
   in_phase = filter_step(band, 0, in_phase);
   quadrature = filter_step(band, 1, quadrature);
-  std::int64_t noise = (in_phase * cosine_at(band, band.centre_phase) - quadrature * sine_at(band, band.centre_phase)) >> 15;
+  std::int64_t noise =
+      (in_phase * cosine_at(band, band.centre_phase) - quadrature * sine_at(band, band.centre_phase)) >> 15;
   band.centre_phase += band.centre_step;
   sum += noise;
   return limit(band, (sum + (1 << (MIX_BITS - 1))) >> MIX_BITS);

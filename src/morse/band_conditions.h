@@ -49,28 +49,28 @@ inline constexpr int OSCILLATOR_SIZE = 1 << OSCILLATOR_BITS;
 struct Station {
   SeededRandom random;
   std::uint32_t phase;
-  std::uint32_t step;       // its offset from the tone, as a phase step (negative below it)
-  int offset_hz;            // the same, in Hz
-  unsigned wpm;             // 15 to 40
-  std::int64_t amplitude;   // its peak, in the mix's units
-  std::uint32_t dot;        // samples of a dot
-  char word[8];             // the word being sent, 0-ended
-  int word_at;              // its next character
-  const char* elements;     // the sign's elements still to come
-  bool key_down;            // an element is being sent
-  std::uint32_t left;       // samples of the element or space still to come
-  std::int32_t envelope;    // 0 to STATION_RAMP, following the key
-  int words_left;           // words of the over still to come
+  std::uint32_t step;      // its offset from the tone, as a phase step (negative below it)
+  int offset_hz;           // the same, in Hz
+  unsigned wpm;            // 15 to 40
+  std::int64_t amplitude;  // its peak, in the mix's units
+  std::uint32_t dot;       // samples of a dot
+  char word[8];            // the word being sent, 0-ended
+  int word_at;             // its next character
+  const char* elements;    // the sign's elements still to come
+  bool key_down;           // an element is being sent
+  std::uint32_t left;      // samples of the element or space still to come
+  std::int32_t envelope;   // 0 to STATION_RAMP, following the key
+  int words_left;          // words of the over still to come
 };
 
 // A burst of static: a crash, or a click, which is a very short crash.
 struct Burst {
   SeededRandom random;
   bool click;
-  std::int64_t share;      // this burst's strength, in hundredths of the tone's amplitude
-  std::int64_t envelope;   // in 1 << 30
-  std::int64_t decay;      // the envelope's factor per sample, in 1 << 30
-  std::uint32_t rise;      // samples of the rise
+  std::int64_t share;     // this burst's strength, in hundredths of the tone's amplitude
+  std::int64_t envelope;  // in 1 << 30
+  std::int64_t decay;     // the envelope's factor per sample, in 1 << 30
+  std::uint32_t rise;     // samples of the rise
   std::uint32_t rise_left;
   std::uint32_t wait;       // samples to the next burst
   std::uint32_t mean_wait;  // the mean of the waits; 0 for no bursts
@@ -82,8 +82,8 @@ struct BandConditions {
   bool mixed;
   std::int32_t oscillator[OSCILLATOR_SIZE];  // one period of sine, in 1 << 15
   std::uint32_t centre_phase, centre_step;
-  std::int64_t filter_f, filter_q[2];    // the two sections' coefficients, in 1 << 24
-  std::int64_t low[2][2], band[2][2];    // their state: [in-phase, quadrature][section]
+  std::int64_t filter_f, filter_q[2];  // the two sections' coefficients, in 1 << 24
+  std::int64_t low[2][2], band[2][2];  // their state: [in-phase, quadrature][section]
   SeededRandom noise_random;
   std::int64_t noise_gain;  // white noise to the mix's units, in 1 << 16
   std::int64_t tone_gain;   // the tone's share of the peak, in 1 << 16
@@ -91,8 +91,8 @@ struct BandConditions {
   SeededRandom fading_random;
   std::int32_t fade_from, fade_to;  // attenuations in sixteenths of a dB
   std::uint32_t fade_length, fade_position;
-  bool fade_deep;                   // fade_to is a trough
-  std::int32_t attenuation;         // the attenuation now, in sixteenths of a dB
+  bool fade_deep;            // fade_to is a trough
+  std::int32_t attenuation;  // the attenuation now, in sixteenths of a dB
   Burst crashes, clicks;
   std::int64_t burst_unit;  // white noise to the tone's amplitude in the band, in 1 << 16
   Station stations[MAX_STATIONS];
@@ -108,6 +108,10 @@ void band_conditions_start(BandConditions& band, const BandSettings& settings, u
 
 // The sample heard for the tone's clean sample `tone` (at the full peak).
 std::int16_t band_conditions_mix(BandConditions& band, std::int32_t tone);
+
+// The offset from the tone of another station of `seed`, 50 to 600 Hz
+// above or below it; `index` from 0 to MAX_STATIONS - 1.
+int station_offset_hz(std::uint32_t seed, int index);
 
 // The gain of a power of ten: 10^(-sixteenths / 320), the amplitude of an
 // attenuation in sixteenths of a dB, in 1 << 16; up to 60 dB.

@@ -221,6 +221,7 @@ TEST(BandConditions, TheOtherStationsSoundAtTheirPitches) {
       // 35 Hz off: between the stations' keying sidebands and the next station.
       double beside = std::min(band_power(power, pitch + 25, pitch + 45), band_power(power, pitch - 45, pitch - 25));
       EXPECT_GT(10 * std::log10(at_pitch / beside), 10) << seed << " station " << i << " at " << pitch;
+      EXPECT_EQ(station_offset_hz(seed, i), band->stations[i].offset_hz);
       EXPECT_GE(std::abs(band->stations[i].offset_hz), 50);
       EXPECT_LE(std::abs(band->stations[i].offset_hz), 600);
     }
