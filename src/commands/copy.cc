@@ -205,8 +205,10 @@ int copy_command(int argc, const char* const* argv) {
   if (input_is_typed_at_terminal()) {
     // The copy typed at the screen is held in UTF-8.
     work.copy_encoding = TextEncoding::utf8;
-    CopyScreenStart start{arguments.file, arguments.wpm, arguments.effective_wpm,
-                          check.groups,   &state.sound,  check.samples};
+    static char band[200];
+    describe_band(arguments.band, band, sizeof band, BandText::BRIEF);
+    CopyScreenStart start{arguments.file, arguments.wpm, arguments.effective_wpm, check.groups, &state.sound,
+                          check.samples,  band};
     copy_sound_start(state.sound, morse_sample_source(state.stream));
     taken = take_typed_copy(state.screen, start, work.copied);
   } else {

@@ -208,8 +208,11 @@ int write_wav(MorseStream& stream, const PlayOptions& options, std::uint64_t sam
   return STATUS_DONE;
 }
 
-int play_on_device(MorseStream& stream) {
+int play_on_device(MorseStream& stream, const PlayOptions& options) {
   SampleSource source = morse_sample_source(stream);
+  static char band[200];
+  describe_band(options.band, band, sizeof band, BandText::BRIEF);
+  source.band = band;
   LivePlayResult result = play_live(source);
   switch (result.end) {
     case LivePlayEnd::finished:
@@ -261,7 +264,7 @@ int play_command(int argc, const char* const* argv) {
   note_band(options);
   static MorseStream stream;
   morse_stream_start(stream, input, check.encoding, sound, check.samples, check.groups);
-  int status = options.wav != nullptr ? write_wav(stream, options, check.samples) : play_on_device(stream);
+  int status = options.wav != nullptr ? write_wav(stream, options, check.samples) : play_on_device(stream, options);
   std::fclose(file);
   return status;
 }

@@ -77,7 +77,8 @@ void show_status() {
                     source.words_per_minute,
                     source.effective_wpm,
                     live.paused,
-                    true};
+                    true,
+                    source.band};
   std::size_t length = format_play_status(status, live.console.columns, live.shown_width, live.line, sizeof live.line);
   live.since_status = 0;
   if (length == 0) return;

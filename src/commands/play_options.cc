@@ -135,7 +135,8 @@ bool finish_sound_options(SoundOptions& options, Refusal& why) {
 }
 
 void describe_band(const BandSettings& band, char* out, std::size_t size, BandText text) {
-  const char* (*say)(const char*) = text == BandText::SHEET ? tr_sheet : tr;
+  const char* (*say)(const char*) = text == BandText::LINE ? tr : tr_sheet;
+  bool brief = text == BandText::BRIEF;
   std::size_t length = 0;
   auto add = [&](const char* format, auto... values) {
     if (length >= size) return;
@@ -145,7 +146,7 @@ void describe_band(const BandSettings& band, char* out, std::size_t size, BandTe
     if (wrote > 0) length += static_cast<std::size_t>(wrote);
   };
   out[0] = '\0';
-  if (band_is_random(band)) add(tr_sheet_noop("seed %u"), static_cast<unsigned>(band.seed));
+  if (!brief && band_is_random(band)) add(tr_sheet_noop("seed %u"), static_cast<unsigned>(band.seed));
   if (band.noise) add(tr_sheet_noop("SNR %d dB in %u Hz"), band.snr_db, band.band_hz);
   if (band.qsb_db > 0) {
     add(tr_sheet_noop("QSB %u dB at %u.%02u Hz"), band.qsb_db, band.qsb_rate / 100, band.qsb_rate % 100);
@@ -154,12 +155,14 @@ void describe_band(const BandSettings& band, char* out, std::size_t size, BandTe
   if (band.qrm > 0) {
     add(tr_sheet_noop("QRM %u"), band.qrm);
     // The stations' pitches from the tone, in brackets after the count.
-    for (unsigned i = 0; i < band.qrm && length + 1 < size; ++i) {
+    for (unsigned i = 0; !brief && i < band.qrm && length + 1 < size; ++i) {
       int wrote = std::snprintf(out + length, size - length, "%s%+d", i == 0 ? " (" : " ",
                                 station_offset_hz(band.seed, static_cast<int>(i)));
       if (wrote > 0) length += static_cast<std::size_t>(wrote);
     }
-    if (length + 1 < size) length += static_cast<std::size_t>(std::snprintf(out + length, size - length, " Hz)"));
+    if (!brief && length + 1 < size) {
+      length += static_cast<std::size_t>(std::snprintf(out + length, size - length, " Hz)"));
+    }
   }
   if (band.fist_percent > 0) add(tr_sheet_noop("fist %u %%"), band.fist_percent);
   if (band.weight_tenths != 30) add(tr_sheet_noop("weight %u.%u"), band.weight_tenths / 10, band.weight_tenths % 10);

@@ -75,8 +75,10 @@ bool finish_sound_options(SoundOptions& options, Refusal& why);
 
 // The conditions in force as one phrase ("seed 4711, SNR 10 dB in 500 Hz,
 // QSB 10 dB at 0.20 Hz, ..."); empty for a clean band.
-// The phrase as a command's line says it, or as a sheet does.
-enum class BandText { LINE, SHEET };
+// The phrase as a command's line says it, as a sheet does, or briefly for a
+// status line or a screen's header (no seed, no stations' pitches; in the
+// language of the sheets).
+enum class BandText { LINE, SHEET, BRIEF };
 void describe_band(const BandSettings& band, char* out, std::size_t size, BandText text = BandText::LINE);
 
 // The conditions as the history keeps them: "seed:4711,snr:10,band:500,

@@ -69,8 +69,14 @@ FilterPowers filter_powers(const FilterDesign& design, unsigned sample_rate, uns
   return powers;
 }
 
+// A value that is never negative to the nearest whole number, a half up.
+std::int64_t nearest(double value) {
+  // NOLINTNEXTLINE(bugprone-incorrect-roundings)
+  return static_cast<std::int64_t>(value + 0.5);
+}
+
 std::int64_t fixed_coefficient(double value) {
-  return static_cast<std::int64_t>(value * static_cast<double>(std::int64_t{1} << FILTER_BITS) + 0.5);
+  return nearest(value * static_cast<double>(std::int64_t{1} << FILTER_BITS));
 }
 
 // 10^(n/10), n whole.
@@ -309,7 +315,7 @@ std::int64_t attenuation_gain(std::int32_t sixteenths) {
     std::array<std::int64_t, MAX_SIXTEENTHS + 1> gains{};
     double gain = 65536;
     for (auto& entry : gains) {
-      entry = static_cast<std::int64_t>(gain + 0.5);
+      entry = nearest(gain);
       gain *= 0.9928302477768374;  // 10^(-1/320)
     }
     return gains;
@@ -355,23 +361,19 @@ void band_conditions_start(BandConditions& band, const BandSettings& settings, u
     double passed = std::sqrt(filter_power(design, 2ull * static_cast<unsigned>(offset), 2ull * sample_rate));
     shares += static_cast<double>(band.stations[i].amplitude) / 65536 * passed;
   }
-  band.tone_gain = static_cast<std::int64_t>(65536 / shares + 0.5);
+  band.tone_gain = nearest(65536 / shares);
   double tone_amplitude = static_cast<double>(peak) / shares;  // in sample steps
   double mix_amplitude = tone_amplitude * (1 << MIX_BITS);
   for (int i = 0; i < band.station_count; ++i) {
-    band.stations[i].amplitude =
-        static_cast<std::int64_t>(static_cast<double>(band.stations[i].amplitude) / 65536 * mix_amplitude + 0.5);
+    band.stations[i].amplitude = nearest(static_cast<double>(band.stations[i].amplitude) / 65536 * mix_amplitude);
   }
   // The white noise's deviation before the filter, so that the band holds
   // the tone's power over the ratio.
   band.noise_random = seeded_random(settings.seed, 1);
-  band.noise_gain = settings.noise
-                        ? static_cast<std::int64_t>(
-                              mix_amplitude / std::sqrt(2 * ratio * powers.band) / WHITE_DEVIATION * 65536 + 0.5)
-                        : 0;
+  band.noise_gain =
+      settings.noise ? nearest(mix_amplitude / std::sqrt(2 * ratio * powers.band) / WHITE_DEVIATION * 65536) : 0;
   // A burst of strength 1 has the tone's power in the band.
-  band.burst_unit =
-      static_cast<std::int64_t>(mix_amplitude / std::sqrt(2 * powers.band) / WHITE_DEVIATION * 65536 + 0.5);
+  band.burst_unit = nearest(mix_amplitude / std::sqrt(2 * powers.band) / WHITE_DEVIATION * 65536);
   start_burst(band.crashes, settings, false, sample_rate);
   start_burst(band.clicks, settings, true, sample_rate);
   band.fading_random = seeded_random(settings.seed, 5);

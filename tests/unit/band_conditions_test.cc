@@ -104,11 +104,12 @@ MarksAndSpaces marks_and_spaces(const MorseSound& sound) {
   MarksAndSpaces out{std::vector<double>(WINDOW / 2), std::vector<double>(WINDOW / 2)};
   for (std::size_t mark = 0; mark < 20; ++mark) {
     std::size_t start = timing.lead_in + mark * (timing.dash + timing.word_gap);
-    for (std::size_t at = start + 2 * timing.edge; at + WINDOW + timing.edge < start + timing.dash; at += WINDOW) {
+    for (std::size_t at = start + 2 * std::size_t{timing.edge}; at + WINDOW + timing.edge < start + timing.dash;
+         at += WINDOW) {
       add_to(out.marks, spectrum(samples, at));
       ++out.mark_windows;
     }
-    std::size_t space = start + timing.dash + 2 * timing.edge;
+    std::size_t space = start + timing.dash + 2 * std::size_t{timing.edge};
     for (std::size_t at = space; at + WINDOW < start + timing.dash + timing.word_gap; at += WINDOW) {
       add_to(out.spaces, spectrum(samples, at));
       ++out.space_windows;
@@ -211,7 +212,7 @@ TEST(BandConditions, TheOtherStationsSoundAtTheirPitches) {
     settings.band_hz = 3000;
     auto band = std::make_unique<BandConditions>();
     band_conditions_start(*band, settings, SAMPLE_RATE, 1000, 20000);
-    std::vector<std::int16_t> quiet(40 * SAMPLE_RATE);
+    std::vector<std::int16_t> quiet(std::size_t{40} * SAMPLE_RATE);
     for (std::int16_t& sample : quiet) sample = band_conditions_mix(*band, 0);
     std::vector<double> power(WINDOW / 2);
     for (std::size_t at = 0; at + WINDOW <= quiet.size(); at += WINDOW) add_to(power, spectrum(quiet, at));
