@@ -87,15 +87,16 @@ double power_of_decibels(int decibels) {
   return value;
 }
 
-// White noise of four 16-bit uniform draws added: nearly normal, within
-// +-2^17; its standard deviation is 2^16 / sqrt(3).
-constexpr double WHITE_DEVIATION = 37837.22700;
+// White noise: two 16-bit uniform draws added, within +-2^16, two samples
+// from one draw of the generator; its standard deviation is 2^16 / sqrt(6).
+// Through the narrow band it is as normal as any other.
+constexpr double WHITE_DEVIATION = 26754.95996;
 
-std::int64_t white(SeededRandom& random) {
+void white_pair(SeededRandom& random, std::int64_t& first, std::int64_t& second) {
   std::uint64_t bits = random_next(random);
-  std::int64_t sum = 0;
-  for (int i = 0; i < 4; ++i) sum += static_cast<std::int64_t>((bits >> (16 * i)) & 0xFFFF) - 32768;
-  return sum;
+  auto part = [bits](int i) { return static_cast<std::int64_t>((bits >> (16 * i)) & 0xFFFF) - 32768; };
+  first = part(0) + part(1);
+  second = part(2) + part(3);
 }
 
 // One step of a section.
@@ -138,12 +139,13 @@ void next_fade(BandConditions& band, unsigned sample_rate) {
   band.fade_length = static_cast<std::uint32_t>(half * random_between(band.fading_random, 75, 125) / 100);
   if (band.fade_length == 0) band.fade_length = 1;
   band.fade_position = 0;
+  band.fade_step = (std::uint64_t{1} << 32) / band.fade_length;
 }
 
 void fading_step(BandConditions& band, unsigned sample_rate) {
   if (band.fade_position == band.fade_length) next_fade(band, sample_rate);
   // The smooth step 3t^2 - 2t^3, t in 1 << 16.
-  std::int64_t t = (std::int64_t{band.fade_position} << 16) / band.fade_length;
+  auto t = static_cast<std::int64_t>((band.fade_position * band.fade_step) >> 16);
   std::int64_t smooth = (t * t >> 16) * ((3 << 16) - 2 * t) >> 16;
   band.attenuation = band.fade_from + static_cast<std::int32_t>(((band.fade_to - band.fade_from) * smooth) >> 16);
   ++band.fade_position;
@@ -236,8 +238,8 @@ void station_step(Station& station, std::int64_t& in_phase, std::int64_t& quadra
   --station.left;
   if (station.key_down && station.envelope < STATION_RAMP) ++station.envelope;
   if (!station.key_down && station.envelope > 0) --station.envelope;
-  station.phase += station.step;
   if (station.envelope == 0) return;
+  station.phase += station.step;
   std::int64_t level = station.amplitude * station.envelope / STATION_RAMP;
   in_phase += (level * cosine_at(band, station.phase)) >> 15;
   quadrature += (level * sine_at(band, station.phase)) >> 15;
@@ -271,8 +273,10 @@ void burst_begin(Burst& burst, unsigned level, unsigned sample_rate) {
   burst.wait = random_below(burst.random, 2 * burst.mean_wait) + 1;
 }
 
-// The burst's noise for one sample, in the mix's units; `unit` as burst_unit.
-std::int64_t burst_step(Burst& burst, unsigned level, unsigned sample_rate, std::int64_t unit) {
+// The burst's noise for one sample, in the mix's units, for the in-phase
+// channel (returned) and the quadrature one (added); `unit` as burst_unit.
+std::int64_t burst_step(Burst& burst, unsigned level, unsigned sample_rate, std::int64_t unit,
+                        std::int64_t& quadrature) {
   if (burst.mean_wait == 0) return 0;
   if (--burst.wait == 0) burst_begin(burst, level, sample_rate);
   if (burst.rise_left > 0) {
@@ -282,7 +286,10 @@ std::int64_t burst_step(Burst& burst, unsigned level, unsigned sample_rate, std:
     burst.envelope = (burst.envelope * burst.decay) >> 30;
   }
   if (burst.envelope == 0) return 0;
-  return ((white(burst.random) * unit >> 16) * burst.envelope) >> 30;
+  std::int64_t noise[2];
+  white_pair(burst.random, noise[0], noise[1]);
+  quadrature += ((noise[1] * unit >> 16) * burst.envelope) >> 30;
+  return ((noise[0] * unit >> 16) * burst.envelope) >> 30;
 }
 
 std::int16_t limit(BandConditions& band, std::int64_t sum) {
@@ -392,13 +399,14 @@ std::int16_t band_conditions_mix(BandConditions& band, std::int32_t tone) {
   std::int64_t in_phase = 0;
   std::int64_t quadrature = 0;
   if (band.noise_gain != 0) {
-    in_phase += (white(band.noise_random) * band.noise_gain) >> 16;
-    quadrature += (white(band.noise_random) * band.noise_gain) >> 16;
+    std::int64_t first = 0;
+    std::int64_t second = 0;
+    white_pair(band.noise_random, first, second);
+    in_phase += (first * band.noise_gain) >> 16;
+    quadrature += (second * band.noise_gain) >> 16;
   }
   for (Burst* burst : {&band.crashes, &band.clicks}) {
-    if (burst->mean_wait == 0) continue;
-    in_phase += burst_step(*burst, band.settings.qrn, rate, band.burst_unit);
-    if (burst->envelope != 0) quadrature += ((white(burst->random) * band.burst_unit >> 16) * burst->envelope) >> 30;
+    if (burst->mean_wait != 0) in_phase += burst_step(*burst, band.settings.qrn, rate, band.burst_unit, quadrature);
   }
   for (int i = 0; i < band.station_count; ++i) station_step(band.stations[i], in_phase, quadrature, band, rate);
   std::int64_t gain = band.tone_gain;

@@ -91,6 +91,7 @@ struct BandConditions {
   SeededRandom fading_random;
   std::int32_t fade_from, fade_to;  // attenuations in sixteenths of a dB
   std::uint32_t fade_length, fade_position;
+  std::uint64_t fade_step;   // 2^32 / fade_length
   bool fade_deep;            // fade_to is a trough
   std::int32_t attenuation;  // the attenuation now, in sixteenths of a dB
   Burst crashes, clicks;

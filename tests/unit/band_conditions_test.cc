@@ -89,7 +89,7 @@ BandSettings settings_with(std::uint32_t seed) {
   return band;
 }
 
-// Twenty dashes at 5 wpm, a word apart: windows inside the dashes hold the
+// Forty dashes at 5 wpm, a word apart: windows inside the dashes hold the
 // tone and the noise, windows in the spaces the noise alone.
 struct MarksAndSpaces {
   std::vector<double> marks, spaces;
@@ -98,11 +98,11 @@ struct MarksAndSpaces {
 
 MarksAndSpaces marks_and_spaces(const MorseSound& sound) {
   std::string text;
-  for (int i = 0; i < 20; ++i) text += "T ";
+  for (int i = 0; i < 40; ++i) text += "T ";
   std::vector<std::int16_t> samples = sound_of(text, sound);
   MorseTiming timing = sound_timing(sound);
   MarksAndSpaces out{std::vector<double>(WINDOW / 2), std::vector<double>(WINDOW / 2)};
-  for (std::size_t mark = 0; mark < 20; ++mark) {
+  for (std::size_t mark = 0; mark < 40; ++mark) {
     std::size_t start = timing.lead_in + mark * (timing.dash + timing.word_gap);
     for (std::size_t at = start + 2 * std::size_t{timing.edge}; at + WINDOW + timing.edge < start + timing.dash;
          at += WINDOW) {
@@ -277,7 +277,7 @@ TEST(BandConditions, TheSeedMakesTheSound) {
   // Pinned, as the Windows build's run of this test must give it too.
   std::uint64_t hash = 14695981039346656037ull;
   for (std::int16_t sample : first) hash = (hash ^ static_cast<std::uint16_t>(sample)) * 1099511628211ull;
-  EXPECT_EQ(hash, 12035096650565185456ull);
+  EXPECT_EQ(hash, 466258361740175640ull);
 }
 
 }  // namespace
