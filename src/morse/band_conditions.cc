@@ -281,15 +281,17 @@ std::int64_t burst_step(Burst& burst, unsigned level, unsigned sample_rate, std:
   if (--burst.wait == 0) burst_begin(burst, level, sample_rate);
   if (burst.rise_left > 0) {
     --burst.rise_left;
-    burst.envelope = (std::int64_t{1} << 30) * burst.share / 100 * (burst.rise - burst.rise_left) / burst.rise;
+    burst.envelope = (std::int64_t{1} << 30) * (burst.rise - burst.rise_left) / burst.rise;
   } else {
     burst.envelope = (burst.envelope * burst.decay) >> 30;
   }
   if (burst.envelope == 0) return 0;
   std::int64_t noise[2];
   white_pair(burst.random, noise[0], noise[1]);
-  quadrature += ((noise[1] * unit >> 16) * burst.envelope) >> 30;
-  return ((noise[0] * unit >> 16) * burst.envelope) >> 30;
+  // The envelope's 20 top bits are enough, and keep the product in range.
+  std::int64_t envelope = burst.envelope >> 10;
+  quadrature += ((noise[1] * unit >> 16) * burst.share / 100 * envelope) >> 20;
+  return ((noise[0] * unit >> 16) * burst.share / 100 * envelope) >> 20;
 }
 
 std::int16_t limit(BandConditions& band, std::int64_t sum) {

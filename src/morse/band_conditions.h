@@ -68,7 +68,7 @@ struct Burst {
   SeededRandom random;
   bool click;
   std::int64_t share;     // this burst's strength, in hundredths of the tone's amplitude
-  std::int64_t envelope;  // in 1 << 30
+  std::int64_t envelope;  // 0 to 1 << 30, the share aside
   std::int64_t decay;     // the envelope's factor per sample, in 1 << 30
   std::uint32_t rise;     // samples of the rise
   std::uint32_t rise_left;

@@ -277,7 +277,7 @@ TEST(BandConditions, TheSeedMakesTheSound) {
   // Pinned, as the Windows build's run of this test must give it too.
   std::uint64_t hash = 14695981039346656037ull;
   for (std::int16_t sample : first) hash = (hash ^ static_cast<std::uint16_t>(sample)) * 1099511628211ull;
-  EXPECT_EQ(hash, 466258361740175640ull);
+  EXPECT_EQ(hash, 9757478355104828309ull);
 }
 
 }  // namespace
