@@ -137,10 +137,19 @@ PlayProgress progress_context(const void* context) { return static_cast<const Mo
 // The conditions over the samples just made, from `first`; `fade_left` is
 // the stream's fade as it stood before them, when it was fading.
 void mix_band(MorseStream& stream, std::int16_t* out, std::size_t count, bool fading, std::uint32_t fade_left) {
+  const std::int32_t* edge = stream.shape.edge;
+  const std::uint32_t edge_length = stream.shape.edge_length;
+  const std::uint64_t total = stream.progress.samples_total;
   for (std::size_t i = 0; i < count; ++i) {
     std::int64_t sample = band_conditions_mix(stream.band, out[i]);
     // A fade takes the whole band down with the tone.
-    if (fading) sample = (sample * stream.shape.edge[fade_left > i ? fade_left - i : 0]) >> SHAPE_BITS;
+    if (fading) sample = (sample * edge[fade_left > i ? fade_left - i : 0]) >> SHAPE_BITS;
+    // The band rises over the first edge of the sound and falls over its
+    // last, so that the noise neither starts nor stops with a click.
+    std::uint64_t at = stream.progress.samples_done + i;
+    std::uint64_t to_end = at < total ? total - 1 - at : 0;
+    if (at < edge_length) sample = (sample * edge[at]) >> SHAPE_BITS;
+    if (to_end < edge_length) sample = (sample * edge[to_end]) >> SHAPE_BITS;
     out[i] = static_cast<std::int16_t>(sample);
   }
 }

@@ -259,6 +259,28 @@ TEST(BandConditions, TheSumNeverGoesPastTheVolumesPeak) {
   }
 }
 
+// The noise rises from silence at the sound's start and falls to it at its
+// end, over one edge each: neither clicks.
+TEST(BandConditions, TheBandStartsAndEndsWithoutAClick) {
+  MorseSound sound{SAMPLE_RATE, 20, 20, 600, 6, settings_with(8)};
+  sound.band.noise = true;
+  sound.band.snr_db = -10;
+  sound.band.band_hz = 3000;
+  std::vector<std::int16_t> samples = sound_of("E", sound);
+  ASSERT_GT(samples.size(), 1000u);
+  const std::size_t edge = sound_timing(sound).edge;
+  auto loudest = [&](std::size_t from, std::size_t to) {
+    int most = 0;
+    for (std::size_t n = from; n < to; ++n) most = std::max(most, std::abs(static_cast<int>(samples[n])));
+    return most;
+  };
+  int middle = loudest(edge, samples.size() - edge);
+  EXPECT_EQ(samples.front(), 0);
+  EXPECT_EQ(samples.back(), 0);
+  EXPECT_LT(loudest(0, edge / 8), middle / 20);
+  EXPECT_LT(loudest(samples.size() - edge / 8, samples.size()), middle / 20);
+}
+
 // The same seed makes the same samples, another seed others.
 TEST(BandConditions, TheSeedMakesTheSound) {
   MorseSound sound{SAMPLE_RATE, 25, 25, 650, 10, settings_with(4711)};
@@ -277,7 +299,7 @@ TEST(BandConditions, TheSeedMakesTheSound) {
   // Pinned, as the Windows build's run of this test must give it too.
   std::uint64_t hash = 14695981039346656037ull;
   for (std::int16_t sample : first) hash = (hash ^ static_cast<std::uint16_t>(sample)) * 1099511628211ull;
-  EXPECT_EQ(hash, 9757478355104828309ull);
+  EXPECT_EQ(hash, 9171463535378600788ull);
 }
 
 }  // namespace
