@@ -52,6 +52,9 @@ constexpr const char* USAGE = tr_noop(
     "  --encoding NAME  how FILE is read: utf-8, utf-16, cp437 or cp1252 (by\n"
     "                   default found from FILE itself)\n"
     "  --no-history     add no line to the history\n"
+    "  --snr DB, --band HZ, --qsb DB, --qsb-rate HZ, --qrn LEVEL, --qrm N,\n"
+    "  --fist PERCENT, --weight R, --seed N\n"
+    "                   the band's conditions, as 'dorva play --help' says\n"
     "\n"
     "Exit status: 0 passed, 1 not passed, 2 trouble, 130 break key.\n");
 
@@ -59,9 +62,10 @@ struct CopyArguments : SoundOptions, MarkOptions {
   const char* file = nullptr;
 };
 
-constexpr OptionEntry COPY_OPTIONS[] = {WPM_OPTION,    FARNSWORTH_OPTION, TONE_OPTION,
-                                        VOLUME_OPTION, ENCODING_OPTION,   MAX_ERRORS_OPTION,
-                                        JSON_OPTION,   SHEET_OPTION,      NO_HISTORY_OPTION};
+constexpr OptionEntry COPY_OPTIONS[] = {
+    WPM_OPTION,  FARNSWORTH_OPTION, TONE_OPTION,       VOLUME_OPTION,   ENCODING_OPTION, SEED_OPTION,
+    SNR_OPTION,  BAND_OPTION,       QSB_OPTION,        QSB_RATE_OPTION, QRN_OPTION,      QRM_OPTION,
+    FIST_OPTION, WEIGHT_OPTION,     MAX_ERRORS_OPTION, JSON_OPTION,     SHEET_OPTION,    NO_HISTORY_OPTION};
 
 // Takes one option or operand of copy; false, the phrase in `why`, to refuse it.
 bool take_argument(const OptionItem& item, CopyArguments& out, Refusal& why) {
@@ -103,7 +107,8 @@ CopyState& copy_state() {
 void start_sound(const CopyArguments& arguments) {
   CopyState& state = copy_state();
   PracticeText& text = state.work.file;
-  MorseSound sound{SAMPLE_RATE, arguments.wpm, arguments.effective_wpm, arguments.tone_hz, arguments.volume_db};
+  MorseSound sound{SAMPLE_RATE,       arguments.wpm,       arguments.effective_wpm,
+                   arguments.tone_hz, arguments.volume_db, arguments.band};
   morse_stream_start(state.stream, practice_sound_input(text), text.encoding, sound, text.check.samples,
                      text.check.groups);
 }
@@ -176,9 +181,11 @@ int copy_command(int argc, const char* const* argv) {
   if (!sheet_path_allowed("copy", arguments.sheet, arguments.file, nullptr)) return STATUS_TROUBLE;
   MarkingWork& work = state.work;
   char reason[120] = "";
-  ReadTrouble trouble = read_practice_text(arguments.file, arguments.encoding,
-                                           morse_timing(SAMPLE_RATE, arguments.wpm, arguments.effective_wpm), work.file,
-                                           work.sent, reason, sizeof reason);
+  ReadTrouble trouble =
+      read_practice_text(arguments.file, arguments.encoding,
+                         sound_timing(MorseSound{SAMPLE_RATE, arguments.wpm, arguments.effective_wpm, arguments.tone_hz,
+                                                 arguments.volume_db, arguments.band}),
+                         work.file, work.sent, reason, sizeof reason);
   if (trouble == ReadTrouble::unreadable) {
     complain_unreadable("copy", arguments.file, tr("cannot be read"), reason);
     return STATUS_TROUBLE;
@@ -198,8 +205,10 @@ int copy_command(int argc, const char* const* argv) {
   if (input_is_typed_at_terminal()) {
     // The copy typed at the screen is held in UTF-8.
     work.copy_encoding = TextEncoding::utf8;
-    CopyScreenStart start{arguments.file, arguments.wpm, arguments.effective_wpm,
-                          check.groups,   &state.sound,  check.samples};
+    static char band[200];
+    describe_band(arguments.band, band, sizeof band, BandText::BRIEF);
+    CopyScreenStart start{arguments.file, arguments.wpm, arguments.effective_wpm, check.groups, &state.sound,
+                          check.samples,  band};
     copy_sound_start(state.sound, morse_sample_source(state.stream));
     taken = take_typed_copy(state.screen, start, work.copied);
   } else {
@@ -216,6 +225,10 @@ int copy_command(int argc, const char* const* argv) {
     }
   }
   mark_signs(work, arguments.max_errors);
+  char band[200];
+  char band_field[200];
+  describe_band(arguments.band, band, sizeof band, BandText::SHEET);
+  put_band_field(arguments.band, band_field, sizeof band_field);
   MarkOutputs outputs{"copy",
                       arguments.file,
                       nullptr,
@@ -225,7 +238,9 @@ int copy_command(int argc, const char* const* argv) {
                       static_cast<int>(arguments.effective_wpm),
                       static_cast<int>(arguments.wpm),
                       groups_sent,
-                      groups_total};
+                      groups_total,
+                      band,
+                      band_field};
   int status = put_mark_outputs(work, outputs);
   // The sheet stays on the terminal until a key says it has been read.
   if (input_is_typed_at_terminal()) wait_for_closing_key(tr_sheet(CLOSING_PROMPT));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "commands/mark_output.h"
 #include "platform/keys/host_console.h"
@@ -96,6 +97,10 @@ void draw_header(Screen& screen, const CopyScreenStart& start) {
     std::snprintf(line, sizeof line, screen_text(ScreenText::SPACED_HEADER), name, start.wpm, start.effective_wpm);
   } else {
     std::snprintf(line, sizeof line, screen_text(ScreenText::HEADER), name, start.wpm);
+  }
+  if (start.band[0] != '\0') {
+    std::size_t used = std::strlen(line);
+    std::snprintf(line + used, sizeof line - used, "  \xC2\xB7  %s", start.band);
   }
   put_text(screen, 1, 1, line);
   draw_progress(screen, start, line, sizeof line);

@@ -21,6 +21,7 @@ struct CopyScreenStart {
   std::uint32_t groups;   // groups to be sent
   CopySound* sound;       // playing while the copy is typed; stopped at the end
   std::uint64_t samples;  // of the whole sound
+  const char* band = "";  // the band's conditions, briefly; empty for none
 };
 
 struct CopyScreen {

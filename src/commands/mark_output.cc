@@ -100,6 +100,11 @@ void make_sheet(MarkingWork& work, const MarkOutputs& outputs, SheetMarks marks,
                   outputs.groups_sent, outputs.groups_total);
     put(out, early);
   }
+  if (outputs.band != nullptr && outputs.band[0] != '\0') {
+    char band[300];
+    std::snprintf(band, sizeof band, tr_sheet("\nHeard through the band: %s.\n"), outputs.band);
+    put(out, band);
+  }
 }
 
 void keep_history(MarkingWork& work, const MarkOutputs& outputs) {
@@ -115,7 +120,8 @@ void keep_history(MarkingWork& work, const MarkOutputs& outputs) {
                     {},
                     outputs.character_wpm,
                     counts.max_errors,
-                    counts.passed ? Verdict::PASSED : Verdict::NOT_PASSED};
+                    counts.passed ? Verdict::PASSED : Verdict::NOT_PASSED,
+                    outputs.band_field != nullptr ? outputs.band_field : ""};
   keep_history_line(outputs.command, entry, work.mark);
 }
 

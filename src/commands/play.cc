@@ -37,6 +37,19 @@ constexpr const char* HELP = tr_noop(
     "                      playing; - writes it to standard output\n"
     "      --encoding NAME how FILE is read: utf-8, utf-16, cp437 or cp1252 (by\n"
     "                      default found from FILE itself)\n"
+    "\n"
+    "The band's conditions (none by default):\n"
+    "      --snr DB        white noise: the tone's power against the noise's in the\n"
+    "                      band, -10 to 30\n"
+    "      --band HZ       the receiver's band around the tone, 250 to 3000 (500)\n"
+    "      --qsb DB        fading of the signal as deep as DB, 0 to 30\n"
+    "      --qsb-rate HZ   fades a second, 0.05 to 2 (0.2)\n"
+    "      --qrn LEVEL     static crashes and clicks, 0 to 3\n"
+    "      --qrm N         other stations near the tone, 0 to 5\n"
+    "      --fist PERCENT  each length strays by up to PERCENT, 0 to 30\n"
+    "      --weight R      a dash of R dots, 2.5 to 4.5 (3)\n"
+    "      --seed N        the random numbers' seed, 0 to 999999 (drawn and shown\n"
+    "                      when not given): the same seed makes the same sound\n"
     "  -h, --help          show this help and exit\n"
     "\n"
     "While playing in a terminal: Space pauses and resumes, q or Esc stops.\n"
@@ -113,6 +126,14 @@ void note_left_out(const PlayOptions& options, const TextCheck& check) {
              static_cast<unsigned>(check.first_left_out.line), static_cast<unsigned>(check.first_left_out.column));
 }
 
+// The conditions in force, the seed among them, so that the same sound can
+// be made again.
+void note_band(const PlayOptions& options) {
+  char conditions[200];
+  describe_band(options.band, conditions, sizeof conditions);
+  if (conditions[0] != '\0') error_line(tr("dorva play: the band: %s"), conditions);
+}
+
 // The names refused before anything is read or made, with their line: a
 // device's name as FILE, OUT a folder or a device's name, and OUT that is
 // FILE itself. 0 when none is.
@@ -187,8 +208,11 @@ int write_wav(MorseStream& stream, const PlayOptions& options, std::uint64_t sam
   return STATUS_DONE;
 }
 
-int play_on_device(MorseStream& stream) {
+int play_on_device(MorseStream& stream, const PlayOptions& options) {
   SampleSource source = morse_sample_source(stream);
+  static char band[200];
+  describe_band(options.band, band, sizeof band, BandText::BRIEF);
+  source.band = band;
   LivePlayResult result = play_live(source);
   switch (result.end) {
     case LivePlayEnd::finished:
@@ -228,8 +252,8 @@ int play_command(int argc, const char* const* argv) {
       return STATUS_UNREADABLE;
   }
   ByteInput input{read_file, rewind_file, file};
-  MorseSound sound{SAMPLE_RATE, options.wpm, options.effective_wpm, options.tone_hz, options.volume_db};
-  MorseTiming timing = morse_timing(SAMPLE_RATE, options.wpm, options.effective_wpm);
+  MorseSound sound{SAMPLE_RATE, options.wpm, options.effective_wpm, options.tone_hz, options.volume_db, options.band};
+  MorseTiming timing = sound_timing(sound);
   TextCheck check = check_text(input, timing, options.encoding);
   if (check.result != TextCheckResult::ok) return refuse_text(options, check);
   if (!rewind_file(file)) {
@@ -237,9 +261,10 @@ int play_command(int argc, const char* const* argv) {
     return STATUS_UNREADABLE;
   }
   note_left_out(options, check);
+  note_band(options);
   static MorseStream stream;
   morse_stream_start(stream, input, check.encoding, sound, check.samples, check.groups);
-  int status = options.wav != nullptr ? write_wav(stream, options, check.samples) : play_on_device(stream);
+  int status = options.wav != nullptr ? write_wav(stream, options, check.samples) : play_on_device(stream, options);
   std::fclose(file);
   return status;
 }

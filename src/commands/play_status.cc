@@ -57,11 +57,16 @@ std::size_t format_play_status(const PlayStatus& status, int columns, std::size_
   } else {
     std::snprintf(speed, sizeof speed, texts.speed, wpm);
   }
+
   const char* keys = !status.keys ? "" : status.paused ? texts.paused_keys : texts.keys;
-  char text[256];
+  char text[400];
   int length =
       std::snprintf(text, sizeof text, texts.line, elapsed, left, static_cast<unsigned long>(progress.groups_done),
                     static_cast<unsigned long>(progress.groups_total), speed, keys);
+  // The band's conditions come last: a narrow terminal loses them before the keys.
+  if (status.band[0] != '\0' && length > 0 && static_cast<std::size_t>(length) < sizeof text) {
+    length += std::snprintf(text + length, sizeof text - static_cast<std::size_t>(length), "  %s", status.band);
+  }
   std::size_t width = std::min<std::size_t>(static_cast<std::size_t>(std::max(length, 0)), sizeof text - 1);
   if (columns > 1) width = std::min(width, static_cast<std::size_t>(columns - 1));
   std::size_t blanks = shown_width > width ? shown_width - width : 0;

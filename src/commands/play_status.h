@@ -14,7 +14,8 @@ struct PlayStatus {
   double words_per_minute;  // character speed
   double effective_wpm;     // Farnsworth speed; the same without it
   bool paused;
-  bool keys;  // the keys are named on the line
+  bool keys;              // the keys are named on the line
+  const char* band = "";  // the band's conditions, after the speed; empty for none
 };
 
 // Writes the line into `out` and returns its length in bytes: CR, the text,

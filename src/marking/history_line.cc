@@ -94,6 +94,10 @@ void write_history_line(const HistoryMark& entry, const CopyMark& mark, TextOut&
   put_known(out, entry.max_errors, 0);
   put_char(out, '\t');
   put(out, entry.verdict == Verdict::PASSED ? "pass" : entry.verdict == Verdict::NOT_PASSED ? "fail" : "-");
+  put_char(out, '\t');
+  put(out, entry.band.empty() ? std::string_view("-") : entry.band);
+  put_char(out, '\t');
+  put(out, "-");
   if (!entry.kind.empty()) {
     put_char(out, '\t');
     put(out, entry.kind);
@@ -144,13 +148,14 @@ bool read_history_line(std::string_view line, HistoryMark& out) {
       return false;
     }
   }
-  // A drill's line says so after the verdict; any other field there is a
-  // later dorva's, on a mark.
+  out.band = count > 12 ? fields[12] : std::string_view();
+  // A drill's line says so after the mark's fields; any other field there
+  // is a later dorva's, on a mark.
   out.kind = {};
   out.score = 0;
-  if (count > HISTORY_MARK_FIELDS && fields[12] == CALL_DRILL_KIND) {
+  if (count > HISTORY_MARK_FIELDS && fields[HISTORY_MARK_FIELDS] == CALL_DRILL_KIND) {
     int score = 0;
-    if (count <= 13 || !read_count(fields[13], score)) return false;
+    if (count <= HISTORY_MARK_FIELDS + 1 || !read_count(fields[HISTORY_MARK_FIELDS + 1], score)) return false;
     out.kind = CALL_DRILL_KIND;
     out.score = score;
   }

@@ -1,13 +1,15 @@
 // One line of the history of marks, tab-separated, '\n' ended:
 //   when  file  wpm  characters  errors  wrong  missed  extra  signs
-//   character_wpm  max_errors  verdict  [kind  score]
+//   character_wpm  max_errors  verdict  band  rule  [kind  score]
 // `when` is the local date and time as 2026-12-25T18:30:00; `wpm` is the
 // effective speed and `character_wpm` the speed of the characters, each "-"
 // when not known; `signs` holds an entry per character sent,
 // "C:sent:errors", the entries apart by a space (a space is never sent);
-// `max_errors` is the allowance and `verdict` "pass" or "fail". A line of
-// a callsign drill goes on with `kind`, "calls", and the drill's score; a
-// mark of a file has neither.
+// `max_errors` is the allowance and `verdict` "pass" or "fail"; `band` the
+// conditions the copy was heard in, as put_band_field writes them ("-" for
+// a clean tone); `rule` "-" for the plain allowance. A line of a callsign
+// drill goes on with `kind`, "calls", and the drill's score; a mark of a
+// file has neither.
 //
 // The first nine fields are the whole line of dorva 1.0.0. Fields are only
 // ever added after the last one, so a line with fewer of the later fields
@@ -23,8 +25,8 @@
 namespace dorva {
 
 inline constexpr int HISTORY_FIRST_FIELDS = 9;  // every line has these
-inline constexpr int HISTORY_MARK_FIELDS = 12;  // a mark of a file's
-inline constexpr int HISTORY_FIELDS = 14;       // the fields this dorva reads and writes
+inline constexpr int HISTORY_MARK_FIELDS = 14;  // a mark of a file's
+inline constexpr int HISTORY_FIELDS = 16;       // the fields this dorva reads and writes
 inline constexpr std::string_view CALL_DRILL_KIND = "calls";
 
 enum class Verdict { NOT_KNOWN, PASSED, NOT_PASSED };
@@ -42,6 +44,7 @@ struct HistoryMark {
   int character_wpm;       // 0: not known
   int max_errors;          // -1: not known
   Verdict verdict;
+  std::string_view band;       // empty: not known (a line of an earlier dorva)
   std::string_view kind = {};  // empty for a mark of a file, else CALL_DRILL_KIND
   long long score = 0;         // a drill's
 };

@@ -26,7 +26,21 @@ std::string_view keep(std::string_view text, TextOut copy, int columns) {
   return copy.text();
 }
 
+// A signed whole number that fills `text`.
+bool read_signed(std::string_view text, int& out) {
+  bool negative = !text.empty() && text[0] == '-';
+  if (!read_count(negative ? text.substr(1) : text, out)) return false;
+  if (negative) out = -out;
+  return true;
+}
+
 void add_mark(Progress& out, const HistoryMark& mark) {
+  BandClass kind = band_class(mark.band);
+  BandTotals& band = out.bands[static_cast<int>(kind)];
+  ++band.marks;
+  band.characters += mark.characters;
+  band.errors += mark.errors;
+  if (kind != BandClass::CLEAN) out.any_band = true;
   if (out.marks == 0) out.first_when = keep(mark.when, TextOut{out.first_when_bytes, sizeof out.first_when_bytes}, 19);
   ++out.marks;
   int slot = (out.recent_first + out.recent_count) % RECENT_MARKS;
@@ -40,6 +54,7 @@ void add_mark(Progress& out, const HistoryMark& mark) {
   recent.mark.when = keep(mark.when, TextOut{recent.when, sizeof recent.when}, 19);
   recent.mark.file = keep(mark.file, TextOut{recent.file, sizeof recent.file}, 1000);
   recent.mark.signs = {};
+  recent.mark.band = {};
   std::string_view signs = mark.signs;
   SignEntry entry;
   // Older marks counted a sign the sound leaves out as sent; it never was,
@@ -81,9 +96,28 @@ bool weaker(const SignTotals& a, const SignTotals& b) {
 
 }  // namespace
 
+BandClass band_class(std::string_view band) {
+  if (band.empty() || band == "-") return BandClass::CLEAN;
+  // "seed:4711,snr:10,band:500,..."
+  while (!band.empty()) {
+    std::size_t comma = band.find(',');
+    std::string_view item = band.substr(0, comma);
+    band = comma == std::string_view::npos ? std::string_view() : band.substr(comma + 1);
+    int snr = 0;
+    if (item.substr(0, 4) != "snr:" || !read_signed(item.substr(4), snr)) continue;
+    if (snr >= 20) return BandClass::SNR_20_UP;
+    if (snr >= 10) return BandClass::SNR_10_TO_19;
+    if (snr >= 0) return BandClass::SNR_0_TO_9;
+    return BandClass::SNR_BELOW_0;
+  }
+  return BandClass::NO_NOISE;
+}
+
 void start_progress(Progress& out) {
   out.marks = out.damaged = out.recent_first = out.recent_count = out.sign_count = out.ranked = out.drills = 0;
   out.last_drill_score = out.best_drill_score = 0;
+  for (BandTotals& band : out.bands) band = BandTotals{0, 0, 0};
+  out.any_band = false;
   out.first_when = {};
   line_pieces_start(out.pieces);
 }

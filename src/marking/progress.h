@@ -17,6 +17,20 @@ inline constexpr int MAX_PROGRESS_SIGNS = 512;
 inline constexpr int LEARNING_SET_SIZE = 5;
 inline constexpr int NOTED_DAMAGED_LINES = 5;
 
+// The band a mark was heard in, by its history's `band` field: a clean tone
+// (or a line of an earlier dorva), noise at an SNR within one of four
+// ranges, or other conditions without noise.
+enum class BandClass { CLEAN, SNR_20_UP, SNR_10_TO_19, SNR_0_TO_9, SNR_BELOW_0, NO_NOISE };
+inline constexpr int BAND_CLASSES = 6;
+
+BandClass band_class(std::string_view band);
+
+struct BandTotals {
+  int marks;
+  long long characters;
+  long long errors;
+};
+
 struct SignTotals {
   char32_t sign;
   long long sent;
@@ -44,10 +58,12 @@ struct Progress {
   char first_when_bytes[24];
   SignTotals signs[MAX_PROGRESS_SIGNS];  // weakest first once ranked
   int sign_count;
-  int ranked;  // signs sent at least MIN_SENT_TO_JUDGE times
-  int drills;  // callsign drills, which are no marks
+  int ranked;                             // signs sent at least MIN_SENT_TO_JUDGE times
+  int drills;                             // callsign drills, which are no marks
   long long last_drill_score;
   long long best_drill_score;
+  BandTotals bands[BAND_CLASSES];         // by BandClass
+  bool any_band;                          // some mark was heard through the band's conditions
   LinePieces<HISTORY_LINE_BYTES> pieces;  // the history comes in pieces of any size
 };
 

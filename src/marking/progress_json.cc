@@ -58,7 +58,29 @@ void write_progress_json(const Progress& progress, TextOut& out) {
     if (i > 0) put_char(out, ',');
     put_sign_totals(out, progress.signs[i], i < progress.ranked);
   }
-  put(out, "],\"learning_set\":");
+  put(out, "]");
+  if (progress.any_band) {
+    // The names are the history's own, not translated.
+    static constexpr const char* NAMES[] = {"clean",      "snr_20_up",   "snr_10_to_19",
+                                            "snr_0_to_9", "snr_below_0", "no_noise"};
+    put(out, ",\"by_band\":[");
+    bool first = true;
+    for (int i = 0; i < BAND_CLASSES; ++i) {
+      const BandTotals& band = progress.bands[i];
+      if (band.marks == 0) continue;
+      if (!first) put_char(out, ',');
+      first = false;
+      put(out, "{\"band\":\"");
+      put(out, NAMES[i]);
+      put_char(out, '"');
+      put_member(out, ",\"marks\":", band.marks);
+      put_member(out, ",\"characters\":", band.characters);
+      put_member(out, ",\"errors\":", band.errors);
+      put_char(out, '}');
+    }
+    put(out, "]");
+  }
+  put(out, ",\"learning_set\":");
   char set_bytes[32];
   TextOut set{set_bytes, sizeof set_bytes};
   put_learning_set(progress, set);

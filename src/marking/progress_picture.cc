@@ -200,6 +200,39 @@ void put_characters(const Progress& progress, bool blocks, TextOut& out) {
   }
 }
 
+// TRANSLATORS: the bands of the breakdown by conditions, in a column of 24.
+constexpr const char* BAND_NAMES[] = {tr_sheet_noop("clean tone"),      tr_sheet_noop("SNR 20 dB and more"),
+                                      tr_sheet_noop("SNR 10 to 19 dB"), tr_sheet_noop("SNR 0 to 9 dB"),
+                                      tr_sheet_noop("SNR below 0 dB"),  tr_sheet_noop("other, without noise")};
+
+// The errors by the band's conditions, for the bands that have marks.
+void put_bands(const Progress& progress, bool blocks, TextOut& out) {
+  put(out, tr_sheet("Errors by the band's conditions (errors in %, marks):\n"));
+  long long top = 50;
+  for (const BandTotals& band : progress.bands) top = std::max(top, per_mille(band.errors, band.characters));
+  for (int i = 0; i < BAND_CLASSES; ++i) {
+    const BandTotals& band = progress.bands[i];
+    if (band.marks == 0) continue;
+    put(out, "  ");
+    put_padded(out, tr_sheet(BAND_NAMES[i]), 24);
+    char rate_bytes[16];
+    TextOut rate{rate_bytes, sizeof rate_bytes};
+    put_percent(rate, static_cast<int>(std::min<long long>(band.errors, 1 << 30)),
+                static_cast<int>(std::min<long long>(band.characters, 1 << 30)));
+    put_repeated(out, " ", 6 - static_cast<int>(rate.length));
+    put(out, rate.text());
+    put(out, " % ");
+    char count_bytes[24];
+    TextOut count{count_bytes, sizeof count_bytes};
+    put_number(count, band.marks);
+    put_repeated(out, " ", 5 - static_cast<int>(count.length));
+    put(out, count.text());
+    put_char(out, ' ');
+    put_bar(out, per_mille(band.errors, band.characters), top, blocks);
+    put_char(out, '\n');
+  }
+}
+
 }  // namespace
 
 void put_drill_line(const Progress& progress, TextOut& out) {
@@ -228,6 +261,11 @@ void write_progress_picture(const Progress& progress, bool blocks, TextOut& out)
   put_char(out, '\n');
   put_characters(progress, blocks, out);
   put_char(out, '\n');
+  // Only a history with marks heard through the band shows the breakdown.
+  if (progress.any_band) {
+    put_bands(progress, blocks, out);
+    put_char(out, '\n');
+  }
   char set_bytes[32];
   TextOut set{set_bytes, sizeof set_bytes};
   put_learning_set(progress, set);

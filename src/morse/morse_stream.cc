@@ -46,6 +46,19 @@ bool start_sign(MorseStream& stream) {
   return true;
 }
 
+// A length as a hand keys it: up to the fist's share longer or shorter, the
+// strays kept within a dot of the nominal lengths so that the speed holds.
+std::uint32_t keyed_length(MorseStream& stream, std::uint32_t nominal) {
+  unsigned percent = stream.sound.band.fist_percent;
+  if (percent == 0) return nominal;
+  auto spread = static_cast<std::int32_t>(std::uint64_t{nominal} * percent / 100);
+  std::int64_t change = random_between(stream.fist_random, -spread, spread);
+  std::int64_t bound = stream.timing.dot;
+  if ((stream.fist_drift > bound && change > 0) || (stream.fist_drift < -bound && change < 0)) change = -change;
+  stream.fist_drift += change;
+  return static_cast<std::uint32_t>(nominal + change);
+}
+
 // Moves to the next element; false at the end of the text.
 bool next_segment(MorseStream& stream) {
   stream.segment_start += stream.length;
@@ -54,8 +67,8 @@ bool next_segment(MorseStream& stream) {
   char element = *stream.elements++;
   bool last = *stream.elements == '\0';
   stream.tone = true;
-  stream.on = element == '-' ? timing.dash : timing.dot;
-  std::uint32_t gap = !last ? timing.dot : (stream.word_ends ? timing.word_gap : timing.sign_gap);
+  stream.on = keyed_length(stream, element == '-' ? timing.dash : timing.dot);
+  std::uint32_t gap = keyed_length(stream, !last ? timing.dot : (stream.word_ends ? timing.word_gap : timing.sign_gap));
   stream.length = stream.on + gap;
   stream.position = 0;
   stream.phase = 0;
@@ -121,14 +134,43 @@ void go_back_context(void* context, std::uint64_t heard) {
 
 PlayProgress progress_context(const void* context) { return static_cast<const MorseStream*>(context)->progress; }
 
+// The conditions over the samples just made, from `first`; `fade_left` is
+// the stream's fade as it stood before them, when it was fading.
+void mix_band(MorseStream& stream, std::int16_t* out, std::size_t count, bool fading, std::uint32_t fade_left) {
+  const std::int32_t* edge = stream.shape.edge;
+  const std::uint32_t edge_length = stream.shape.edge_length;
+  const std::uint64_t total = stream.progress.samples_total;
+  for (std::size_t i = 0; i < count; ++i) {
+    std::int64_t sample = band_conditions_mix(stream.band, out[i]);
+    // A fade takes the whole band down with the tone.
+    if (fading) sample = (sample * edge[fade_left > i ? fade_left - i : 0]) >> SHAPE_BITS;
+    // The band rises over the first edge of the sound and falls over its
+    // last, so that the noise neither starts nor stops with a click.
+    std::uint64_t at = stream.progress.samples_done + i;
+    std::uint64_t to_end = at < total ? total - 1 - at : 0;
+    if (at < edge_length) sample = (sample * edge[at]) >> SHAPE_BITS;
+    if (to_end < edge_length) sample = (sample * edge[to_end]) >> SHAPE_BITS;
+    out[i] = static_cast<std::int16_t>(sample);
+  }
+}
+
 }  // namespace
+
+MorseTiming sound_timing(const MorseSound& sound) {
+  MorseTiming timing = morse_timing(sound.sample_rate, sound.wpm, sound.effective_wpm);
+  weigh_timing(timing, sound.band.weight_tenths);
+  return timing;
+}
 
 void morse_stream_start(MorseStream& stream, ByteInput input, TextEncoding encoding, const MorseSound& sound,
                         std::uint64_t samples, std::uint32_t groups) {
   sign_reader_start(stream.signs, input, encoding);
   stream.sound = sound;
-  stream.timing = morse_timing(sound.sample_rate, sound.wpm, sound.effective_wpm);
+  stream.timing = sound_timing(sound);
   make_tone_shape(stream.shape, sound.sample_rate, sound.tone_hz, stream.timing.edge, sound.volume_db);
+  band_conditions_start(stream.band, sound.band, sound.sample_rate, sound.tone_hz, stream.shape.amplitude);
+  stream.fist_random = seeded_random(sound.band.seed, 6);
+  stream.fist_drift = 0;
   stream.elements = nullptr;
   stream.word_ends = false;
   stream.is_group = false;
@@ -152,6 +194,8 @@ void morse_stream_start(MorseStream& stream, ByteInput input, TextEncoding encod
 
 std::size_t morse_stream_fill(MorseStream& stream, std::int16_t* out, std::size_t capacity) {
   std::size_t done = 0;
+  bool fading = stream.fading;
+  std::uint32_t fade_left = stream.fade_left;
   while (done < capacity && !stream.ended) {
     if (stream.position == stream.length && !next_segment(stream)) {
       stream.ended = true;
@@ -180,6 +224,7 @@ std::size_t morse_stream_fill(MorseStream& stream, std::int16_t* out, std::size_
       ++stream.progress.groups_done;
     }
   }
+  if (stream.band.mixed) mix_band(stream, out, done, fading, fade_left);
   stream.progress.samples_done += done;
   return done;
 }

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "morse/band_conditions.h"
 #include "morse/morse_timing.h"
 #include "morse/sample_source.h"
 #include "morse/sign_reader.h"
@@ -23,8 +24,12 @@ struct MorseSound {
   unsigned wpm;
   unsigned effective_wpm;  // equal to wpm without Farnsworth spacing
   unsigned tone_hz;
-  unsigned volume_db;  // the peak below full scale
+  unsigned volume_db;              // the peak below full scale
+  BandSettings band = CLEAN_BAND;  // the band's conditions
 };
+
+// The element timing of a sound: its speeds and the dash's weight.
+MorseTiming sound_timing(const MorseSound& sound);
 
 // A sign as it was sent, to be sent again from its start after a pause.
 struct SentSign {
@@ -65,6 +70,9 @@ struct MorseStream {
   SentSign again[2 * RECENT_SIGNS];  // signs to send again before reading on
   int again_count, again_next;
   PlayProgress progress;
+  BandConditions band;
+  SeededRandom fist_random;
+  std::int64_t fist_drift;  // samples the hand's lengths are ahead of the nominal ones
 };
 
 // Starts the sound of a text that check_text found `samples` and `groups`

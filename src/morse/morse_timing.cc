@@ -34,6 +34,16 @@ MorseTiming morse_timing(unsigned sample_rate, unsigned wpm, unsigned effective_
   return timing;
 }
 
+void weigh_timing(MorseTiming& timing, unsigned weight_tenths) {
+  if (weight_tenths == 30) return;
+  timing.dash = rounded(std::uint64_t{timing.dot} * weight_tenths, 10);
+  // PARIS's four dashes change by 4 (w - 3) dots, taken from its 19 dots of
+  // gaps between signs and words: the gaps scale by (310 - 4w) / 190, w in tenths.
+  std::uint64_t scale = 310 - 4 * std::uint64_t{weight_tenths};
+  timing.sign_gap = rounded(timing.sign_gap * scale, 190);
+  timing.word_gap = rounded(timing.word_gap * scale, 190);
+}
+
 std::uint64_t sign_samples(const MorseTiming& timing, const char* code, bool word_ends) {
   std::uint64_t samples = 0;
   for (const char* element = code; *element != '\0'; ++element) {

@@ -27,6 +27,11 @@ constexpr unsigned EDGE_MILLISECONDS = 5;
 // Requires 1 <= effective_wpm <= wpm and wpm >= 1, rate >= 1000.
 MorseTiming morse_timing(unsigned sample_rate, unsigned wpm, unsigned effective_wpm);
 
+// A dash of `weight_tenths` tenths of a dot instead of three dots, the gaps
+// between signs and words shortened or stretched by as much as the dashes
+// of PARIS grow or shrink, so that the word keeps its 50 dots.
+void weigh_timing(MorseTiming& timing, unsigned weight_tenths);
+
 // The samples of one sign: each element and the gap after it, the last
 // followed by the sign gap or, when the word ends there, the word gap.
 std::uint64_t sign_samples(const MorseTiming& timing, const char* code, bool word_ends);

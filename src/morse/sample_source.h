@@ -31,6 +31,8 @@ struct SampleSource {
   // SHAPE_ONE), which a player's own fades follow too.
   const std::int32_t* edge;
   std::uint32_t edge_length;
+  // The band's conditions in force, for the status line; empty for none.
+  const char* band = "";
 };
 
 }  // namespace dorva

@@ -65,7 +65,7 @@ printf '%s' "${CALLS[2]}" >last
 "${DORVA_RUN[@]}" play --wpm 24 --wav last.wav last
 python3 -c 'import sys, wave; w = wave.open(sys.argv[1]); sys.stdout.buffer.write(w.readframes(w.getnframes()))' last.wav >last.raw
 check_same "a drill: the last call sent at 24 wpm" last.raw captured.raw
-check "a drill: its history line" "2026-12-23T12:00:00	-	24	$characters	1	0	0	1		20	-	-	calls	$score" \
+check "a drill: its history line" "2026-12-23T12:00:00	-	24	$characters	1	0	0	1		20	-	-	-	-	calls	$score" \
   "$(tr -d '\r' <"$HISTORY" 2>/dev/null)"
 "${DORVA_RUN[@]}" stats >"$SCRATCH/stats" 2>&1
 check "stats: the drill on a line of its own, no mark" \

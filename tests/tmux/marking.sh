@@ -116,6 +116,15 @@ check "copy: the key is not echoed" 0 "$(screen | grep -c 'sistemax')"
 check "copy: one history line with the speed" "18	15	1" "$(cut -f 3,4,5 "$HISTORY" 2>/dev/null)"
 check_restored "copy"
 
+# ---- copy: the header names the band's conditions ----
+run_command 120 25 copy --no-history --snr 10 --qrm 1 --seed 3 "$SCRATCH/three"
+wait_for 'F10: fine'
+check "copy with a band: the header names it" 1 \
+  "$(row 1 | grep -c 'three .* 20 parole al minuto  .  SNR 10 dB in 500 Hz, QRM 1 *$')"
+keys C-c
+wait_for 'SHELL$'
+check "copy with a band, Ctrl+C: status" "exit 130" "$(run_status)"
+
 # ---- copy: Ctrl+D ends it as F10 does; the other function keys do nothing ----
 run_command 80 25 copy --no-history "$SCRATCH/three"
 wait_for 'F10: fine'

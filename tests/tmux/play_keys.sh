@@ -77,6 +77,17 @@ keys Escape
 check "Esc: status" "exit 0" "$(run_status)"
 check_restored Esc
 
+# With the band's conditions, the status line names them after the keys.
+PLAIN_WORDS=$RUN_WORDS
+RUN_WORDS="${RUN_WORDS% *} '--snr' '20' '--qrm' '1' '--seed' '3' '$SCRATCH/text'"
+start_dorva 120 25
+wait_for "elapsed"
+check "band: the status line names the conditions" 1 \
+  "$(screen | grep -c '  20 wpm  Space pause, q stop  SNR 20 dB in 500 Hz, QRM 1$')"
+keys Escape
+check "band: status" "exit 0" "$(run_status)"
+RUN_WORDS=$PLAIN_WORDS
+
 # Ctrl+C: dorva play ends by SIGINT, as a break ends a program (a shell
 # shows 130); the process gone and the settings back within a moment of the
 # key (measured and said in the log; the sound fades out before the end).

@@ -12,11 +12,14 @@ TEST(HistoryLine, AWrittenLineReadsBack) {
   mark.character_count = 2;
   mark.characters[0] = CharacterErrors{U'H', 4, 2, 1};
   mark.characters[1] = CharacterErrors{U':', 3, 0, 0};
-  HistoryMark entry{"2026-12-25T18:30:00", "copia\tuno.txt", 10, 7, 4, 2, 1, 1, {}, 30, 0, Verdict::NOT_PASSED};
+  HistoryMark entry{"2026-12-25T18:30:00", "copia\tuno.txt",         10, 7, 4, 2, 1, 1, {}, 30, 0,
+                    Verdict::NOT_PASSED,   "snr:10,band:500,seed:42"};
   char bytes[256];
   TextOut out{bytes, sizeof bytes};
   write_history_line(entry, mark, out);
-  EXPECT_EQ(out.text(), "2026-12-25T18:30:00\tcopia?uno.txt\t10\t7\t4\t2\t1\t1\tH:4:3 ::3:0\t30\t0\tfail\n");
+  EXPECT_EQ(
+      out.text(),
+      "2026-12-25T18:30:00\tcopia?uno.txt\t10\t7\t4\t2\t1\t1\tH:4:3 ::3:0\t30\t0\tfail\tsnr:10,band:500,seed:42\t-\n");
   HistoryMark read{};
   ASSERT_TRUE(read_history_line(out.text().substr(0, out.length - 1), read));
   EXPECT_EQ(read.wpm, 10);
@@ -24,6 +27,7 @@ TEST(HistoryLine, AWrittenLineReadsBack) {
   EXPECT_EQ(read.errors, 4);
   EXPECT_EQ(read.max_errors, 0);
   EXPECT_EQ(read.verdict, Verdict::NOT_PASSED);
+  EXPECT_EQ(read.band, "snr:10,band:500,seed:42");
   SignEntry sign{};
   std::string_view signs = read.signs;
   ASSERT_TRUE(next_sign_entry(signs, sign));
@@ -35,15 +39,16 @@ TEST(HistoryLine, AWrittenLineReadsBack) {
   EXPECT_FALSE(next_sign_entry(signs, sign));
 
   // What is not known is written "-" and read back as not known.
-  entry = HistoryMark{"2026-12-25T18:30:00", "ESAME", 0, 7, 4, 2, 1, 1, {}, 0, -1, Verdict::NOT_KNOWN};
+  entry = HistoryMark{"2026-12-25T18:30:00", "ESAME", 0, 7, 4, 2, 1, 1, {}, 0, -1, Verdict::NOT_KNOWN, {}};
   out = TextOut{bytes, sizeof bytes};
   write_history_line(entry, mark, out);
-  EXPECT_EQ(out.text(), "2026-12-25T18:30:00\tESAME\t-\t7\t4\t2\t1\t1\tH:4:3 ::3:0\t-\t-\t-\n");
+  EXPECT_EQ(out.text(), "2026-12-25T18:30:00\tESAME\t-\t7\t4\t2\t1\t1\tH:4:3 ::3:0\t-\t-\t-\t-\t-\n");
   ASSERT_TRUE(read_history_line(out.text().substr(0, out.length - 1), read));
   EXPECT_EQ(read.wpm, 0);
   EXPECT_EQ(read.character_wpm, 0);
   EXPECT_EQ(read.max_errors, -1);
   EXPECT_EQ(read.verdict, Verdict::NOT_KNOWN);
+  EXPECT_EQ(read.band, "-");
 }
 
 // A line of dorva 1.0.0 has the first nine fields only; a later dorva's
@@ -81,13 +86,13 @@ TEST(HistoryLine, OlderAndNewerLinesRead) {
 // A callsign drill's line is a whole line with its kind and score after
 // the verdict; a mark's line has no kind.
 TEST(HistoryLine, ADrillsLineCarriesItsKindAndScore) {
-  HistoryMark drill{"2027-01-02T10:00:00", "-", 24, 60, 3, 2, 1, 0, {}, 24, -1, Verdict::NOT_KNOWN,
+  HistoryMark drill{"2027-01-02T10:00:00", "-", 24, 60, 3, 2, 1, 0, {}, 24, -1, Verdict::NOT_KNOWN, {},
                     CALL_DRILL_KIND,       1234};
   CopyMark mark{};
   char bytes[256];
   TextOut out{bytes, sizeof bytes};
   write_history_line(drill, mark, out);
-  EXPECT_EQ(out.text(), "2027-01-02T10:00:00\t-\t24\t60\t3\t2\t1\t0\t\t24\t-\t-\tcalls\t1234\n");
+  EXPECT_EQ(out.text(), "2027-01-02T10:00:00\t-\t24\t60\t3\t2\t1\t0\t\t24\t-\t-\t-\t-\tcalls\t1234\n");
   HistoryMark read{};
   ASSERT_TRUE(read_history_line(out.text().substr(0, out.length - 1), read));
   EXPECT_EQ(read.kind, CALL_DRILL_KIND);
@@ -97,8 +102,8 @@ TEST(HistoryLine, ADrillsLineCarriesItsKindAndScore) {
   ASSERT_TRUE(read_history_line("2026-12-25T18:30:00\tESAME\t20\t240\t3\t3\t0\t0\tA:1:0\t25\t6\tfail", plain));
   EXPECT_TRUE(plain.kind.empty());
   const char* damaged[] = {
-      "2027-01-02T10:00:00\t-\t24\t60\t3\t2\t1\t0\t\t24\t-\t-\tcalls",
-      "2027-01-02T10:00:00\t-\t24\t60\t3\t2\t1\t0\t\t24\t-\t-\tcalls\tmany",
+      "2027-01-02T10:00:00\t-\t24\t60\t3\t2\t1\t0\t\t24\t-\t-\t-\t-\tcalls",
+      "2027-01-02T10:00:00\t-\t24\t60\t3\t2\t1\t0\t\t24\t-\t-\t-\t-\tcalls\tmany",
   };
   for (const char* line : damaged) EXPECT_FALSE(read_history_line(line, read)) << line;
 }

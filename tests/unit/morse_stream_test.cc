@@ -190,6 +190,60 @@ TEST(MorseStream, GoingBackTwiceSendsTheSignAgainOnce) {
   EXPECT_EQ(rest, expected);
 }
 
+// A hand's fist: each element and space strays by up to the share asked,
+// spread over the whole of it, and their mean stays the nominal length.
+TEST(MorseStream, AFistStraysByTheShareAskedAroundTheNominalLengths) {
+  for (unsigned percent : {10u, 30u}) {
+    MorseSound setting{48000, 20, 20, 600, 6};
+    setting.band.fist_percent = percent;
+    setting.band.seed = 5;
+    std::string text;
+    for (int i = 0; i < 300; ++i) text += "ET";
+    Sound sound = sound_of(text, setting);
+    MorseTiming timing = morse_timing(48000, 20, 20);
+    // Runs of tone (zeros shorter than a millisecond bridged) and of silence,
+    // turned back into the lengths keyed: a tone's run takes its fall too.
+    std::vector<std::uint32_t> tones, spaces;
+    std::size_t n = timing.lead_in;
+    while (n < sound.samples.size()) {
+      std::size_t start = n;
+      std::size_t last = n;
+      while (n < sound.samples.size() && n - last < 48) {
+        if (sound.samples[n] != 0) last = n;
+        ++n;
+      }
+      tones.push_back(static_cast<std::uint32_t>(last - start + 1 + 1 - timing.edge));
+      n = last + 1;
+      std::size_t quiet = n;
+      while (n < sound.samples.size() && sound.samples[n] == 0) ++n;
+      if (n < sound.samples.size()) spaces.push_back(static_cast<std::uint32_t>(n - quiet + timing.edge - 1));
+    }
+    ASSERT_EQ(tones.size(), 600u);
+    struct Lengths {
+      double nominal;
+      int expected;
+      double sum = 0, most = 0;
+      int count = 0;
+    };
+    Lengths dots{static_cast<double>(timing.dot), 300}, dashes{static_cast<double>(timing.dash), 300},
+        gaps{static_cast<double>(timing.sign_gap), 599};
+    auto add = [](Lengths& lengths, std::uint32_t length) {
+      lengths.sum += length;
+      lengths.most = std::max(lengths.most, std::abs(length / lengths.nominal - 1));
+      ++lengths.count;
+    };
+    for (std::uint32_t length : tones) add(length < 2 * timing.dot ? dots : dashes, length);
+    for (std::uint32_t length : spaces) add(gaps, length);
+    for (const Lengths& lengths : {dots, dashes, gaps}) {
+      SCOPED_TRACE(testing::Message() << percent << " % of " << lengths.nominal);
+      EXPECT_EQ(lengths.count, lengths.expected);
+      EXPECT_NEAR(lengths.sum / lengths.count / lengths.nominal, 1, 0.01);
+      EXPECT_LE(lengths.most, percent / 100.0 + 0.002);
+      EXPECT_GE(lengths.most, 0.9 * percent / 100.0);
+    }
+  }
+}
+
 // The bytes of one text, pinned: a change to the tone, the edges, the
 // rounding or the timing shows here, and the Windows build, whose unit tests
 // run the same check, must give the same.

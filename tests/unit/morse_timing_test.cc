@@ -44,6 +44,22 @@ TEST(MorseTiming, ParisIsFiftyDots) {
   }
 }
 
+// A heavier or lighter dash takes its time from the spaces between signs
+// and words: PARIS stays 50 dots, give or take the rounding.
+TEST(MorseTiming, AWeightedDashKeepsParisAtFiftyDots) {
+  for (unsigned weight : {25u, 33u, 45u}) {
+    for (unsigned wpm : {12u, 20u, 40u}) {
+      MorseTiming timing = morse_timing(48000, wpm, wpm);
+      weigh_timing(timing, weight);
+      EXPECT_EQ(timing.dash, (timing.dot * weight + 5) / 10) << weight << " " << wpm;
+      std::uint64_t paris = sign_samples(timing, ".--.", false) + sign_samples(timing, ".-", false) +
+                            sign_samples(timing, ".-.", false) + sign_samples(timing, "..", false) +
+                            sign_samples(timing, "...", true);
+      EXPECT_NEAR(static_cast<double>(paris), 50.0 * timing.dot, 6) << weight << " " << wpm;
+    }
+  }
+}
+
 TEST(MorseTiming, EdgesAreFiveMillisecondsAndNeverLongerThanHalfADot) {
   EXPECT_EQ(morse_timing(48000, 20, 20).edge, 240u);
   EXPECT_EQ(morse_timing(22050, 20, 20).edge, 110u);  // 110.25

@@ -39,6 +39,8 @@ TEST(PlayStatus, ShowsTimeGroupsSpeedAndKeys) {
   PlayStatus piped = status_at(0, 1, 0, 1);
   piped.keys = false;
   PlayStatus overrun = status_at(130, 120, 48, 48);  // more handed out than the total: no negative time left
+  PlayStatus band = status_at(12.4, 117.9, 3, 48);
+  band.band = "SNR 10 dB in 500 Hz, QRM 2";  // cut at the width, after the keys
   const Case cases[] = {
       {"plain", status_at(12.4, 117.9, 3, 48), "\r0:12 elapsed, 1:45 left  groups 3/48  20 wpm  Space pause, q stop"},
       {"farnsworth", farnsworth, "\r0:12 elapsed, 1:45 left  groups 3/48  20 wpm, spaced as 12  Space pause, q stop"},
@@ -46,6 +48,7 @@ TEST(PlayStatus, ShowsTimeGroupsSpeedAndKeys) {
       {"hours", status_at(3725, 7322, 900, 1800),
        "\r1:02:05 elapsed, 59:57 left  groups 900/1800  20 wpm  Space pause, q stop"},
       {"no keys", piped, "\r0:00 elapsed, 0:01 left  groups 0/1  20 wpm"},
+      {"band", band, "\r0:12 elapsed, 1:45 left  groups 3/48  20 wpm  Space pause, q stop  SNR 10 dB in"},
       {"overrun", overrun, "\r2:00 elapsed, 0:00 left  groups 48/48  20 wpm  Space pause, q stop"},
   };
   for (const Case& c : cases) EXPECT_EQ(line_of(c.status), c.line) << c.name;

@@ -27,6 +27,28 @@ TEST(ProgressJson, TheJsonHasBothSpeedsAndTheVerdict) {
       << text;
 }
 
+// Marks heard through the band's conditions bring the totals by band; a
+// history without any leaves them out.
+TEST(ProgressJson, TheBandsTotalsComeWithMarksHeardThroughTheBand) {
+  static Progress progress;
+  static char json[1 << 14];
+  read_progress(
+      "2027-01-02T12:02:00\tESAME\t20\t240\t12\t12\t0\t0\t\t20\t12\tpass\t-\n"
+      "2027-01-04T12:02:00\tESAME\t20\t240\t24\t24\t0\t0\t\t20\t12\tfail\tseed:5,snr:12,band:500\n",
+      progress);
+  TextOut out{json, sizeof json};
+  write_progress_json(progress, out);
+  EXPECT_NE(std::string(out.text())
+                .find(",\"by_band\":[{\"band\":\"clean\",\"marks\":1,\"characters\":240,\"errors\":12},"
+                      "{\"band\":\"snr_10_to_19\",\"marks\":1,\"characters\":240,\"errors\":24}],"),
+            std::string::npos)
+      << out.text();
+  read_progress("2027-01-02T12:02:00\tESAME\t20\t240\t12\t12\t0\t0\t\t20\t12\tpass\t-\n", progress);
+  out = TextOut{json, sizeof json};
+  write_progress_json(progress, out);
+  EXPECT_EQ(std::string(out.text()).find("by_band"), std::string::npos);
+}
+
 // A file name and signs with quotes and backslashes stay valid JSON
 // strings; their other characters go out in UTF-8 as they are.
 TEST(ProgressJson, NamesAndSignsAreEscaped) {

@@ -56,5 +56,28 @@ TEST(ProgressPicture, ThePictureShowsDatesSpeedsVerdictsAndTheAllowance) {
   }
 }
 
+// The breakdown by the band's conditions shows the bands that have marks,
+// and only in a history with a mark heard through the band.
+TEST(ProgressPicture, TheErrorsAreBrokenDownByTheBandsConditions) {
+  static Progress progress;
+  static char picture[1 << 14];
+  read_progress(
+      "2027-01-02T12:02:00\tESAME\t20\t240\t12\t12\t0\t0\t\t20\t12\tpass\t-\n"
+      "2027-01-04T12:02:00\tESAME\t20\t240\t24\t24\t0\t0\t\t20\t12\tfail\tseed:5,snr:-5,band:500\n",
+      progress);
+  TextOut out{picture, sizeof picture};
+  write_progress_picture(progress, false, out);
+  std::string text(out.text());
+  EXPECT_NE(text.find("\nErrori secondo le condizioni della banda (errori in %, correzioni):\n"
+                      "  nota pulita                5,0 %     1 ####################\n"
+                      "  SNR sotto 0 dB            10,0 %     1 ########################################\n\n"),
+            std::string::npos)
+      << text;
+  read_progress("2027-01-02T12:02:00\tESAME\t20\t240\t12\t12\t0\t0\t\t20\t12\tpass\t-\n", progress);
+  out = TextOut{picture, sizeof picture};
+  write_progress_picture(progress, false, out);
+  EXPECT_EQ(std::string(out.text()).find("condizioni della banda"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace dorva

@@ -99,6 +99,47 @@ TEST(Progress, ASignLeftOutOfTheSoundIsNotRanked) {
   EXPECT_EQ(set.text(), "");
 }
 
+// Each mark counts under the band it was heard in: clean (as every line of
+// an earlier dorva), by its SNR, or other conditions without noise.
+TEST(Progress, MarksAreTotalledByTheBandTheyWereHeardIn) {
+  struct Case {
+    const char* band;
+    BandClass kind;
+  };
+  const Case cases[] = {
+      {"", BandClass::CLEAN},
+      {"-", BandClass::CLEAN},
+      {"seed:3,snr:30,band:500", BandClass::SNR_20_UP},
+      {"seed:3,snr:20,band:500", BandClass::SNR_20_UP},
+      {"seed:3,snr:19,band:250,qrm:2", BandClass::SNR_10_TO_19},
+      {"snr:0,band:500", BandClass::SNR_0_TO_9},
+      {"seed:1,snr:-1,band:500", BandClass::SNR_BELOW_0},
+      {"seed:1,snr:-10,band:3000,qsb:10", BandClass::SNR_BELOW_0},
+      {"seed:7,qsb:10,qsb-rate:20", BandClass::NO_NOISE},
+      {"weight:35", BandClass::NO_NOISE},
+      {"seed:7,snr:x,qrm:1", BandClass::NO_NOISE},
+  };
+  for (const Case& c : cases) EXPECT_EQ(band_class(c.band), c.kind) << c.band;
+
+  static Progress progress;
+  read_progress(
+      "2027-01-02T12:02:00\tESAME\t20\t240\t24\t24\t0\t0\t\t20\t12\tfail\n"
+      "2027-01-03T12:02:00\tESAME\t20\t240\t12\t12\t0\t0\t\t20\t12\tpass\t-\n"
+      "2027-01-04T12:02:00\tESAME\t20\t240\t30\t30\t0\t0\t\t20\t12\tfail\tseed:5,snr:-5,band:500\n"
+      "2027-01-05T12:02:00\tESAME\t20\t240\t6\t6\t0\t0\t\t20\t12\tpass\tseed:5,snr:25,band:500\n",
+      progress);
+  EXPECT_TRUE(progress.any_band);
+  const BandTotals& clean = progress.bands[static_cast<int>(BandClass::CLEAN)];
+  EXPECT_EQ(clean.marks, 2);
+  EXPECT_EQ(clean.characters, 480);
+  EXPECT_EQ(clean.errors, 36);
+  EXPECT_EQ(progress.bands[static_cast<int>(BandClass::SNR_BELOW_0)].errors, 30);
+  EXPECT_EQ(progress.bands[static_cast<int>(BandClass::SNR_20_UP)].marks, 1);
+  EXPECT_EQ(progress.bands[static_cast<int>(BandClass::NO_NOISE)].marks, 0);
+  read_progress("2027-01-03T12:02:00\tESAME\t20\t240\t12\t12\t0\t0\t\t20\t12\tpass\t-\n", progress);
+  EXPECT_FALSE(progress.any_band);
+}
+
 TEST(Progress, TheLastMarksAreKeptOldestFirst) {
   static Progress progress;
   std::string history;
@@ -116,7 +157,7 @@ TEST(Progress, TheLastMarksAreKeptOldestFirst) {
 // ranked, and the marks around it read as before.
 TEST(Progress, DrillsAreCountedApartFromTheMarks) {
   static Progress progress;
-  std::string drill = "2026-12-22T10:00:00\t-\t22\t60\t3\t3\t0\t0\t\t22\t-\t-\tcalls\t";
+  std::string drill = "2026-12-22T10:00:00\t-\t22\t60\t3\t3\t0\t0\t\t22\t-\t-\t-\t-\tcalls\t";
   std::string history = line_of("2026-12-20T10:00:00", 60, 6, "H:20:5") + drill + "900\n" + drill + "1400\n" + drill +
                         "1100\n" + line_of("2026-12-23T10:00:00", 40, 3, "H:20:1");
   read_progress(history, progress);

@@ -1,0 +1,37 @@
+// The random numbers of the band's conditions: splitmix64, a small generator
+// of integers alone, so that one seed gives the same numbers on every system.
+// Each part of the sound draws from a stream of its own, so that turning one
+// condition on leaves the others' numbers as they were.
+#pragma once
+
+#include <cstdint>
+
+namespace dorva {
+
+struct SeededRandom {
+  std::uint64_t state;
+};
+
+// A stream of `seed`, told apart from the seed's other streams by `stream`.
+inline SeededRandom seeded_random(std::uint32_t seed, std::uint32_t stream) {
+  return SeededRandom{(std::uint64_t{stream} << 32 | seed) * 0x9E3779B97F4A7C15ull};
+}
+
+inline std::uint64_t random_next(SeededRandom& random) {
+  std::uint64_t z = (random.state += 0x9E3779B97F4A7C15ull);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+
+// A whole number from 0 to `count` - 1 (count >= 1).
+inline std::uint32_t random_below(SeededRandom& random, std::uint32_t count) {
+  return static_cast<std::uint32_t>(((random_next(random) >> 32) * count) >> 32);
+}
+
+// A whole number from `low` to `high`.
+inline std::int32_t random_between(SeededRandom& random, std::int32_t low, std::int32_t high) {
+  return low + static_cast<std::int32_t>(random_below(random, static_cast<std::uint32_t>(high - low) + 1));
+}
+
+}  // namespace dorva
