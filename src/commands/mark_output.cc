@@ -100,6 +100,7 @@ void make_sheet(MarkingWork& work, const MarkOutputs& outputs, SheetMarks marks,
                   outputs.groups_sent, outputs.groups_total);
     put(out, early);
   }
+  put(out, outputs.after_sheet);
 }
 
 void keep_history(MarkingWork& work, const MarkOutputs& outputs) {

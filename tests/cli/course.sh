@@ -1,0 +1,99 @@
+#!/bin/bash
+# dorva course with standard input piped, the clock frozen per day: each
+# lesson drawn, sent to its end and its copy read from standard input; the
+# gate's decision on the sheet and in the course's state; the lesson's text
+# kept beside the state; a lesson ended by a signal records nothing.
+CLI_DIR=$(cd "$(dirname "$0")" && pwd)
+source "$CLI_DIR/../lib.sh"
+source "$CLI_DIR/common.bash"
+
+export XDG_DATA_HOME="$SCRATCH/data"
+HISTORY=$(history_file "$XDG_DATA_HOME")
+COURSE="$(dirname "$HISTORY")/course.tsv"
+FOLDER=$(dirname "$HISTORY")
+# dorva.exe's course is the prefix's, and may hold earlier runs' lessons.
+[ -z "$ON_WINE" ] || rm -f "$HISTORY" "$COURSE" "$FOLDER"/lesson-*.txt
+in_fresh_dir course
+# The sound goes to ALSA's file plugin, which takes it as fast as it comes.
+printf 'pcm.null { type null }\npcm.!default { type file slave.pcm "null" file "%s" format "raw" }\n' \
+  "$SCRATCH/course/captured.raw" >"$SCRATCH/alsa.conf"
+export ALSA_CONFIG_PATH="$SCRATCH/alsa.conf"
+
+# lesson DAY COPYING ARGS...: one lesson on 2027-01-DAY whose copy is the
+# lesson's text (--lesson-out) passed through the command COPYING.
+lesson() {
+  local day=$1 copying=$2
+  shift 2
+  rm -f lesson.txt
+  {
+    for _ in $(seq 200); do [ -e lesson.txt ] && break; sleep 0.05; done
+    tr -d '\r' <lesson.txt | tail -n +2 | eval "$copying"
+  } | TZ=UTC faketime -f "2027-01-$day 09:00:00" "${DORVA_RUN[@]}" course --lesson-out lesson.txt "$@" \
+    >"$SCRATCH/out" 2>"$SCRATCH/err"
+  echo $? >"$SCRATCH/status"
+  tr -d '\r' <"$SCRATCH/out" >"$SCRATCH/out.lf"
+}
+state_line() { sed -n "${1}p" "$COURSE" | cut -f 1-8; }
+next_line() { grep '^Prossima lezione\|^Ogni carattere' "$SCRATCH/out.lf"; }
+
+# A copy without an error: K and M learned, U comes.
+lesson 04 cat --seed 7
+check "a right copy: status" 0 "$(cat "$SCRATCH/status")"
+check "a right copy: the state's line" "2027-01-04T09:00:00	1	2	20	10	150	0	add" "$(state_line 1)"
+check "a right copy: what comes next" "Prossima lezione: un carattere nuovo, «U»." "$(next_line)"
+check_same "the lesson's text kept as --lesson-out wrote it" lesson.txt "$FOLDER/lesson-0001.txt"
+check "the lesson's text: the header, then lines of five groups" \
+  " VVVVV |KMMKK KKKKK" "$(head -n 1 lesson.txt | tr -d '\r')|$(sed -n 2p lesson.txt | cut -c 1-11)"
+check "nothing on standard error" "" "$(cat "$SCRATCH/err")"
+check "the lesson's mark in the history" "lesson-0001.txt	10	150	0" "$(cut -f 2-5 "$HISTORY")"
+
+# U, the newest, missed 6 of its times: the lesson's errors are few, the
+# newest is not yet copied right 90 % of its last 30 sendings.
+lesson 04 "tr '\\n' ' ' | sed -E 's/U/-/; s/U/-/; s/U/-/; s/U/-/; s/U/-/; s/U/-/'" --seed 8
+check "the newest missed: status" 1 "$(cat "$SCRATCH/status")"
+check "the newest missed: the state's line" "2027-01-04T09:00:00	2	3	20	10	150	6	stay" "$(state_line 2)"
+check "the newest missed: why" "Prossima lezione: gli stessi caratteri, «U» giusto 26 volte nelle sue ultime 30 (ne servono il 90 % su almeno 10)." "$(next_line)"
+
+# A day later, K copied wrong throughout: a learned character slips, and
+# is practised first. The lessons' texts are each kept under their number.
+lesson 05 "tr K E" --seed 9
+check "a learned character slipping: status" 1 "$(cat "$SCRATCH/status")"
+check "a learned character slipping: the decision" "3	3	weak" "$(sed -n 3p "$COURSE" | cut -f 2,3,8)"
+check "a learned character slipping: what comes next" 1 "$(next_line | grep -c '^Prossima lezione: più esercizio su «K», sbagliato 30 volte nelle sue ultime 30')"
+check "the lessons' texts kept" "lesson-0001.txt lesson-0002.txt lesson-0003.txt" "$(cd "$FOLDER" && echo lesson-*.txt)"
+
+# --seed draws the same lesson again from the same state.
+cp "$FOLDER/lesson-0003.txt" third
+head -n 2 "$COURSE" >course.tsv
+cp course.tsv "$COURSE"
+lesson 05 cat --seed 9 --no-history
+check_same "--seed: the same state, the same lesson" third lesson.txt
+
+# A lesson ended by a signal while it is sent records nothing. The device
+# here takes the sound slowly: a pipe that is read after five seconds.
+printf 'pcm.null { type null }\npcm.!default { type file slave.pcm "null" file "| sleep 5; cat >/dev/null" format "raw" }\n' \
+  >"$SCRATCH/slow.conf"
+for signal in INT TERM; do
+  cp "$COURSE" before
+  rm -f lesson.txt
+  printf 'kmkmk' | ALSA_CONFIG_PATH="$SCRATCH/slow.conf" "${DORVA_RUN[@]}" course --lesson-out lesson.txt >"$SCRATCH/out" 2>"$SCRATCH/err" &
+  pid=$!
+  for _ in $(seq 200); do [ -e lesson.txt ] && break; sleep 0.05; done
+  sleep 0.3
+  kill -"$signal" "$pid"
+  wait "$pid"
+  status=$?
+  check "SIG$signal: the status" "$([ "$signal" == INT ] && echo 130 || echo 143)" "$status"
+  check_same "SIG$signal: the course as it was" before "$COURSE"
+  check "SIG$signal: no sheet" "" "$(cat "$SCRATCH/out")"
+done
+
+# A bad option and a bad order are refused before anything is sent.
+"${DORVA_RUN[@]}" course --minutes 0 </dev/null >/dev/null 2>"$SCRATCH/err"
+check "--minutes 0: status" 2 "$?"
+printf 'KMK\n' >repeated
+"${DORVA_RUN[@]}" course --order repeated </dev/null >/dev/null 2>"$SCRATCH/err"
+check "an order with a character twice: status" 2 "$?"
+check "an order with a character twice: why" "dorva course: 'repeated' is no order: the order holds 'K' twice" "$(tr -d '\r' <"$SCRATCH/err")"
+
+finish
