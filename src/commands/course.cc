@@ -14,6 +14,7 @@
 #include "commands/exit_status.h"
 #include "commands/mark_output.h"
 #include "commands/play_options.h"
+#include "marking/copy_reader.h"
 #include "marking/course_draw.h"
 #include "marking/course_gate.h"
 #include "marking/course_order.h"
@@ -27,6 +28,7 @@
 #include "platform/terminal/closing_key.h"
 #include "platform/terminal/sheet_file.h"
 #include "platform/text/language.h"
+#include "platform/text/utf8.h"
 
 namespace dorva {
 namespace {
@@ -38,6 +40,7 @@ constexpr const char* USAGE = tr_noop(
     "Usage: dorva course [--wpm N] [--farnsworth N] [--tone HZ] [--volume DB]\n"
     "                    [--minutes N] [--order FILE] [--seed N] [--lesson-out FILE]\n"
     "                    [GATE OPTIONS] [--no-history]\n"
+    "       dorva course --restart | --from CHAR [--order FILE] [--yes]\n"
     "Gives the next lesson of the course: groups of five of the characters learned\n"
     "so far, sent as Morse code while you type your copy as in 'dorva copy', then\n"
     "marked. A new character comes when the lesson's errors are few and the newest\n"
@@ -54,6 +57,10 @@ constexpr const char* USAGE = tr_noop(
     "  --seed N         the seed of the lesson's draw (by default a new one)\n"
     "  --lesson-out FILE  write the lesson's text to FILE as it starts\n"
     "  --no-history     add no line to the history of marks\n"
+    "  --restart        start the course again from its first two characters\n"
+    "  --from CHAR      go on (or back) to the lessons that add CHAR\n"
+    "  --yes            no question before --restart or --from (needed when\n"
+    "                   standard input is piped)\n"
     "\n"
     "Gate options, in per cent or sendings:\n"
     "  --lesson-errors N    the lesson's errors at most N % (10)\n"
@@ -62,13 +69,16 @@ constexpr const char* USAGE = tr_noop(
     "  --weak-errors N      a learned character wrong more than N % (20) ...\n"
     "  --weak-window N      ... of its last N sendings is practised first (30)\n"
     "\n"
-    "Exit status: 0 the next character comes, 1 not yet, 2 trouble, 130 break key.\n");
+    "Exit status: 0 the next character comes (or the course turned), 1 not yet\n"
+    "(or the turn not confirmed), 2 trouble, 130 break key.\n");
 
 constexpr unsigned DEFAULT_COURSE_EFFECTIVE_WPM = 10;
 constexpr unsigned MAX_MINUTES = 30;
 // A lesson stays within what the marking takes: 1024 characters outside blanks.
 constexpr int MAX_LESSON_GROUPS = 200;
 constexpr std::size_t LESSON_TEXT_BYTES = 8192;
+// A day's first lesson starts with this many groups of what was learned.
+constexpr int REVIEW_GROUPS = 5;
 // The course's state is read this much at a time, however long it grows.
 constexpr std::size_t STATE_PIECE_BYTES = 1 << 16;
 
@@ -82,6 +92,9 @@ enum CourseOptionId {
   COURSE_NEWEST_SENDINGS,
   COURSE_WEAK_ERRORS,
   COURSE_WEAK_WINDOW,
+  COURSE_RESTART,
+  COURSE_FROM,
+  COURSE_YES,
 };
 
 constexpr OptionEntry COURSE_OPTIONS[] = {
@@ -99,6 +112,9 @@ constexpr OptionEntry COURSE_OPTIONS[] = {
     {"--newest-sendings", OptionValue::REQUIRED, COURSE_NEWEST_SENDINGS},
     {"--weak-errors", OptionValue::REQUIRED, COURSE_WEAK_ERRORS},
     {"--weak-window", OptionValue::REQUIRED, COURSE_WEAK_WINDOW},
+    {"--restart", OptionValue::NONE, COURSE_RESTART},
+    {"--from", OptionValue::REQUIRED, COURSE_FROM},
+    {"--yes", OptionValue::NONE, COURSE_YES},
 };
 
 struct CourseArguments : SoundOptions, MarkOptions {
@@ -108,7 +124,25 @@ struct CourseArguments : SoundOptions, MarkOptions {
   bool seeded = false;
   unsigned seed = 0;
   GateRules gate;
+  bool restart = false;
+  bool from = false;
+  char32_t from_sign = 0;
+  bool yes = false;
 };
+
+// --from's value: one character, a letter in either case.
+bool take_from_sign(const OptionItem& item, CourseArguments& out, Refusal& why) {
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(item.value);
+  int length = static_cast<int>(std::strlen(item.value));
+  Utf8Read read = length > 0 ? utf8_read(bytes, std::min(length, 4)) : Utf8Read{0, false, 0};
+  if (read.length == 0 || read.length != length) {
+    say_refusal(why, tr("--from wants one character, not '%s'"), item.value);
+    return false;
+  }
+  out.from = true;
+  out.from_sign = sign_upper(read.code_point);
+  return true;
+}
 
 // A gate's number within [low, high].
 bool take_gate_number(const OptionItem& item, unsigned low, unsigned high, int& out, Refusal& why) {
@@ -130,6 +164,9 @@ bool take_course_option(const OptionItem& item, CourseArguments& out, Refusal& w
     case COURSE_NEWEST_SENDINGS: return take_gate_number(item, 1, 1000, gate.newest_sendings, why);
     case COURSE_WEAK_ERRORS: return take_gate_number(item, 0, 100, gate.weak_errors_percent, why);
     case COURSE_WEAK_WINDOW: return take_gate_number(item, 1, 1000, gate.weak_window, why);
+    case COURSE_RESTART: out.restart = true; return true;
+    case COURSE_FROM: return take_from_sign(item, out, why);
+    case COURSE_YES: out.yes = true; return true;
     default: break;
   }
   if (take_sound_option(item, out, why) == SoundOptionTaken::REFUSED) return false;
@@ -151,6 +188,7 @@ int read_arguments(int argc, const char* const* argv, CourseArguments& out) {
   // The course's own default effective speed, never above the characters'.
   if (out.effective_wpm == 0) out.effective_wpm = std::min(DEFAULT_COURSE_EFFECTIVE_WPM, out.wpm);
   if (!finish_sound_options(out, why)) return refuse_line("course", why.text);
+  if (out.restart && out.from) return refuse_line("course", tr("--restart and --from cannot be given together"));
   return 0;
 }
 
@@ -179,8 +217,7 @@ void take_piece(void* reader, std::string_view piece) { add_course_bytes(*static
 void note_damaged(const CourseState& state) {
   for (int i = 0; i < state.damaged && i < NOTED_DAMAGED_COURSE_LINES; ++i) {
     char text[120];
-    std::snprintf(text, sizeof text, tr("line %d of the course cannot be read; it is skipped"),
-                  state.damaged_line[i]);
+    std::snprintf(text, sizeof text, tr("line %d of the course cannot be read; it is skipped"), state.damaged_line[i]);
     complain("course", text);
   }
   if (state.damaged > NOTED_DAMAGED_COURSE_LINES) {
@@ -202,6 +239,14 @@ void complain_about_course(const char* path, const char* what, const char* reaso
   put(line, reason);
   text[line.length] = '\0';
   complain("course", text);
+}
+
+// Appends a line to the course's state; false after its line on standard error.
+bool append_course_line(CourseWork& work, std::string_view line) {
+  char reason[200] = "";
+  if (append_history_line(work.course, line, reason, sizeof reason)) return true;
+  complain_about_course(work.course.path, tr("was not written: "), reason);
+  return false;
 }
 
 // Finds course.tsv beside the history and reads it; false after its line.
@@ -234,7 +279,8 @@ bool read_order_file(const char* path, CourseWork& work, CourseOrder& order) {
   std::size_t length = 0;
   WholeFileRead read = read_whole_file(path, work.order_bytes, sizeof work.order_bytes, length);
   if (!read.ok) {
-    complain_unreadable("course", path, tr("cannot be read"), read.too_long ? tr("longer than 4096 bytes") : read.reason);
+    complain_unreadable("course", path, tr("cannot be read"),
+                        read.too_long ? tr("longer than 4096 bytes") : read.reason);
     return false;
   }
   char32_t bad = 0;
@@ -247,10 +293,14 @@ bool read_order_file(const char* path, CourseWork& work, CourseOrder& order) {
   shown[sign.length] = '\0';
   char why[300];
   switch (result) {
-    case OrderRead::TOO_FEW: std::snprintf(why, sizeof why, "%s", tr("the order holds fewer than two characters")); break;
+    case OrderRead::TOO_FEW:
+      std::snprintf(why, sizeof why, "%s", tr("the order holds fewer than two characters"));
+      break;
     case OrderRead::NO_CODE: std::snprintf(why, sizeof why, tr("the order's '%s' has no Morse code"), shown); break;
     case OrderRead::REPEATED: std::snprintf(why, sizeof why, tr("the order holds '%s' twice"), shown); break;
-    case OrderRead::TOO_MANY: std::snprintf(why, sizeof why, "%s", tr("the order holds more than 64 characters")); break;
+    case OrderRead::TOO_MANY:
+      std::snprintf(why, sizeof why, "%s", tr("the order holds more than 64 characters"));
+      break;
     default: std::snprintf(why, sizeof why, "%s", tr("the order is not UTF-8 text")); break;
   }
   complain_unreadable("course", path, tr("is no order"), why);
@@ -293,6 +343,7 @@ struct Lesson {
   int learned;
   int newest;  // the index in the order of the character being learned, or -1
   int today;
+  int review;  // the groups of review it starts with
   char when[32];
   char name[32];  // lesson-0007.txt
 };
@@ -314,16 +365,24 @@ void draw_text(CourseWork& work, const Lesson& lesson, const CourseArguments& ar
     }
     work.pairs[pair_count++] = DrawPair{pair.sent, pair.taken_for, pair.count};
   }
-  DrawInput input{work.signs, lesson.learned, lesson.newest, work.pairs, pair_count};
   std::uint64_t seed = arguments.seed;
   if (!arguments.seeded) {
     std::random_device device;
     seed = (static_cast<std::uint64_t>(device()) << 32) ^ device();
   }
   DrawRandom random{seed};
-  unsigned groups = arguments.minutes * arguments.effective_wpm;
+  int groups = std::min(static_cast<int>(arguments.minutes * arguments.effective_wpm), MAX_LESSON_GROUPS);
   TextOut drawn{work.groups, sizeof work.groups};
-  draw_lesson(input, DrawRules{}, random, std::min(static_cast<int>(groups), MAX_LESSON_GROUPS), drawn);
+  if (lesson.review > 0) {
+    // What was learned before: every character but the one being learned,
+    // none of them first, as their errors ask.
+    int learned_before = lesson.newest >= FIRST_LESSON_SIGNS ? lesson.newest : lesson.learned;
+    DrawInput review{work.signs, learned_before, -1, nullptr, 0};
+    draw_lesson(review, DrawRules{}, random, lesson.review, drawn);
+    put_char(drawn, ' ');
+  }
+  DrawInput input{work.signs, lesson.learned, lesson.newest, work.pairs, pair_count};
+  draw_lesson(input, DrawRules{}, random, std::max(1, groups - lesson.review), drawn);
   TextOut text{work.text, sizeof work.text};
   lay_out_lesson(drawn.text(), text);
 }
@@ -382,6 +441,11 @@ void put_named(TextOut& out, char32_t sign) {
 void say_next(const Lesson& lesson, const GateOutcome& outcome, const GateRules& rules, TextOut& out) {
   char text[300];
   put(out, "\n");
+  if (lesson.review > 0) {
+    std::snprintf(text, sizeof text,
+                  tr_sheet("The day's first lesson: its first %d groups reviewed what was learned.\n"), lesson.review);
+    put(out, text);
+  }
   switch (outcome.result.decision) {
     case GateDecision::ADD_NEXT:
       if (lesson.learned < lesson.order.count) {
@@ -440,11 +504,75 @@ bool keep_lesson(CourseWork& work, const Lesson& lesson, const GateOutcome& outc
                     outcome.result.decision};
   TextOut out{work.line, sizeof work.line};
   write_course_line(line, mark, lesson.order, out);
-  if (out.full || !append_history_line(work.course, out.text(), reason, sizeof reason)) {
-    complain_about_course(work.course.path, tr("was not written: "), out.full ? tr("the line is too long") : reason);
+  if (out.full) {
+    complain_about_course(work.course.path, tr("was not written: "), tr("the line is too long"));
     return false;
   }
-  return true;
+  return append_course_line(work, out.text());
+}
+
+// The characters a lesson draws from, apart by spaces.
+void put_signs(TextOut& out, const CourseOrder& order, int count) {
+  for (int i = 0; i < count; ++i) {
+    if (i > 0) put_char(out, ' ');
+    put_sign(out, order.signs[i]);
+  }
+}
+
+// --restart and --from: asked first at the terminal, --yes when piped.
+int turn_course(CourseWork& work, const CourseOrder& order, const CourseArguments& arguments) {
+  int learned = FIRST_LESSON_SIGNS;
+  if (arguments.from) {
+    int place = order_place(order, arguments.from_sign);
+    if (place < 0) {
+      char shown[8] = "";
+      TextOut sign{shown, sizeof shown - 1};
+      put_sign(sign, arguments.from_sign);
+      shown[sign.length] = '\0';
+      Refusal why{};
+      say_refusal(why, tr("--from '%s' is not in the course's order"), shown);
+      return refuse_line("course", why.text);
+    }
+    learned = std::max(FIRST_LESSON_SIGNS, place + 1);
+  }
+  char text[600];
+  TextOut out{text, sizeof text - 1};
+  if (arguments.restart) {
+    put(out, tr_sheet("Start the course again from its first two characters? (y/n) "));
+  } else {
+    put(out, tr_sheet("Go on with the course so that its lessons draw from "));
+    put_signs(out, order, learned);
+    put(out, tr_sheet("? (y/n) "));
+  }
+  text[out.length] = '\0';
+  if (!arguments.yes) {
+    if (!input_is_typed_at_terminal()) {
+      complain("course", arguments.restart ? tr("--restart asks first: with standard input piped, give --yes too")
+                                           : tr("--from asks first: with standard input piped, give --yes too"));
+      return STATUS_TROUBLE;
+    }
+    // TRANSLATORS: the keys that answer yes to the question above.
+    std::string_view yes = tr_sheet("yY");
+    char32_t key = wait_for_closing_key(text);
+    if (key == 0 || key > 0x7F || yes.find(static_cast<char>(key)) == std::string_view::npos) {
+      std::fputs(tr_sheet("The course is as it was.\n"), stdout);
+      return std::fflush(stdout) == 0 ? STATUS_NOT_PASSED : STATUS_TROUBLE;
+    }
+  }
+  char when[32];
+  local_now(when);
+  TextOut line{work.line, sizeof work.line};
+  write_course_turn(when, arguments.restart ? CourseTurn::RESTART : CourseTurn::FROM, work.state.last.lesson, learned,
+                    order, line);
+  if (!append_course_line(work, line.text())) return STATUS_TROUBLE;
+  TextOut said{text, sizeof text - 1};
+  put(said, arguments.restart ? tr_sheet("The course starts again: the next lesson draws from ")
+                              : tr_sheet("The course goes on: the next lesson draws from "));
+  put_signs(said, order, learned);
+  put(said, ".\n");
+  text[said.length] = '\0';
+  std::fputs(text, stdout);
+  return std::fflush(stdout) == 0 ? STATUS_DONE : STATUS_TROUBLE;
 }
 
 }  // namespace
@@ -465,14 +593,19 @@ int course_command(int argc, const char* const* argv) {
   if (arguments.order_file != nullptr && !read_order_file(arguments.order_file, work, lesson.order)) {
     return STATUS_TROUBLE;
   }
-  lesson.number = state.lessons > 0 ? state.last.lesson + 1 : 1;
-  lesson.learned = std::clamp(next_learned(state), std::min(FIRST_LESSON_SIGNS, lesson.order.count), lesson.order.count);
-  bool all_added = state.lessons > 0 && state.last.learned >= lesson.order.count &&
-                   state.last.decision == GateDecision::ADD_NEXT;
+  if (arguments.restart || arguments.from) return turn_course(work, lesson.order, arguments);
+  lesson.number = state.last.lesson + 1;
+  lesson.learned =
+      std::clamp(next_learned(state), std::min(FIRST_LESSON_SIGNS, lesson.order.count), lesson.order.count);
+  bool all_added =
+      state.lessons > 0 && state.last.learned >= lesson.order.count && state.last.decision == GateDecision::ADD_NEXT;
   lesson.newest = all_added ? -1 : lesson.learned - 1;
   local_now(lesson.when);
   if (!day_of(lesson.when, lesson.today)) lesson.today = 0;
   std::snprintf(lesson.name, sizeof lesson.name, "lesson-%04d.txt", lesson.number);
+  if (state.lessons > 0 && first_lesson_of_day(state, lesson.today)) {
+    lesson.review = std::min(REVIEW_GROUPS, static_cast<int>(arguments.minutes * arguments.effective_wpm) / 3);
+  }
   draw_text(work, lesson, arguments);
 
   MarkingWork& marking = copy_state().work;

@@ -51,8 +51,9 @@ inline constexpr StatusMeaning STATUS_MEANINGS[] = {
     {"stats", STATUS_DONE, "the progress shown (or that there is no history yet)"},
     {"stats", STATUS_TROUBLE, "a bad argument, a history that cannot be read, or standard output not written"},
     {"stats", STATUS_BREAK, "the break key (Ctrl+C)"},
-    {"course", STATUS_PASSED, "the lesson marked, and the next character comes"},
-    {"course", STATUS_NOT_PASSED, "the lesson marked, and its characters (or a weak one) come again"},
+    {"course", STATUS_PASSED, "the lesson marked, and the next character comes; or `--restart`, `--from` done"},
+    {"course", STATUS_NOT_PASSED,
+     "the lesson marked, and its characters (or a weak one) come again; or `--restart`, `--from` not confirmed"},
     {"course", STATUS_TROUBLE,
      "trouble: a bad option or order, the course's state not read or not written, a terminal that cannot show "
      "the screen, standard output not written"},

@@ -87,6 +87,26 @@ void add_pair(CourseState& out, const PairEntry& entry) {
   out.pairs[out.pair_count++] = CoursePair{entry.sent, entry.taken_for, entry.count};
 }
 
+// A turn moves no day: a lesson given after it on the same day is no
+// day's first only if a lesson came before it that day.
+void take_turn(CourseState& out, std::string_view when, const CourseOrder& order, bool restart, int learned) {
+  out.order = order;
+  if (restart) {
+    // The lessons' numbers go on, so that no lesson's kept text is replaced.
+    int number = out.last.lesson;
+    out.lessons = 0;
+    out.last = CourseLesson{};
+    out.last.lesson = number;
+    out.sign_count = out.pair_count = 0;
+    return;
+  }
+  ++out.lessons;
+  std::copy(when.begin(), when.end(), out.last_when);
+  out.last.when = std::string_view(out.last_when, when.size());
+  out.last.learned = learned;
+  out.last.decision = GateDecision::STAY;
+}
+
 // Reads the line whole before anything of it is kept, so that a damaged
 // line leaves the state as it was.
 bool take_line(CourseState& out, std::string_view line) {
@@ -107,7 +127,10 @@ bool take_line(CourseState& out, std::string_view line) {
   for (int i = 0; i < 6; ++i) {
     if (!read_count(fields[1 + i], *numbers[i])) return false;
   }
-  if (lesson.errors > lesson.characters || !read_decision(fields[7], lesson.decision)) return false;
+  bool restart = fields[7] == "restart";
+  bool from = fields[7] == "from";
+  if (!restart && !from && !read_decision(fields[7], lesson.decision)) return false;
+  if (lesson.errors > lesson.characters) return false;
   CourseOrder order{};
   char32_t bad = 0;
   if (read_order(fields[10], order, bad) != OrderRead::READ ||
@@ -126,6 +149,11 @@ bool take_line(CourseState& out, std::string_view line) {
     if (!next_pair_entry(pairs, pair)) return false;
   }
 
+  if ((restart || from) && (lesson.characters != 0 || !fields[8].empty() || !fields[9].empty())) return false;
+  if (restart || from) {
+    take_turn(out, fields[0], order, restart, lesson.learned);
+    return true;
+  }
   // The line reads: keep it.
   ++out.lessons;
   if (out.latest_day != NO_DAY && day < out.latest_day) ++out.backwards;
@@ -185,6 +213,19 @@ void write_course_line(const CourseLesson& lesson, const CopyMark& mark, const C
     put_number(out, confusion.count);
   }
   put_char(out, '\t');
+  for (int i = 0; i < order.count; ++i) put_sign(out, order.signs[i]);
+  put_char(out, '\n');
+}
+
+void write_course_turn(std::string_view when, CourseTurn turn, int lesson, int learned, const CourseOrder& order,
+                       TextOut& out) {
+  put(out, when);
+  const int numbers[] = {lesson, learned, 0, 0, 0, 0};
+  for (int number : numbers) {
+    put_char(out, '\t');
+    put_number(out, number);
+  }
+  put(out, turn == CourseTurn::RESTART ? "\trestart\t\t\t" : "\tfrom\t\t\t");
   for (int i = 0; i < order.count; ++i) put_sign(out, order.signs[i]);
   put_char(out, '\n');
 }

@@ -9,6 +9,13 @@
 // an entry per pair the learner confused, "S>T:count" (S sent, T copied);
 // `order` the course's characters in their order, as UTF-8.
 //
+// A line whose `decision` is "restart" or "from" is no lesson but a turn of
+// the course: "restart" starts it again from its first characters, its
+// evidence and confusions forgotten; "from" moves it on (or back) to draw
+// from `learned` characters, the evidence kept. The lessons' numbers go on
+// from the last before it either way. Its counts are 0, its
+// `signs` and `confused` empty.
+//
 // Fields are only ever added after the last one, so a later dorva's fields
 // are passed over. A line that does not read is skipped and noted, and the
 // rest of the course still reads. A line dated before one read earlier (the
@@ -49,6 +56,13 @@ struct CourseLesson {
 // Writes the lesson's line, its signs and confusions from the lesson's mark.
 void write_course_line(const CourseLesson& lesson, const CopyMark& mark, const CourseOrder& order, TextOut& out);
 
+enum class CourseTurn { RESTART, FROM };
+
+// Writes a turn's line; `lesson` is the last lesson's number, which the
+// lessons after it go on from, a restart's too.
+void write_course_turn(std::string_view when, CourseTurn turn, int lesson, int learned, const CourseOrder& order,
+                       TextOut& out);
+
 struct CourseSign {
   SignRecord record;  // its last lessons' evidence
   int last_day;       // the latest day a lesson sent it, or NO_DAY
@@ -61,7 +75,7 @@ struct CoursePair {
 };
 
 struct CourseState {
-  int lessons;  // lines read
+  int lessons;  // lines read since the course last started
   int damaged;  // lines skipped
   int damaged_line[NOTED_DAMAGED_COURSE_LINES];
   int backwards;      // lessons dated before one read earlier

@@ -62,12 +62,53 @@ check "a learned character slipping: the decision" "3	3	weak" "$(sed -n 3p "$COU
 check "a learned character slipping: what comes next" 1 "$(next_line | grep -c '^Prossima lezione: più esercizio su «K», sbagliato 30 volte nelle sue ultime 30')"
 check "the lessons' texts kept" "lesson-0001.txt lesson-0002.txt lesson-0003.txt" "$(cd "$FOLDER" && echo lesson-*.txt)"
 
+check "a day's first lesson starts with a review" 1 "$(grep -c '^La prima lezione del giorno: i suoi primi 5 gruppi' "$SCRATCH/out.lf")"
+check "the review draws from what was learned before the newest" "" "$(sed -n 2p "$FOLDER/lesson-0003.txt" | tr -d 'KM \r')"
+check "a second lesson of a day has no review" 0 "$(grep -c '^La prima lezione' "$FOLDER/lesson-0002.txt")"
+
 # --seed draws the same lesson again from the same state.
 cp "$FOLDER/lesson-0003.txt" third
 head -n 2 "$COURSE" >course.tsv
 cp course.tsv "$COURSE"
 lesson 05 cat --seed 9 --no-history
 check_same "--seed: the same state, the same lesson" third lesson.txt
+
+# A damaged line is skipped with a note; the course goes on. A clock that
+# went back (a lesson dated before the last) brings no review.
+printf 'not a lesson\n' >>"$COURSE"
+lesson 03 cat --seed 1
+check "a damaged line: noted" "dorva course: line 4 of the course cannot be read; it is skipped" "$(cat "$SCRATCH/err")"
+check "a damaged line: the lesson after it" "4	4" "$(tail -n 1 "$COURSE" | cut -f 2,3)"
+check "a clock gone back: no review" 0 "$(grep -c '^La prima lezione' "$SCRATCH/out.lf")"
+sed -i '$d' "$COURSE"
+sed -i '$d' "$COURSE"
+
+# Two courses at once: each line goes in whole.
+for seed in 2 3; do
+  printf 'kmkmk' | "${DORVA_RUN[@]}" course --seed "$seed" >/dev/null 2>&1 &
+done
+wait
+check "two courses at once: two whole lines" "5 11 11 11 11 11" \
+  "$(wc -l <"$COURSE") $(awk -F '\t' '{ printf "%s ", NF }' "$COURSE" | sed 's/ $//')"
+sed -i '$d' "$COURSE"
+
+# --restart and --from: piped, only with --yes; the next lesson draws from
+# what they say, numbered on so that no kept text is replaced.
+printf 'y\n' | "${DORVA_RUN[@]}" course --restart >"$SCRATCH/out" 2>"$SCRATCH/err"
+check "--restart piped without --yes: refused" "2|4" "$?|$(wc -l <"$COURSE")"
+printf '' | "${DORVA_RUN[@]}" course --from r --yes >"$SCRATCH/out" 2>"$SCRATCH/err"
+check "--from r --yes: said" "0|Il corso prosegue: la prossima lezione estrae da K M U R." "$?|$(cat "$SCRATCH/out")"
+check "--from r --yes: the turn's line" "4	4	0	0	0	0	from" "$(tail -n 1 "$COURSE" | cut -f 2-8)"
+lesson 06 cat --seed 4
+check "after --from r: R is the newest" "5	4" "$(tail -n 1 "$COURSE" | cut -f 2,3)"
+"${DORVA_RUN[@]}" course --from '§' --yes </dev/null >/dev/null 2>"$SCRATCH/err"
+check "--from a character not in the order: refused" 2 "$?"
+printf '' | "${DORVA_RUN[@]}" course --restart --yes >"$SCRATCH/out" 2>"$SCRATCH/err"
+check "--restart --yes: the turn's line" "5	2	0	0	0	0	restart" "$(tail -n 1 "$COURSE" | cut -f 2-8)"
+lesson 06 cat --seed 5
+check "after --restart: K and M again, lesson 6" "6	2" "$(tail -n 1 "$COURSE" | cut -f 2,3)"
+check "after --restart: the kept texts" "lesson-0001.txt lesson-0002.txt lesson-0003.txt lesson-0004.txt lesson-0005.txt lesson-0006.txt" \
+  "$(cd "$FOLDER" && echo lesson-*.txt)"
 
 # A lesson ended by a signal while it is sent records nothing. The device
 # here takes the sound slowly: a pipe that is read after five seconds.

@@ -85,6 +85,44 @@ TEST(CourseState, TheLessonsAddUp) {
   EXPECT_EQ(next_learned(state), 41);
 }
 
+std::string turn_line(const char* when, CourseTurn turn, int lesson, int learned) {
+  CourseOrder order{};
+  koch_order(order);
+  char bytes[256];
+  TextOut out{bytes, sizeof bytes};
+  write_course_turn(when, turn, lesson, learned, order, out);
+  return std::string(out.text());
+}
+
+TEST(CourseState, ATurnMovesTheCourseWithoutALesson) {
+  const std::string two = lesson_line("2027-01-02T18:00:00", 1, 2, GateDecision::ADD_NEXT) +
+                          lesson_line("2027-01-02T18:10:00", 2, 3, GateDecision::STAY, 10);
+  std::string from = turn_line("2027-01-03T09:00:00", CourseTurn::FROM, 2, 7);
+  EXPECT_EQ(from, "2027-01-03T09:00:00\t2\t7\t0\t0\t0\t0\tfrom\t\t\tKMURESNAPTLWI.JZ=FOY,VG5/Q92H38B?47C1D60X\n");
+  static CourseState state;
+  read_course_state(two + from, state);
+  EXPECT_EQ(state.damaged, 0);
+  EXPECT_EQ(next_learned(state), 7);
+  EXPECT_EQ(state.last.lesson, 2);                                              // the next lesson is the third
+  EXPECT_EQ(recent_evidence(course_sign(state, U'K')->record, 60).errors, 10);  // the evidence kept
+  EXPECT_TRUE(first_lesson_of_day(state, 20821));                               // no lesson on the turn's day
+
+  read_course_state(two + from + turn_line("2027-01-03T09:05:00", CourseTurn::RESTART, 2, 2), state);
+  EXPECT_EQ(state.damaged, 0);
+  EXPECT_EQ(state.lessons, 0);
+  EXPECT_EQ(state.last.lesson, 2);  // numbered on, so no kept text is replaced
+  EXPECT_EQ(next_learned(state), 2);
+  EXPECT_EQ(state.sign_count, 0);
+  EXPECT_EQ(state.pair_count, 0);
+
+  // A turn that holds what only a lesson holds is damaged.
+  std::string with_signs = from;
+  with_signs.replace(with_signs.find("from\t\t"), 6, "from\tK:1:0\t");
+  read_course_state(two + with_signs, state);
+  EXPECT_EQ(state.damaged, 1);
+  EXPECT_EQ(next_learned(state), 3);
+}
+
 TEST(CourseState, ADamagedLineIsSkippedAndNoted) {
   const std::string good = lesson_line("2027-01-02T18:00:00", 1, 2, GateDecision::ADD_NEXT);
   const std::string body = good.substr(0, good.size() - 1);
