@@ -16,6 +16,7 @@
 #include "commands/play_options.h"
 #include "marking/copy_reader.h"
 #include "marking/course_draw.h"
+#include "marking/course_exam.h"
 #include "marking/course_gate.h"
 #include "marking/course_order.h"
 #include "marking/course_state.h"
@@ -56,6 +57,8 @@ constexpr const char* USAGE = tr_noop(
     "                   (by default the Koch order of 41 characters)\n"
     "  --seed N         the seed of the lesson's draw (by default a new one)\n"
     "  --lesson-out FILE  write the lesson's text to FILE as it starts\n"
+    "  --exam-wpm N     the exam copy's effective speed (8, 40 characters a\n"
+    "                   minute)\n"
     "  --no-history     add no line to the history of marks\n"
     "  --restart        start the course again from its first two characters\n"
     "  --from CHAR      go on (or back) to the lessons that add CHAR\n"
@@ -69,8 +72,9 @@ constexpr const char* USAGE = tr_noop(
     "  --weak-errors N      a learned character wrong more than N % (20) ...\n"
     "  --weak-window N      ... of its last N sendings is practised first (30)\n"
     "\n"
-    "Exit status: 0 the next character comes (or the course turned), 1 not yet\n"
-    "(or the turn not confirmed), 2 trouble, 130 break key.\n");
+    "Exit status: 0 the next character comes (or the speed rises, or the exam is\n"
+    "passed, or the course turned), 1 not yet (or the turn not confirmed),\n"
+    "2 trouble, 3 no lesson due (the course is complete), 130 break key.\n");
 
 constexpr unsigned DEFAULT_COURSE_EFFECTIVE_WPM = 10;
 constexpr unsigned MAX_MINUTES = 30;
@@ -95,6 +99,7 @@ enum CourseOptionId {
   COURSE_RESTART,
   COURSE_FROM,
   COURSE_YES,
+  COURSE_EXAM_WPM,
 };
 
 constexpr OptionEntry COURSE_OPTIONS[] = {
@@ -115,6 +120,7 @@ constexpr OptionEntry COURSE_OPTIONS[] = {
     {"--restart", OptionValue::NONE, COURSE_RESTART},
     {"--from", OptionValue::REQUIRED, COURSE_FROM},
     {"--yes", OptionValue::NONE, COURSE_YES},
+    {"--exam-wpm", OptionValue::REQUIRED, COURSE_EXAM_WPM},
 };
 
 struct CourseArguments : SoundOptions, MarkOptions {
@@ -128,6 +134,7 @@ struct CourseArguments : SoundOptions, MarkOptions {
   bool from = false;
   char32_t from_sign = 0;
   bool yes = false;
+  unsigned exam_wpm = DEFAULT_EXAM_WPM;
 };
 
 // --from's value: one character, a letter in either case.
@@ -167,6 +174,7 @@ bool take_course_option(const OptionItem& item, CourseArguments& out, Refusal& w
     case COURSE_RESTART: out.restart = true; return true;
     case COURSE_FROM: return take_from_sign(item, out, why);
     case COURSE_YES: out.yes = true; return true;
+    case COURSE_EXAM_WPM: return read_number_value(item, 5, 60, out.exam_wpm, why);
     default: break;
   }
   if (take_sound_option(item, out, why) == SoundOptionTaken::REFUSED) return false;
@@ -189,6 +197,7 @@ int read_arguments(int argc, const char* const* argv, CourseArguments& out) {
   if (out.effective_wpm == 0) out.effective_wpm = std::min(DEFAULT_COURSE_EFFECTIVE_WPM, out.wpm);
   if (!finish_sound_options(out, why)) return refuse_line("course", why.text);
   if (out.restart && out.from) return refuse_line("course", tr("--restart and --from cannot be given together"));
+  if (out.exam_wpm > out.wpm) return refuse_line("course", tr("--exam-wpm is faster than the character speed --wpm"));
   return 0;
 }
 
@@ -343,10 +352,19 @@ struct Lesson {
   int learned;
   int newest;  // the index in the order of the character being learned, or -1
   int today;
-  int review;  // the groups of review it starts with
+  int review;          // the groups of review it starts with
+  bool exam;           // the exam copy that ends the course
+  SoundOptions sound;  // its speeds: the effective one rises once every character is learned
   char when[32];
   char name[32];  // lesson-0007.txt
 };
+
+// --seed's, or a new one.
+std::uint64_t lesson_seed(const CourseArguments& arguments) {
+  if (arguments.seeded) return arguments.seed;
+  std::random_device device;
+  return (static_cast<std::uint64_t>(device()) << 32) ^ device();
+}
 
 // Draws the lesson's text from what the course knows of each character.
 void draw_text(CourseWork& work, const Lesson& lesson, const CourseArguments& arguments) {
@@ -365,13 +383,8 @@ void draw_text(CourseWork& work, const Lesson& lesson, const CourseArguments& ar
     }
     work.pairs[pair_count++] = DrawPair{pair.sent, pair.taken_for, pair.count};
   }
-  std::uint64_t seed = arguments.seed;
-  if (!arguments.seeded) {
-    std::random_device device;
-    seed = (static_cast<std::uint64_t>(device()) << 32) ^ device();
-  }
-  DrawRandom random{seed};
-  int groups = std::min(static_cast<int>(arguments.minutes * arguments.effective_wpm), MAX_LESSON_GROUPS);
+  DrawRandom random{lesson_seed(arguments)};
+  int groups = std::min(static_cast<int>(arguments.minutes * lesson.sound.effective_wpm), MAX_LESSON_GROUPS);
   TextOut drawn{work.groups, sizeof work.groups};
   if (lesson.review > 0) {
     // What was learned before: every character but the one being learned,
@@ -404,6 +417,7 @@ struct GateOutcome {
   Evidence newest;
   char32_t weak_sign;
   Evidence weak;
+  int allowance;  // the exam's: the most errors that pass
 };
 
 GateOutcome decide(CourseWork& work, const Lesson& lesson, const CopyMark& mark, const GateRules& rules) {
@@ -446,34 +460,56 @@ void say_next(const Lesson& lesson, const GateOutcome& outcome, const GateRules&
                   tr_sheet("The day's first lesson: its first %d groups reviewed what was learned.\n"), lesson.review);
     put(out, text);
   }
+  bool passed = outcome.result.decision == GateDecision::ADD_NEXT;
+  if (lesson.exam) {
+    if (passed) {
+      put(out, tr_sheet("The exam copy is passed: the course is complete.\n"));
+    } else {
+      std::snprintf(text, sizeof text,
+                    tr_sheet("The exam copy is not passed yet (at most %d errors pass): the next\n"
+                             "lesson gives it again.\n"),
+                    outcome.allowance);
+      put(out, text);
+    }
+    return;
+  }
   switch (outcome.result.decision) {
     case GateDecision::ADD_NEXT:
-      if (lesson.learned < lesson.order.count) {
+      if (lesson.newest < 0 && lesson.sound.effective_wpm + 1 < lesson.sound.wpm) {
+        std::snprintf(text, sizeof text, tr_sheet("Next lesson: the effective speed rises to %u words per minute.\n"),
+                      lesson.sound.effective_wpm + 1);
+        put(out, text);
+      } else if (lesson.newest < 0) {
+        put(out, tr_sheet("Next: the exam copy, 240 characters, at most 12 errors.\n"));
+      } else if (lesson.learned < lesson.order.count) {
         put(out, tr_sheet("Next lesson: a new character, "));
         put_named(out, lesson.order.signs[lesson.learned]);
         put(out, ".\n");
       } else {
-        put(out, tr_sheet("Every character of the course is learned.\n"));
+        put(out, tr_sheet("Every character of the course is learned: from now on the effective speed\n"
+                          "rises by 1 word per minute with each lesson passed, up to the speed of the\n"
+                          "characters; then comes the exam copy.\n"));
       }
       return;
     case GateDecision::PRACTISE_WEAK:
       put(out, tr_sheet("Next lesson: more practice of "));
       put_named(out, outcome.weak_sign);
-      std::snprintf(text, sizeof text, tr_sheet(", wrong %d times in its last %d (more than %d %%).\n"),
+      std::snprintf(text, sizeof text, tr_sheet(",\nwrong %d times in its last %d sendings (more than %d %%).\n"),
                     outcome.weak.errors, outcome.weak.sent, rules.weak_errors_percent);
       put(out, text);
       return;
     case GateDecision::STAY: break;
   }
-  put(out, tr_sheet("Next lesson: the same characters, "));
+  put(out, tr_sheet("Next lesson: the same characters.\n"));
   const Evidence& lesson_errors = outcome.lesson;
   if (static_cast<long long>(lesson_errors.errors) * 100 >
       static_cast<long long>(rules.lesson_errors_percent) * lesson_errors.sent) {
-    std::snprintf(text, sizeof text, tr_sheet("since the lesson had %d errors in %d characters (at most %d %%).\n"),
+    std::snprintf(text, sizeof text, tr_sheet("The lesson had %d errors in %d characters (at most %d %% go on).\n"),
                   lesson_errors.errors, lesson_errors.sent, rules.lesson_errors_percent);
   } else if (lesson.newest >= 0) {
     put_named(out, lesson.order.signs[lesson.newest]);
-    std::snprintf(text, sizeof text, tr_sheet(" right %d times in its last %d (%d %% of at least %d wanted).\n"),
+    std::snprintf(text, sizeof text,
+                  tr_sheet(" right %d times in its last %d sendings (%d %% of at least %d go on).\n"),
                   outcome.newest.sent - outcome.newest.errors, outcome.newest.sent, rules.newest_right_percent,
                   rules.newest_sendings);
   } else {
@@ -484,8 +520,7 @@ void say_next(const Lesson& lesson, const GateOutcome& outcome, const GateRules&
 
 // Keeps the lesson's text beside the course's state and then its line;
 // false after its line on standard error.
-bool keep_lesson(CourseWork& work, const Lesson& lesson, const GateOutcome& outcome, const CourseArguments& arguments,
-                 const CopyMark& mark) {
+bool keep_lesson(CourseWork& work, const Lesson& lesson, const GateOutcome& outcome, const CopyMark& mark) {
   char path[sizeof work.course.path + 32];
   std::size_t folder = std::strlen(work.course.path) - COURSE_FILE_NAME.size();
   std::snprintf(path, sizeof path, "%.*s%s", static_cast<int>(folder), work.course.path, lesson.name);
@@ -497,11 +532,12 @@ bool keep_lesson(CourseWork& work, const Lesson& lesson, const GateOutcome& outc
   CourseLesson line{lesson.when,
                     lesson.number,
                     lesson.learned,
-                    static_cast<int>(arguments.wpm),
-                    static_cast<int>(arguments.effective_wpm),
+                    static_cast<int>(lesson.sound.wpm),
+                    static_cast<int>(lesson.sound.effective_wpm),
                     outcome.lesson.sent,
                     outcome.lesson.errors,
-                    outcome.result.decision};
+                    outcome.result.decision,
+                    lesson.exam};
   TextOut out{work.line, sizeof work.line};
   write_course_line(line, mark, lesson.order, out);
   if (out.full) {
@@ -517,6 +553,18 @@ void put_signs(TextOut& out, const CourseOrder& order, int count) {
     if (i > 0) put_char(out, ' ');
     put_sign(out, order.signs[i]);
   }
+}
+
+// The course ended with its exam passed: no lesson is due.
+int say_course_complete(const CourseState& state) {
+  char text[600];
+  std::snprintf(text, sizeof text,
+                tr_sheet("The course is complete: its exam copy was passed on %.10s. No lesson is due.\n"
+                         "Next: exam files of your own (dorva, then dorva copy ESAME), or dorva course\n"
+                         "--restart to begin again.\n"),
+                state.last.when.data());
+  std::fputs(text, stdout);
+  return std::fflush(stdout) == 0 ? STATUS_NOTHING_DUE : STATUS_TROUBLE;
 }
 
 // --restart and --from: asked first at the terminal, --yes when piped.
@@ -597,22 +645,35 @@ int course_command(int argc, const char* const* argv) {
   lesson.number = state.last.lesson + 1;
   lesson.learned =
       std::clamp(next_learned(state), std::min(FIRST_LESSON_SIGNS, lesson.order.count), lesson.order.count);
-  bool all_added =
-      state.lessons > 0 && state.last.learned >= lesson.order.count && state.last.decision == GateDecision::ADD_NEXT;
-  lesson.newest = all_added ? -1 : lesson.learned - 1;
+  if (state.ended) return say_course_complete(state);
+  // Every character learned: the effective speed rises, a word per minute
+  // each lesson passed, and at the speed of the characters the exam comes.
+  lesson.sound = arguments;
+  lesson.newest = state.all_learned ? -1 : lesson.learned - 1;
+  if (state.all_learned) {
+    unsigned risen = arguments.effective_wpm + static_cast<unsigned>(state.speed_passed);
+    lesson.exam = risen >= arguments.wpm;
+    lesson.sound.effective_wpm = lesson.exam ? arguments.exam_wpm : risen;
+  }
   local_now(lesson.when);
   if (!day_of(lesson.when, lesson.today)) lesson.today = 0;
   std::snprintf(lesson.name, sizeof lesson.name, "lesson-%04d.txt", lesson.number);
-  if (state.lessons > 0 && first_lesson_of_day(state, lesson.today)) {
-    lesson.review = std::min(REVIEW_GROUPS, static_cast<int>(arguments.minutes * arguments.effective_wpm) / 3);
+  if (!lesson.exam && state.lessons > 0 && first_lesson_of_day(state, lesson.today)) {
+    lesson.review = std::min(REVIEW_GROUPS, static_cast<int>(arguments.minutes * lesson.sound.effective_wpm) / 3);
   }
-  draw_text(work, lesson, arguments);
+  if (lesson.exam) {
+    DrawRandom random{lesson_seed(arguments)};
+    TextOut exam{work.text, sizeof work.text};
+    course_exam_text(random, exam);
+  } else {
+    draw_text(work, lesson, arguments);
+  }
 
   MarkingWork& marking = copy_state().work;
   std::string_view text(work.text);
   std::memcpy(marking.file.bytes, text.data(), text.size());
   marking.file.length = text.size();
-  MorseTiming timing = morse_timing(SAMPLE_RATE, arguments.wpm, arguments.effective_wpm);
+  MorseTiming timing = morse_timing(SAMPLE_RATE, lesson.sound.wpm, lesson.sound.effective_wpm);
   if (take_practice_text(EncodingChoice::automatic, timing, marking.file, marking.sent) != ReadTrouble::none ||
       marking.file.check.result != TextCheckResult::ok || marking.sent.count == 0) {
     complain("course", tr("the lesson could not be made"));
@@ -625,10 +686,19 @@ int course_command(int argc, const char* const* argv) {
       return STATUS_TROUBLE;
     }
   }
-  TakenCopy taken = take_copy("course", lesson.name, arguments);
+  TakenCopy taken = take_copy("course", lesson.name, lesson.sound);
   if (taken.status != STATUS_PASSED) return taken.status;
-  mark_signs(marking, -1);
-  GateOutcome outcome = decide(work, lesson, marking.mark, arguments.gate);
+  GateOutcome outcome{};
+  if (lesson.exam) {
+    mark_exam_copy(marking);
+    const MarkCounts& counts = marking.mark.counts;
+    outcome.lesson = Evidence{counts.characters, counts.errors};
+    outcome.allowance = counts.max_errors;
+    outcome.result.decision = counts.passed ? GateDecision::ADD_NEXT : GateDecision::STAY;
+  } else {
+    mark_signs(marking, -1);
+    outcome = decide(work, lesson, marking.mark, arguments.gate);
+  }
   TextOut next{work.next, sizeof work.next};
   say_next(lesson, outcome, arguments.gate, next);
   MarkOutputs outputs{"course",
@@ -637,13 +707,13 @@ int course_command(int argc, const char* const* argv) {
                       nullptr,
                       false,
                       arguments.history,
-                      static_cast<int>(arguments.effective_wpm),
-                      static_cast<int>(arguments.wpm),
+                      static_cast<int>(lesson.sound.effective_wpm),
+                      static_cast<int>(lesson.sound.wpm),
                       taken.groups_sent,
                       taken.groups_total,
                       next.text()};
   int status = put_mark_outputs(marking, outputs);
-  if (status != STATUS_TROUBLE && !keep_lesson(work, lesson, outcome, arguments, marking.mark)) {
+  if (status != STATUS_TROUBLE && !keep_lesson(work, lesson, outcome, marking.mark)) {
     status = STATUS_TROUBLE;
   }
   if (status != STATUS_TROUBLE) {

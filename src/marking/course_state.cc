@@ -32,7 +32,12 @@ const char* decision_word(GateDecision decision) {
   return "stay";
 }
 
-bool read_decision(std::string_view word, GateDecision& out) {
+bool read_decision(std::string_view word, GateDecision& out, bool& exam) {
+  exam = word == "passed" || word == "failed";
+  if (exam) {
+    out = word == "passed" ? GateDecision::ADD_NEXT : GateDecision::STAY;
+    return true;
+  }
   const GateDecision decisions[] = {GateDecision::ADD_NEXT, GateDecision::STAY, GateDecision::PRACTISE_WEAK};
   for (GateDecision decision : decisions) {
     if (word == decision_word(decision)) {
@@ -91,6 +96,9 @@ void add_pair(CourseState& out, const PairEntry& entry) {
 // day's first only if a lesson came before it that day.
 void take_turn(CourseState& out, std::string_view when, const CourseOrder& order, bool restart, int learned) {
   out.order = order;
+  out.ended = false;
+  out.all_learned = false;
+  out.speed_passed = 0;
   if (restart) {
     // The lessons' numbers go on, so that no lesson's kept text is replaced.
     int number = out.last.lesson;
@@ -129,7 +137,7 @@ bool take_line(CourseState& out, std::string_view line) {
   }
   bool restart = fields[7] == "restart";
   bool from = fields[7] == "from";
-  if (!restart && !from && !read_decision(fields[7], lesson.decision)) return false;
+  if (!restart && !from && !read_decision(fields[7], lesson.decision, lesson.exam)) return false;
   if (lesson.errors > lesson.characters) return false;
   CourseOrder order{};
   char32_t bad = 0;
@@ -156,6 +164,14 @@ bool take_line(CourseState& out, std::string_view line) {
   }
   // The line reads: keep it.
   ++out.lessons;
+  bool passed = lesson.decision == GateDecision::ADD_NEXT;
+  if (lesson.exam) {
+    ++out.exams;
+    out.ended = out.ended || passed;
+  } else {
+    if (out.all_learned && passed) ++out.speed_passed;
+    if (lesson.learned == order.count && passed) out.all_learned = true;
+  }
   if (out.latest_day != NO_DAY && day < out.latest_day) ++out.backwards;
   out.latest_day = std::max(out.latest_day, day);
   std::copy(fields[0].begin(), fields[0].end(), out.last_when);
@@ -199,7 +215,11 @@ void write_course_line(const CourseLesson& lesson, const CopyMark& mark, const C
     put_number(out, number);
   }
   put_char(out, '\t');
-  put(out, decision_word(lesson.decision));
+  if (lesson.exam) {
+    put(out, lesson.decision == GateDecision::ADD_NEXT ? "passed" : "failed");
+  } else {
+    put(out, decision_word(lesson.decision));
+  }
   put_char(out, '\t');
   put_sign_entries(mark, out);
   put_char(out, '\t');
@@ -234,6 +254,8 @@ void start_course_state(CourseState& out) {
   out.lessons = out.damaged = out.backwards = out.pairs_full = 0;
   out.last = CourseLesson{};
   out.latest_day = NO_DAY;
+  out.all_learned = out.ended = false;
+  out.speed_passed = out.exams = 0;
   koch_order(out.order);
   out.sign_count = out.pair_count = 0;
   line_pieces_start(out.pieces);

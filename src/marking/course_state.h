@@ -4,7 +4,8 @@
 //   signs  confused  order
 // `when` is the local date and time as 2027-01-02T18:30:00; `lesson` counts
 // from 1; `learned` is how many of the order's characters the lesson drew
-// from; `decision` the gate's, "add", "stay" or "weak"; `signs` an entry per
+// from; `decision` the gate's, "add", "stay" or "weak", or for the exam copy
+// that ends the course "passed" or "failed"; `signs` an entry per
 // character sent, "C:sent:errors", as the history writes them; `confused`
 // an entry per pair the learner confused, "S>T:count" (S sent, T copied);
 // `order` the course's characters in their order, as UTF-8.
@@ -50,7 +51,8 @@ struct CourseLesson {
   int wpm;
   int characters;
   int errors;
-  GateDecision decision;
+  GateDecision decision;  // of an exam: ADD_NEXT passed, STAY not
+  bool exam = false;      // the exam copy that ends the course
 };
 
 // Writes the lesson's line, its signs and confusions from the lesson's mark.
@@ -83,6 +85,10 @@ struct CourseState {
   CourseLesson last;  // the last lesson read, `when` in `last_when`
   char last_when[24];
   int latest_day;     // the latest day of any lesson, or NO_DAY
+  bool all_learned;   // a lesson of the whole order passed the gate: the speed rises from then on
+  int speed_passed;   // lessons passed since then, each 1 wpm more
+  int exams;          // exam copies taken
+  bool ended;         // an exam copy passed: the course is complete
   CourseOrder order;  // the last lesson's order
   CourseSign signs[MAX_ORDER_SIGNS];
   int sign_count;

@@ -34,7 +34,8 @@ lesson() {
   tr -d '\r' <"$SCRATCH/out" >"$SCRATCH/out.lf"
 }
 state_line() { sed -n "${1}p" "$COURSE" | cut -f 1-8; }
-next_line() { grep '^Prossima lezione\|^Ogni carattere' "$SCRATCH/out.lf"; }
+# The lines that say what comes next: from the blank line after the totals.
+next_line() { sed -n '/^Prossim\|^Ogni carattere\|^La copia d.esame/,$p' "$SCRATCH/out.lf"; }
 
 # A copy without an error: K and M learned, U comes.
 lesson 04 cat --seed 7
@@ -52,14 +53,15 @@ check "the lesson's mark in the history" "lesson-0001.txt	10	150	0" "$(cut -f 2-
 lesson 04 "tr '\\n' ' ' | sed -E 's/U/-/; s/U/-/; s/U/-/; s/U/-/; s/U/-/; s/U/-/'" --seed 8
 check "the newest missed: status" 1 "$(cat "$SCRATCH/status")"
 check "the newest missed: the state's line" "2027-01-04T09:00:00	2	3	20	10	150	6	stay" "$(state_line 2)"
-check "the newest missed: why" "Prossima lezione: gli stessi caratteri, «U» giusto 26 volte nelle sue ultime 30 (ne servono il 90 % su almeno 10)." "$(next_line)"
+check "the newest missed: why" "Prossima lezione: gli stessi caratteri.
+«U» giusto 26 volte nelle sue ultime 30 trasmissioni (si prosegue dal 90 % su almeno 10)." "$(next_line)"
 
 # A day later, K copied wrong throughout: a learned character slips, and
 # is practised first. The lessons' texts are each kept under their number.
 lesson 05 "tr K E" --seed 9
 check "a learned character slipping: status" 1 "$(cat "$SCRATCH/status")"
 check "a learned character slipping: the decision" "3	3	weak" "$(sed -n 3p "$COURSE" | cut -f 2,3,8)"
-check "a learned character slipping: what comes next" 1 "$(next_line | grep -c '^Prossima lezione: più esercizio su «K», sbagliato 30 volte nelle sue ultime 30')"
+check "a learned character slipping: what comes next" 1 "$(next_line | tr '\n' ' ' | grep -c '^Prossima lezione: più esercizio su «K», sbagliato 30 volte nelle sue ultime 30 trasmissioni (più del 20 %)')"
 check "the lessons' texts kept" "lesson-0001.txt lesson-0002.txt lesson-0003.txt" "$(cd "$FOLDER" && echo lesson-*.txt)"
 
 check "a day's first lesson starts with a review" 1 "$(grep -c '^La prima lezione del giorno: i suoi primi 5 gruppi' "$SCRATCH/out.lf")"
@@ -109,6 +111,35 @@ lesson 06 cat --seed 5
 check "after --restart: K and M again, lesson 6" "6	2" "$(tail -n 1 "$COURSE" | cut -f 2,3)"
 check "after --restart: the kept texts" "lesson-0001.txt lesson-0002.txt lesson-0003.txt lesson-0004.txt lesson-0005.txt lesson-0006.txt" \
   "$(cd "$FOLDER" && echo lesson-*.txt)"
+
+# After the last character the effective speed rises a word per minute with
+# each lesson passed, up to the character speed; then the exam copy, marked
+# by the 5 % allowance (12 of 240), ends the course. A course of two
+# characters here, at 12 wpm.
+export XDG_DATA_HOME="$SCRATCH/short"
+COURSE="$XDG_DATA_HOME/dorva/course.tsv"
+printf 'K M\n' >two
+speeds() { lesson "$@" --order two --wpm 12 --seed 6 --no-history; }
+speeds 10 cat
+check "the last character learned: what comes next" 1 "$(next_line | grep -c '^Ogni carattere del corso è imparato')"
+speeds 10 cat
+speeds 10 cat
+check "the speed rises: the lessons' speeds" "10 10 11" "$(cut -f 5 "$COURSE" | tr '\n' ' ' | sed 's/ $//')"
+check "then the exam: said" "Prossimo: la copia d'esame, 240 caratteri, al più 12 errori." "$(next_line)"
+exam_copy() { tr '\n' ' ' | cut -c "$1"-; }
+speeds 11 "exam_copy 16"
+check "the exam copy: 240 characters in 48 groups of the exam's kind" "48 8" \
+  "$(tail -n +2 lesson.txt | wc -w) $(tail -n +2 lesson.txt | grep -o '[0-9][0-9][0-9][0-9][0-9]' | wc -l)"
+check "the exam with 13 errors: not passed" "1|240	13	failed" "$(cat "$SCRATCH/status")|$(tail -n 1 "$COURSE" | cut -f 6-8)"
+check "the exam's speeds" "12	8" "$(tail -n 1 "$COURSE" | cut -f 4,5)"
+speeds 11 "exam_copy 15"
+check "the exam with 12 errors: passed" "0|240	12	passed" "$(cat "$SCRATCH/status")|$(tail -n 1 "$COURSE" | cut -f 6-8)"
+check "the exam passed: the course complete" 1 "$(next_line | grep -c '^La copia d.esame è superata: il corso è completo')"
+"${DORVA_RUN[@]}" course --order two </dev/null >"$SCRATCH/out" 2>"$SCRATCH/err"
+check "no lesson due: status 3" 3 "$?"
+check "no lesson due: what comes next" 1 "$(grep -c 'dorva course --restart' "$SCRATCH/out")"
+export XDG_DATA_HOME="$SCRATCH/data"
+COURSE="$(dirname "$HISTORY")/course.tsv"
 
 # A lesson ended by a signal while it is sent records nothing. The device
 # here takes the sound slowly: a pipe that is read after five seconds.

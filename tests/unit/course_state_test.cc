@@ -123,6 +123,53 @@ TEST(CourseState, ATurnMovesTheCourseWithoutALesson) {
   EXPECT_EQ(next_learned(state), 3);
 }
 
+std::string exam_line(const char* when, int lesson, bool passed) {
+  static CopyMark mark;
+  mark = CopyMark{};
+  CourseOrder order{};
+  koch_order(order);
+  char bytes[512];
+  TextOut out{bytes, sizeof bytes};
+  CourseLesson exam{
+      when, lesson, 41, 20, 8, 240, passed ? 12 : 13, passed ? GateDecision::ADD_NEXT : GateDecision::STAY, true};
+  write_course_line(exam, mark, order, out);
+  return std::string(out.text());
+}
+
+TEST(CourseState, AfterTheLastCharacterTheSpeedRisesThenTheExamEnds) {
+  std::string text = lesson_line("2027-03-01T09:00:00", 40, 41, GateDecision::STAY) +
+                     lesson_line("2027-03-02T09:00:00", 41, 41, GateDecision::ADD_NEXT);
+  static CourseState state;
+  read_course_state(text, state);
+  EXPECT_TRUE(state.all_learned);
+  EXPECT_EQ(state.speed_passed, 0);  // the lesson that added the last is no speed lesson
+  text += lesson_line("2027-03-03T09:00:00", 42, 41, GateDecision::ADD_NEXT) +
+          lesson_line("2027-03-03T09:10:00", 43, 41, GateDecision::STAY) +
+          lesson_line("2027-03-04T09:00:00", 44, 41, GateDecision::PRACTISE_WEAK) +
+          lesson_line("2027-03-04T09:10:00", 45, 41, GateDecision::ADD_NEXT);
+  read_course_state(text, state);
+  EXPECT_EQ(state.speed_passed, 2);
+  std::string failed = exam_line("2027-03-05T09:00:00", 46, false);
+  EXPECT_NE(failed.find("\t240\t13\tfailed\t"), std::string::npos) << failed;
+  read_course_state(text + failed, state);
+  EXPECT_EQ(state.exams, 1);
+  EXPECT_FALSE(state.ended);
+  EXPECT_EQ(state.speed_passed, 2);  // an exam moves no speed
+  read_course_state(text + failed + exam_line("2027-03-06T09:00:00", 47, true), state);
+  EXPECT_EQ(state.damaged, 0);
+  EXPECT_EQ(state.exams, 2);
+  EXPECT_TRUE(state.ended);
+  EXPECT_TRUE(state.last.exam);
+
+  // Any turn takes the course up again.
+  read_course_state(text + failed + exam_line("2027-03-06T09:00:00", 47, true) +
+                        turn_line("2027-03-07T09:00:00", CourseTurn::FROM, 47, 41),
+                    state);
+  EXPECT_FALSE(state.ended);
+  EXPECT_FALSE(state.all_learned);
+  EXPECT_EQ(state.speed_passed, 0);
+}
+
 TEST(CourseState, ADamagedLineIsSkippedAndNoted) {
   const std::string good = lesson_line("2027-01-02T18:00:00", 1, 2, GateDecision::ADD_NEXT);
   const std::string body = good.substr(0, good.size() - 1);
