@@ -60,9 +60,9 @@ TEST(CourseExam, TwelveErrorsInTwoHundredFortyPass) {
     // The copy without the last `missed` characters.
     std::string copy;
     for (int i = 0; i < work.sent.count - missed; ++i) copy += static_cast<char>(work.sent.sign[i]);
-    ASSERT_EQ(read_signs(reinterpret_cast<const std::uint8_t*>(copy.data()), copy.size(), TextEncoding::utf8,
-                         work.copied),
-              ReadTrouble::none);
+    ASSERT_EQ(
+        read_signs(reinterpret_cast<const std::uint8_t*>(copy.data()), copy.size(), TextEncoding::utf8, work.copied),
+        ReadTrouble::none);
     mark_exam_copy(work);
     EXPECT_EQ(work.mark.counts.errors, missed);
     EXPECT_EQ(work.mark.counts.max_errors, 12);
