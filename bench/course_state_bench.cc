@@ -31,9 +31,9 @@ std::string ten_years() {
     mark.confusions[2] = Confusion{order.signs[day % order.count], U'5', 1};
     std::snprintf(when, sizeof when, "%04d-%02d-%02dT18:30:00", 2027 + day / 365, day / 31 % 12 + 1, day % 28 + 1);
     TextOut out{line, sizeof line};
-    write_course_line(CourseLesson{when, day + 1, learned < order.count ? learned : order.count, 20, 10, 150, 6,
-                                   GateDecision::STAY},
-                      mark, order, out);
+    write_course_line(
+        CourseLesson{when, day + 1, learned < order.count ? learned : order.count, 20, 10, 150, 6, GateDecision::STAY},
+        mark, order, out);
     text += out.text();
   }
   return text;

@@ -55,8 +55,12 @@ int take_piped_copy(const char* command) {
     std::fprintf(stderr, "%s\n", result.message);
     complain(command, tr("the sound was not played; the copy is marked all the same"));
   }
+  // A signal while the copy is awaited ends the run by it as well, the read
+  // cut short: nothing is marked.
+  stop_signals_start();
   std::size_t length = 0;
   WholeFileRead read = read_whole_file("-", state.typed, sizeof state.typed, length);
+  if (int signal_number = stop_signal()) end_by_signal(signal_number);
   if (read.too_long) {
     complain(command, tr("the copy on standard input holds more than 65536 characters"));
     return STATUS_TROUBLE;

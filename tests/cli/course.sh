@@ -143,6 +143,22 @@ for signal in "${SIGNALS[@]}"; do
   check "SIG$signal: the status" "$([ "$signal" == INT ] && echo 130 || echo 143)" "$status"
   check_same "SIG$signal: the course as it was" before "$COURSE"
   check "SIG$signal: no sheet" "" "$(cat "$SCRATCH/out")"
+
+  # The same while the copy is awaited on standard input, which stays open.
+  rm -f lesson.txt
+  exec 4< <(exec sleep 30)
+  holder=$!
+  "${DORVA_RUN[@]}" course --lesson-out lesson.txt <&4 >"$SCRATCH/out" 2>"$SCRATCH/err" &
+  pid=$!
+  exec 4<&-
+  for _ in $(seq 200); do [ -e lesson.txt ] && break; sleep 0.05; done
+  sleep 0.3
+  kill -"$signal" "$pid"
+  wait "$pid"
+  status=$?
+  kill "$holder"
+  check "SIG$signal awaiting the copy: the status" "$([ "$signal" == INT ] && echo 130 || echo 143)" "$status"
+  check_same "SIG$signal awaiting the copy: the course as it was" before "$COURSE"
 done
 
 # After the last character the effective speed rises a word per minute with
