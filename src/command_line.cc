@@ -6,6 +6,7 @@
 #include "commands/calls.h"
 #include "commands/check.h"
 #include "commands/copy.h"
+#include "commands/course.h"
 #include "commands/course_drill.h"
 #include "commands/exit_status.h"
 #include "commands/play.h"
@@ -27,6 +28,8 @@ constexpr char USAGE[] =
     "       dorva copy [OPTION]... FILE\n"
     "       dorva stats [OPTION]...\n"
     "       dorva calls [OPTION]...\n"
+    "       dorva course [OPTION]...\n"
+    "       dorva course drill [OPTION]...\n"
     "Writes a practice file of 48 Morse-code groups for receiving practice into\n"
     "the current directory, after a short full-screen dialogue in Italian; plays\n"
     "a practice file as Morse, and marks the copy you make of it.\n"
@@ -41,6 +44,10 @@ constexpr char USAGE[] =
     "  stats          show the progress kept from the marks (dorva stats --help)\n"
     "  calls          a drill of callsigns sent at a speed that follows your copies\n"
     "                 (dorva calls --help)\n"
+    "  course         the next lesson of a course from two characters to all of\n"
+    "                 them (dorva course --help)\n"
+    "  course drill   single characters of the course to key as soon as heard\n"
+    "                 (dorva course drill --help)\n"
     "  -h, --help     show this help and exit\n"
     "      --version  show the version and exit\n"
     "      --desktop  as started from the desktop's menu: work in the folder dorva\n"
@@ -101,8 +108,7 @@ constexpr Command COMMANDS[] = {
     {"stats", stats_command},
     {"copy", copy_command},
     {"calls", calls_command},
-    // The course's drill, until `dorva course` takes its words.
-    {"drill", course_drill_command},
+    {"course", course_command},
 };
 // clang-format on
 

@@ -1,28 +1,19 @@
 #include "commands/copy.h"
 
-#include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 
 #include "commands/copy_screen.h"
+#include "commands/copy_take.h"
 #include "commands/error_line.h"
 #include "commands/exit_status.h"
 #include "commands/mark_output.h"
-#include "commands/play_live.h"
 #include "commands/play_options.h"
-#include "marking/copy_reader.h"
-#include "marking/copy_typing.h"
 #include "marking/marking_work.h"
 #include "marking/practice_text.h"
-#include "marking/text_out.h"
-#include "morse/morse_stream.h"
 #include "morse/morse_timing.h"
 #include "morse/text_check.h"
-#include "platform/files/input_file.h"
-#include "platform/process/stop_signals.h"
 #include "platform/terminal/closing_key.h"
-#include "platform/terminal/sheet_output.h"
 #include "platform/text/language.h"
 
 namespace dorva {
@@ -88,89 +79,9 @@ int read_arguments(int argc, const char* const* argv, CopyArguments& out) {
   return 0;
 }
 
-struct CopyState {
-  MarkingWork work;
-  MorseStream stream;
-  std::uint8_t typed[MAX_TEXT_BYTES];
-  CopyScreen screen;
-  CopySound sound;
-};
-
-// Made at the first use: a run of the dialogue, or of another command, never
-// builds it (its sound's thread and atomics included).
-CopyState& copy_state() {
-  static CopyState state;
-  return state;
-}
-
-// Starts the sound of FILE, from the bytes already read for the marking.
-void start_sound(const CopyArguments& arguments) {
-  CopyState& state = copy_state();
-  PracticeText& text = state.work.file;
-  MorseSound sound{SAMPLE_RATE,       arguments.wpm,       arguments.effective_wpm,
-                   arguments.tone_hz, arguments.volume_db, arguments.band};
-  morse_stream_start(state.stream, practice_sound_input(text), text.encoding, sound, text.check.samples,
-                     text.check.groups);
-}
-
-// A copy ended while the sound played is marked against the groups whose
-// sound had ended: those the screen counted as sent. The sound and the
-// marking read FILE's groups alike, the header left out of both. Returns the
-// groups kept.
-int keep_groups_sent(Signs& sent, std::uint32_t sound_groups_done) {
-  int kept = static_cast<int>(std::min<std::uint32_t>(sound_groups_done, static_cast<std::uint32_t>(sent.groups)));
-  int count = 0;
-  while (count < sent.count && sent.group[count] < kept) ++count;
-  sent.count = count;
-  sent.groups = kept;
-  return kept;
-}
-
-// Standard input piped: the sound first, then the copy that was piped in.
-int take_piped_copy() {
-  CopyState& state = copy_state();
-  SampleSource source = morse_sample_source(state.stream);
-  LivePlayResult result = play_live(source);
-  // Ended by a signal, the copy ends by it, as play does: Ctrl+C's SIGINT
-  // gives 130, another its own status. Nothing is marked.
-  if (result.end == LivePlayEnd::interrupted) end_by_signal(result.signal_number != 0 ? result.signal_number : SIGINT);
-  if (result.end == LivePlayEnd::no_sound) {
-    // The live player's message is a whole line of its own.
-    std::fflush(stdout);
-    std::fprintf(stderr, "%s\n", result.message);
-    complain("copy", tr("the sound was not played; the copy is marked all the same"));
-  }
-  std::size_t length = 0;
-  WholeFileRead read = read_whole_file("-", state.typed, sizeof state.typed, length);
-  if (read.too_long) {
-    complain("copy", tr("the copy on standard input holds more than 65536 characters"));
-    return STATUS_TROUBLE;
-  }
-  if (!read.ok) {
-    complain_unreadable("copy", tr("standard input"), tr("cannot be read"), read.reason);
-    return STATUS_TROUBLE;
-  }
-  // The copy piped in is typed key by key, as at the screen.
-  MarkingWork& work = state.work;
-  work.copy_encoding = copy_text_encoding(state.typed, length, EncodingChoice::automatic, work.sent);
-  // The screen's typing holds it, as it holds a copy typed there.
-  CopyScreen& screen = state.screen;
-  typing_start(screen.typing);
-  bool whole = type_piped_copy(screen.typing, state.typed, length, work.copy_encoding) == PipedCopy::TYPED;
-  TextOut text{screen.copy_text, sizeof screen.copy_text};
-  put_typed_copy(screen.typing, text);
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(screen.copy_text);
-  if (!whole || read_signs(bytes, text.length, TextEncoding::utf8, work.copied) != ReadTrouble::none) {
-    complain("copy", tr("the copy holds more than 2048 characters"));
-    return STATUS_TROUBLE;
-  }
-  return STATUS_PASSED;
-}
-
 }  // namespace
 
 int copy_command(int argc, const char* const* argv) {
-  CopyState& state = copy_state();
   CopyArguments arguments;
   int refused = read_arguments(argc, argv, arguments);
   if (refused == -1) {
@@ -179,7 +90,7 @@ int copy_command(int argc, const char* const* argv) {
   }
   if (refused != 0) return refused;
   if (!sheet_path_allowed("copy", arguments.sheet, arguments.file, nullptr)) return STATUS_TROUBLE;
-  MarkingWork& work = state.work;
+  MarkingWork& work = copy_state().work;
   char reason[120] = "";
   ReadTrouble trouble =
       read_practice_text(arguments.file, arguments.encoding,
@@ -200,30 +111,8 @@ int copy_command(int argc, const char* const* argv) {
     complain("copy", tr("FILE cannot be sent as Morse code: see 'dorva play FILE'"));
     return STATUS_TROUBLE;
   }
-  start_sound(arguments);
-  int taken = 0;
-  if (input_is_typed_at_terminal()) {
-    // The copy typed at the screen is held in UTF-8.
-    work.copy_encoding = TextEncoding::utf8;
-    static char band[200];
-    describe_band(arguments.band, band, sizeof band, BandText::BRIEF);
-    CopyScreenStart start{arguments.file, arguments.wpm, arguments.effective_wpm, check.groups, &state.sound,
-                          check.samples,  band};
-    copy_sound_start(state.sound, morse_sample_source(state.stream));
-    taken = take_typed_copy(state.screen, start, work.copied);
-  } else {
-    taken = take_piped_copy();
-  }
-  if (taken != STATUS_PASSED) return taken;
-  int groups_sent = -1;
-  int groups_total = work.sent.groups;
-  if (state.screen.ended_early) {
-    groups_sent = keep_groups_sent(work.sent, state.screen.groups_sent);
-    if (groups_sent == 0) {
-      complain("copy", tr("the copy was ended before the first group was sent: nothing to mark"));
-      return STATUS_TROUBLE;
-    }
-  }
+  TakenCopy taken = take_copy("copy", arguments.file, arguments);
+  if (taken.status != STATUS_PASSED) return taken.status;
   mark_signs(work, arguments.max_errors);
   char band[200];
   char band_field[200];
@@ -237,8 +126,8 @@ int copy_command(int argc, const char* const* argv) {
                       arguments.history,
                       static_cast<int>(arguments.effective_wpm),
                       static_cast<int>(arguments.wpm),
-                      groups_sent,
-                      groups_total,
+                      taken.groups_sent,
+                      taken.groups_total,
                       band,
                       band_field};
   int status = put_mark_outputs(work, outputs);

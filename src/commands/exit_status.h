@@ -9,6 +9,7 @@ inline constexpr int STATUS_DONE = 0;            // done: sent, written, shown
 inline constexpr int STATUS_PASSED = 0;          // a mark: the copy passed
 inline constexpr int STATUS_NOT_PASSED = 1;      // a mark: the copy did not pass
 inline constexpr int STATUS_TROUBLE = 2;         // a bad argument, or a file or output in trouble
+inline constexpr int STATUS_NOTHING_DUE = 3;     // course: no lesson due, the course is complete
 inline constexpr int STATUS_OUTPUT_FAILED = 57;  // play: OUT or standard output not written
 inline constexpr int STATUS_NOT_SENDABLE = 65;   // play: a character with no code, nothing to send
 inline constexpr int STATUS_UNREADABLE = 66;     // play: FILE cannot be read
@@ -64,6 +65,17 @@ inline constexpr StatusMeaning STATUS_MEANINGS[] = {
      "a bad option or value, the course's state that cannot be read, a terminal that cannot show the screen, or "
      "standard output not written"},
     {"drill", STATUS_BREAK, "left with Esc or Ctrl+C (or their bytes piped): nothing kept; 128 + n for signal n"},
+    {"course", STATUS_PASSED,
+     "the lesson marked, and the next character comes (or the speed rises, or the exam copy passed); or "
+     "`--restart`, `--from` done"},
+    {"course", STATUS_NOT_PASSED,
+     "the lesson marked, and its characters (or a weak one) come again; or `--restart`, `--from` not confirmed"},
+    {"course", STATUS_TROUBLE,
+     "trouble: a bad option or order, the course's state not read or not written, a terminal that cannot show "
+     "the screen, standard output not written"},
+    {"course", STATUS_NOTHING_DUE,
+     "no lesson due: the course is complete, its exam copy passed (it says what comes next)"},
+    {"course", STATUS_BREAK, "the break key (Ctrl+C): nothing recorded; 128 + n for signal n"},
 };
 
 }  // namespace dorva

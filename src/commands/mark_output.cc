@@ -105,6 +105,7 @@ void make_sheet(MarkingWork& work, const MarkOutputs& outputs, SheetMarks marks,
     std::snprintf(band, sizeof band, tr_sheet("\nHeard through the band: %s.\n"), outputs.band);
     put(out, band);
   }
+  put(out, outputs.after_sheet);
 }
 
 void keep_history(MarkingWork& work, const MarkOutputs& outputs) {

@@ -34,18 +34,19 @@ enum class MarkOptionTaken { TAKEN, REFUSED, NOT_MARK };
 MarkOptionTaken take_mark_option(const OptionItem& item, MarkOptions& options, Refusal& why);
 
 struct MarkOutputs {
-  const char* command;               // "check" or "copy", for the lines on standard error
-  const char* file_name;             // as given
-  const char* copy_name;             // as given; nullptr for a copy typed at dorva
-  const char* sheet_path;            // --sheet OUT, or nullptr
-  bool json;                         // --json: the mark as JSON on standard output
-  bool history;                      // false with --no-history
-  int wpm;                           // the effective speed; 0: not known
-  int character_wpm;                 // the speed of the characters; 0: not known
-  int groups_sent = -1;              // a copy ended before the sound's end: the groups marked; else -1
-  int groups_total = 0;              // with groups_sent: the groups of the whole file
-  const char* band = nullptr;        // the conditions heard, for the sheet; nullptr or "" for none
-  const char* band_field = nullptr;  // the same for the history, as put_band_field writes it
+  const char* command;                // "check" or "copy", for the lines on standard error
+  const char* file_name;              // as given
+  const char* copy_name;              // as given; nullptr for a copy typed at dorva
+  const char* sheet_path;             // --sheet OUT, or nullptr
+  bool json;                          // --json: the mark as JSON on standard output
+  bool history;                       // false with --no-history
+  int wpm;                            // the effective speed; 0: not known
+  int character_wpm;                  // the speed of the characters; 0: not known
+  int groups_sent = -1;               // a copy ended before the sound's end: the groups marked; else -1
+  int groups_total = 0;               // with groups_sent: the groups of the whole file
+  const char* band = nullptr;         // the conditions heard, for the sheet; nullptr or "" for none
+  const char* band_field = nullptr;   // the same for the history, as put_band_field writes it
+  std::string_view after_sheet = {};  // the sheet's last lines, a command's own (course: what comes next)
 };
 
 // Writes what `outputs` asks for the mark in `work`; the status: passed or

@@ -91,8 +91,8 @@ void show_status() {
   // Paused, the clock stands where the pause came: the queue the cut left
   // (the fade and its silence) is no sound of the text.
   PlayProgress progress = live.paused ? live.paused_at : heard_progress();
-  PlayStatus status{progress,           source.sample_rate, source.words_per_minute, source.effective_wpm,
-                    live.paused,        true,               source.band};
+  PlayStatus status{progress, source.sample_rate, source.words_per_minute, source.effective_wpm, live.paused,
+                    true,     source.band};
   std::size_t length = format_play_status(status, live.console.columns, live.shown_width, live.line, sizeof live.line);
   live.since_status = 0;
   if (length == 0) return;

@@ -32,7 +32,12 @@ const char* decision_word(GateDecision decision) {
   return "stay";
 }
 
-bool read_decision(std::string_view word, GateDecision& out) {
+bool read_decision(std::string_view word, GateDecision& out, bool& exam) {
+  exam = word == "passed" || word == "failed";
+  if (exam) {
+    out = word == "passed" ? GateDecision::ADD_NEXT : GateDecision::STAY;
+    return true;
+  }
   const GateDecision decisions[] = {GateDecision::ADD_NEXT, GateDecision::STAY, GateDecision::PRACTISE_WEAK};
   for (GateDecision decision : decisions) {
     if (word == decision_word(decision)) {
@@ -87,6 +92,29 @@ void add_pair(CourseState& out, const PairEntry& entry) {
   out.pairs[out.pair_count++] = CoursePair{entry.sent, entry.taken_for, entry.count};
 }
 
+// A turn moves no day: a lesson given after it on the same day is no
+// day's first only if a lesson came before it that day.
+void take_turn(CourseState& out, std::string_view when, const CourseOrder& order, bool restart, int learned) {
+  out.order = order;
+  out.ended = false;
+  out.all_learned = false;
+  out.speed_passed = 0;
+  if (restart) {
+    // The lessons' numbers go on, so that no lesson's kept text is replaced.
+    int number = out.last.lesson;
+    out.lessons = 0;
+    out.last = CourseLesson{};
+    out.last.lesson = number;
+    out.sign_count = out.pair_count = 0;
+    return;
+  }
+  ++out.lessons;
+  std::copy(when.begin(), when.end(), out.last_when);
+  out.last.when = std::string_view(out.last_when, when.size());
+  out.last.learned = learned;
+  out.last.decision = GateDecision::STAY;
+}
+
 // Reads the line whole before anything of it is kept, so that a damaged
 // line leaves the state as it was.
 bool take_line(CourseState& out, std::string_view line) {
@@ -107,7 +135,10 @@ bool take_line(CourseState& out, std::string_view line) {
   for (int i = 0; i < 6; ++i) {
     if (!read_count(fields[1 + i], *numbers[i])) return false;
   }
-  if (lesson.errors > lesson.characters || !read_decision(fields[7], lesson.decision)) return false;
+  bool restart = fields[7] == "restart";
+  bool from = fields[7] == "from";
+  if (!restart && !from && !read_decision(fields[7], lesson.decision, lesson.exam)) return false;
+  if (lesson.errors > lesson.characters) return false;
   CourseOrder order{};
   char32_t bad = 0;
   if (read_order(fields[10], order, bad) != OrderRead::READ ||
@@ -126,8 +157,21 @@ bool take_line(CourseState& out, std::string_view line) {
     if (!next_pair_entry(pairs, pair)) return false;
   }
 
+  if ((restart || from) && (lesson.characters != 0 || !fields[8].empty() || !fields[9].empty())) return false;
+  if (restart || from) {
+    take_turn(out, fields[0], order, restart, lesson.learned);
+    return true;
+  }
   // The line reads: keep it.
   ++out.lessons;
+  bool passed = lesson.decision == GateDecision::ADD_NEXT;
+  if (lesson.exam) {
+    ++out.exams;
+    out.ended = out.ended || passed;
+  } else {
+    if (out.all_learned && passed) ++out.speed_passed;
+    if (lesson.learned == order.count && passed) out.all_learned = true;
+  }
   if (out.latest_day != NO_DAY && day < out.latest_day) ++out.backwards;
   out.latest_day = std::max(out.latest_day, day);
   std::copy(fields[0].begin(), fields[0].end(), out.last_when);
@@ -171,7 +215,11 @@ void write_course_line(const CourseLesson& lesson, const CopyMark& mark, const C
     put_number(out, number);
   }
   put_char(out, '\t');
-  put(out, decision_word(lesson.decision));
+  if (lesson.exam) {
+    put(out, lesson.decision == GateDecision::ADD_NEXT ? "passed" : "failed");
+  } else {
+    put(out, decision_word(lesson.decision));
+  }
   put_char(out, '\t');
   put_sign_entries(mark, out);
   put_char(out, '\t');
@@ -189,10 +237,25 @@ void write_course_line(const CourseLesson& lesson, const CopyMark& mark, const C
   put_char(out, '\n');
 }
 
+void write_course_turn(std::string_view when, CourseTurn turn, int lesson, int learned, const CourseOrder& order,
+                       TextOut& out) {
+  put(out, when);
+  const int numbers[] = {lesson, learned, 0, 0, 0, 0};
+  for (int number : numbers) {
+    put_char(out, '\t');
+    put_number(out, number);
+  }
+  put(out, turn == CourseTurn::RESTART ? "\trestart\t\t\t" : "\tfrom\t\t\t");
+  for (int i = 0; i < order.count; ++i) put_sign(out, order.signs[i]);
+  put_char(out, '\n');
+}
+
 void start_course_state(CourseState& out) {
   out.lessons = out.damaged = out.backwards = out.pairs_full = 0;
   out.last = CourseLesson{};
   out.latest_day = NO_DAY;
+  out.all_learned = out.ended = false;
+  out.speed_passed = out.exams = 0;
   koch_order(out.order);
   out.sign_count = out.pair_count = 0;
   line_pieces_start(out.pieces);

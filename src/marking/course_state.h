@@ -4,10 +4,18 @@
 //   signs  confused  order
 // `when` is the local date and time as 2027-01-02T18:30:00; `lesson` counts
 // from 1; `learned` is how many of the order's characters the lesson drew
-// from; `decision` the gate's, "add", "stay" or "weak"; `signs` an entry per
+// from; `decision` the gate's, "add", "stay" or "weak", or for the exam copy
+// that ends the course "passed" or "failed"; `signs` an entry per
 // character sent, "C:sent:errors", as the history writes them; `confused`
 // an entry per pair the learner confused, "S>T:count" (S sent, T copied);
 // `order` the course's characters in their order, as UTF-8.
+//
+// A line whose `decision` is "restart" or "from" is no lesson but a turn of
+// the course: "restart" starts it again from its first characters, its
+// evidence and confusions forgotten; "from" moves it on (or back) to draw
+// from `learned` characters, the evidence kept. The lessons' numbers go on
+// from the last before it either way. Its counts are 0, its
+// `signs` and `confused` empty.
 //
 // Fields are only ever added after the last one, so a later dorva's fields
 // are passed over. A line that does not read is skipped and noted, and the
@@ -43,11 +51,19 @@ struct CourseLesson {
   int wpm;
   int characters;
   int errors;
-  GateDecision decision;
+  GateDecision decision;  // of an exam: ADD_NEXT passed, STAY not
+  bool exam = false;      // the exam copy that ends the course
 };
 
 // Writes the lesson's line, its signs and confusions from the lesson's mark.
 void write_course_line(const CourseLesson& lesson, const CopyMark& mark, const CourseOrder& order, TextOut& out);
+
+enum class CourseTurn { RESTART, FROM };
+
+// Writes a turn's line; `lesson` is the last lesson's number, which the
+// lessons after it go on from, a restart's too.
+void write_course_turn(std::string_view when, CourseTurn turn, int lesson, int learned, const CourseOrder& order,
+                       TextOut& out);
 
 struct CourseSign {
   SignRecord record;  // its last lessons' evidence
@@ -61,7 +77,7 @@ struct CoursePair {
 };
 
 struct CourseState {
-  int lessons;  // lines read
+  int lessons;  // lines read since the course last started
   int damaged;  // lines skipped
   int damaged_line[NOTED_DAMAGED_COURSE_LINES];
   int backwards;      // lessons dated before one read earlier
@@ -69,6 +85,10 @@ struct CourseState {
   CourseLesson last;  // the last lesson read, `when` in `last_when`
   char last_when[24];
   int latest_day;     // the latest day of any lesson, or NO_DAY
+  bool all_learned;   // a lesson of the whole order passed the gate: the speed rises from then on
+  int speed_passed;   // lessons passed since then, each 1 wpm more
+  int exams;          // exam copies taken
+  bool ended;         // an exam copy passed: the course is complete
   CourseOrder order;  // the last lesson's order
   CourseSign signs[MAX_ORDER_SIGNS];
   int sign_count;

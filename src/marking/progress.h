@@ -58,8 +58,8 @@ struct Progress {
   char first_when_bytes[24];
   SignTotals signs[MAX_PROGRESS_SIGNS];  // weakest first once ranked
   int sign_count;
-  int ranked;                             // signs sent at least MIN_SENT_TO_JUDGE times
-  int drills;                             // callsign drills, which are no marks
+  int ranked;  // signs sent at least MIN_SENT_TO_JUDGE times
+  int drills;  // callsign drills, which are no marks
   long long last_drill_score;
   long long best_drill_score;
   BandTotals bands[BAND_CLASSES];         // by BandClass

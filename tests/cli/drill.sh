@@ -1,5 +1,5 @@
 #!/bin/bash
-# dorva drill with standard input piped: a key read from it for each
+# dorva course drill with standard input piped: a key read from it for each
 # character, each right key's time from the character's end taken from the
 # clock (frozen by faketime, advancing a quarter of a second at each reading,
 # so that every time is exact), the drill appended to drill.tsv beside the
@@ -20,11 +20,11 @@ COURSE="$FOLDER/course.tsv"
 printf 'pcm.!default { type hw card 31 }\n' >"$SCRATCH/alsa.conf"
 export ALSA_CONFIG_PATH="$SCRATCH/alsa.conf"
 
-# drill KEYS ARGS...: dorva drill ARGS with KEYS piped in, the clock stepping.
+# drill KEYS ARGS...: dorva course drill ARGS with KEYS piped in, the clock stepping.
 drill() {
   local keys=$1
   shift
-  printf "$keys" | TZ=UTC faketime -f '@2027-01-02 10:00:00 i0.25' "${DORVA_RUN[@]}" drill "$@" \
+  printf "$keys" | TZ=UTC faketime -f '@2027-01-02 10:00:00 i0.25' "${DORVA_RUN[@]}" course drill "$@" \
     >"$SCRATCH/out" 2>"$SCRATCH/err"
   echo $? >"$SCRATCH/status"
 }
@@ -98,7 +98,7 @@ check "refusals keep nothing" "$before" "$(lines)"
 # then silence only.
 printf 'pcm.null { type null }\npcm.!default { type file slave.pcm "null" file "%s" format "raw" }\n' \
   "$SCRATCH/captured.raw" >"$SCRATCH/alsa-file.conf"
-printf 'EE' | ALSA_CONFIG_PATH="$SCRATCH/alsa-file.conf" "${DORVA_RUN[@]}" drill --signs E --count 2 --tone 700 \
+printf 'EE' | ALSA_CONFIG_PATH="$SCRATCH/alsa-file.conf" "${DORVA_RUN[@]}" course drill --signs E --count 2 --tone 700 \
   >"$SCRATCH/out" 2>"$SCRATCH/err"
 check "with sound: status" 0 $?
 check "with sound: nothing on standard error" "" "$(cat "$SCRATCH/err")"

@@ -1,4 +1,4 @@
-# dorva drill in a real terminal: a wrong key shows the character and its
+# dorva course drill in a real terminal: a wrong key shows the character and its
 # code and sends it again, a right one brings the next with its time, the
 # summary below the prompt at the end and the drill kept; Esc leaves with 130,
 # nothing kept and the terminal put back.
@@ -13,7 +13,7 @@ printf 'pcm.!default { type null }\n' >"$SCRATCH/alsa-null.conf"
 printf 'pcm.!default { type hw card 31 }\n' >"$SCRATCH/alsa-none.conf"
 
 run_drill() {
-  RUN_WORDS="$BASE_WORDS$(printf "'%s' " drill "$@")"
+  RUN_WORDS="$BASE_WORDS$(printf "'%s' " course drill "$@")"
   RUN_ENV="XDG_DATA_HOME=$DATA ALSA_CONFIG_PATH=$SCRATCH/${ALSA_CONF:-alsa-null.conf}" start_dorva 80 25
   RUN_WORDS=$BASE_WORDS
 }

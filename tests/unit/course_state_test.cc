@@ -85,6 +85,91 @@ TEST(CourseState, TheLessonsAddUp) {
   EXPECT_EQ(next_learned(state), 41);
 }
 
+std::string turn_line(const char* when, CourseTurn turn, int lesson, int learned) {
+  CourseOrder order{};
+  koch_order(order);
+  char bytes[256];
+  TextOut out{bytes, sizeof bytes};
+  write_course_turn(when, turn, lesson, learned, order, out);
+  return std::string(out.text());
+}
+
+TEST(CourseState, ATurnMovesTheCourseWithoutALesson) {
+  const std::string two = lesson_line("2027-01-02T18:00:00", 1, 2, GateDecision::ADD_NEXT) +
+                          lesson_line("2027-01-02T18:10:00", 2, 3, GateDecision::STAY, 10);
+  std::string from = turn_line("2027-01-03T09:00:00", CourseTurn::FROM, 2, 7);
+  EXPECT_EQ(from, "2027-01-03T09:00:00\t2\t7\t0\t0\t0\t0\tfrom\t\t\tKMURESNAPTLWI.JZ=FOY,VG5/Q92H38B?47C1D60X\n");
+  static CourseState state;
+  read_course_state(two + from, state);
+  EXPECT_EQ(state.damaged, 0);
+  EXPECT_EQ(next_learned(state), 7);
+  EXPECT_EQ(state.last.lesson, 2);                                              // the next lesson is the third
+  EXPECT_EQ(recent_evidence(course_sign(state, U'K')->record, 60).errors, 10);  // the evidence kept
+  EXPECT_TRUE(first_lesson_of_day(state, 20821));                               // no lesson on the turn's day
+
+  read_course_state(two + from + turn_line("2027-01-03T09:05:00", CourseTurn::RESTART, 2, 2), state);
+  EXPECT_EQ(state.damaged, 0);
+  EXPECT_EQ(state.lessons, 0);
+  EXPECT_EQ(state.last.lesson, 2);  // numbered on, so no kept text is replaced
+  EXPECT_EQ(next_learned(state), 2);
+  EXPECT_EQ(state.sign_count, 0);
+  EXPECT_EQ(state.pair_count, 0);
+
+  // A turn that holds what only a lesson holds is damaged.
+  std::string with_signs = from;
+  with_signs.replace(with_signs.find("from\t\t"), 6, "from\tK:1:0\t");
+  read_course_state(two + with_signs, state);
+  EXPECT_EQ(state.damaged, 1);
+  EXPECT_EQ(next_learned(state), 3);
+}
+
+std::string exam_line(const char* when, int lesson, bool passed) {
+  static CopyMark mark;
+  mark = CopyMark{};
+  CourseOrder order{};
+  koch_order(order);
+  char bytes[512];
+  TextOut out{bytes, sizeof bytes};
+  CourseLesson exam{
+      when, lesson, 41, 20, 8, 240, passed ? 12 : 13, passed ? GateDecision::ADD_NEXT : GateDecision::STAY, true};
+  write_course_line(exam, mark, order, out);
+  return std::string(out.text());
+}
+
+TEST(CourseState, AfterTheLastCharacterTheSpeedRisesThenTheExamEnds) {
+  std::string text = lesson_line("2027-03-01T09:00:00", 40, 41, GateDecision::STAY) +
+                     lesson_line("2027-03-02T09:00:00", 41, 41, GateDecision::ADD_NEXT);
+  static CourseState state;
+  read_course_state(text, state);
+  EXPECT_TRUE(state.all_learned);
+  EXPECT_EQ(state.speed_passed, 0);  // the lesson that added the last is no speed lesson
+  text += lesson_line("2027-03-03T09:00:00", 42, 41, GateDecision::ADD_NEXT) +
+          lesson_line("2027-03-03T09:10:00", 43, 41, GateDecision::STAY) +
+          lesson_line("2027-03-04T09:00:00", 44, 41, GateDecision::PRACTISE_WEAK) +
+          lesson_line("2027-03-04T09:10:00", 45, 41, GateDecision::ADD_NEXT);
+  read_course_state(text, state);
+  EXPECT_EQ(state.speed_passed, 2);
+  std::string failed = exam_line("2027-03-05T09:00:00", 46, false);
+  EXPECT_NE(failed.find("\t240\t13\tfailed\t"), std::string::npos) << failed;
+  read_course_state(text + failed, state);
+  EXPECT_EQ(state.exams, 1);
+  EXPECT_FALSE(state.ended);
+  EXPECT_EQ(state.speed_passed, 2);  // an exam moves no speed
+  read_course_state(text + failed + exam_line("2027-03-06T09:00:00", 47, true), state);
+  EXPECT_EQ(state.damaged, 0);
+  EXPECT_EQ(state.exams, 2);
+  EXPECT_TRUE(state.ended);
+  EXPECT_TRUE(state.last.exam);
+
+  // Any turn takes the course up again.
+  read_course_state(text + failed + exam_line("2027-03-06T09:00:00", 47, true) +
+                        turn_line("2027-03-07T09:00:00", CourseTurn::FROM, 47, 41),
+                    state);
+  EXPECT_FALSE(state.ended);
+  EXPECT_FALSE(state.all_learned);
+  EXPECT_EQ(state.speed_passed, 0);
+}
+
 TEST(CourseState, ADamagedLineIsSkippedAndNoted) {
   const std::string good = lesson_line("2027-01-02T18:00:00", 1, 2, GateDecision::ADD_NEXT);
   const std::string body = good.substr(0, good.size() - 1);

@@ -28,11 +28,11 @@ foreach(script ${DORVA_WINE_SCRIPTS})
   # Labelled with the kind of the script (cli, tmux) and wine.
   set_tests_properties(${kind}.${name} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300 LABELS "${kind};wine")
 endforeach()
-# dorva check, copy, calls and the drill keep their marks in the history of the
-# prefix's one user (APPDATA), which these scripts remove and count: one at a time.
-set_tests_properties(cli.check cli.copy cli.calls cli.drill cli.language tmux.marking tmux.desktop_start tmux.calls
-                     tmux.drill
-                     PROPERTIES RESOURCE_LOCK history)
+# dorva check, copy, calls, the course and its drill keep their marks in the
+# history of the prefix's one user (APPDATA), which these scripts remove and
+# count: one at a time.
+set_tests_properties(cli.check cli.copy cli.calls cli.course cli.drill cli.language tmux.marking tmux.desktop_start
+                     tmux.calls tmux.drill PROPERTIES RESOURCE_LOCK history)
 
 # The practice files of dorva.exe beside those of the Linux build's dorva,
 # for the same answers and clock; skipped (77) when that binary is missing.

@@ -8,6 +8,8 @@
 
 namespace dorva {
 
-void wait_for_closing_key(const char* prompt);
+// Returns the character the key typed (its first byte on POSIX), 0 for a
+// key that types none or when there is no terminal to wait at.
+char32_t wait_for_closing_key(const char* prompt);
 
 }  // namespace dorva

@@ -37,12 +37,12 @@ bool is_closing_key(const INPUT_RECORD& record) {
 
 }  // namespace
 
-void wait_for_closing_key(const char* prompt) {
+char32_t wait_for_closing_key(const char* prompt) {
   HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
   HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
   DWORD input_mode = 0;
   DWORD output_mode = 0;
-  if (!is_console(input, input_mode) || !is_console(output, output_mode)) return;
+  if (!is_console(input, input_mode) || !is_console(output, output_mode)) return 0;
   std::fflush(stdout);
   write_console(output, "\r\n");
   write_console(output, prompt);
@@ -50,14 +50,19 @@ void wait_for_closing_key(const char* prompt) {
   ConsoleInputMode held{};
   (void)console_input_take(held, input, 0);
   FlushConsoleInputBuffer(input);
+  char32_t key = 0;
   for (;;) {
     INPUT_RECORD record{};
     DWORD count = 0;
     if (!ReadConsoleInputW(input, &record, 1, &count)) break;
-    if (count == 1 && is_closing_key(record)) break;
+    if (count == 1 && is_closing_key(record)) {
+      key = record.Event.KeyEvent.uChar.UnicodeChar;
+      break;
+    }
   }
   console_input_give_back(held);
   write_console(output, "\r\n");
+  return key;
 }
 
 }  // namespace dorva
