@@ -56,7 +56,8 @@ constexpr const char* USAGE = tr_noop(
     "  --minutes N      the lesson's length in minutes, 1 to 30 (3)\n"
     "  --order FILE     the characters' order from the first line of FILE\n"
     "                   (by default the Koch order of 41 characters)\n"
-    "  --seed N         the seed of the lesson's draw (by default a new one)\n"
+    "  --seed N         the seed of the lesson's draw and of its band's\n"
+    "                   conditions (by default a new one)\n"
     "  --lesson-out FILE  write the lesson's text to FILE as it starts\n"
     "  --exam-wpm N     the exam copy's effective speed (8, 40 characters a\n"
     "                   minute)\n"
@@ -65,6 +66,9 @@ constexpr const char* USAGE = tr_noop(
     "  --from CHAR      go on (or back) to the lessons that add CHAR\n"
     "  --yes            no question before --restart or --from (needed when\n"
     "                   standard input is piped)\n"
+    "  --snr DB, --band HZ, --qsb DB, --qsb-rate HZ, --qrn LEVEL, --qrm N,\n"
+    "  --fist PERCENT, --weight R\n"
+    "                   the band's conditions, as 'dorva play --help' says\n"
     "\n"
     "Gate options, in per cent or sendings:\n"
     "  --lesson-errors N    the lesson's errors at most N % (10)\n"
@@ -108,6 +112,14 @@ constexpr OptionEntry COURSE_OPTIONS[] = {
     FARNSWORTH_OPTION,
     TONE_OPTION,
     VOLUME_OPTION,
+    SNR_OPTION,
+    BAND_OPTION,
+    QSB_OPTION,
+    QSB_RATE_OPTION,
+    QRN_OPTION,
+    QRM_OPTION,
+    FIST_OPTION,
+    WEIGHT_OPTION,
     NO_HISTORY_OPTION,
     {"--minutes", OptionValue::REQUIRED, COURSE_MINUTES},
     {"--order", OptionValue::REQUIRED, COURSE_ORDER},
@@ -165,7 +177,12 @@ bool take_course_option(const OptionItem& item, CourseArguments& out, Refusal& w
   switch (item.option) {
     case COURSE_MINUTES: return read_number_value(item, 1, MAX_MINUTES, out.minutes, why);
     case COURSE_ORDER: out.order_file = item.value; return true;
-    case COURSE_SEED: out.seeded = true; return read_number_value(item, 0, 4294967295U, out.seed, why);
+    case COURSE_SEED:
+      if (!read_number_value(item, 0, 4294967295U, out.seed, why)) return false;
+      // One seed gives the lesson again, its band's noise and stations too.
+      out.seeded = out.seed_given = true;
+      out.band.seed = out.seed % (MAX_BAND_SEED + 1);
+      return true;
     case COURSE_LESSON_OUT: out.lesson_out = item.value; return true;
     case COURSE_LESSON_ERRORS: return take_gate_number(item, 0, 100, gate.lesson_errors_percent, why);
     case COURSE_NEWEST_RIGHT: return take_gate_number(item, 0, 100, gate.newest_right_percent, why);
@@ -704,6 +721,10 @@ int course_command(int argc, const char* const* argv) {
   }
   TextOut next{work.next, sizeof work.next};
   say_next(lesson, outcome, arguments.gate, next);
+  char band[200];
+  char band_field[200];
+  describe_band(lesson.sound.band, band, sizeof band, BandText::SHEET);
+  put_band_field(lesson.sound.band, band_field, sizeof band_field);
   MarkOutputs outputs{"course",
                       lesson.name,
                       nullptr,
@@ -714,6 +735,8 @@ int course_command(int argc, const char* const* argv) {
                       static_cast<int>(lesson.sound.wpm),
                       taken.groups_sent,
                       taken.groups_total,
+                      band,
+                      band_field,
                       next.text()};
   int status = put_mark_outputs(marking, outputs);
   if (status != STATUS_TROUBLE && !keep_lesson(work, lesson, outcome, marking.mark)) {

@@ -18,9 +18,6 @@ constexpr OptionEntry PLAY_OPTIONS[] = {
     QRN_OPTION,  QRM_OPTION,        FIST_OPTION, WEIGHT_OPTION, {"--wav", OptionValue::REQUIRED, WAV},
 };
 
-// The highest seed: six digits, easy to write down and type again.
-constexpr unsigned MAX_SEED = 999999;
-
 // A number with up to `decimals` digits after a point ("0.2", "3"), in units
 // of 10^-decimals, within [low, high] of those units.
 bool read_fixed_number(const char* text, int decimals, unsigned low, unsigned high, unsigned& value) {
@@ -67,7 +64,7 @@ SoundOptionTaken taken(bool read) { return read ? SoundOptionTaken::TAKEN : Soun
 SoundOptionTaken take_band_option(const OptionItem& item, SoundOptions& options, Refusal& why) {
   BandSettings& band = options.band;
   switch (item.option) {
-    case SOUND_SEED: options.seed_given = true; return taken(read_number_value(item, 0, MAX_SEED, band.seed, why));
+    case SOUND_SEED: options.seed_given = true; return taken(read_number_value(item, 0, MAX_BAND_SEED, band.seed, why));
     case SOUND_SNR: band.noise = true; return taken(read_snr(item, band.snr_db, why));
     case SOUND_BAND: return taken(read_number_value(item, 250, 3000, band.band_hz, why));
     case SOUND_QSB: return taken(read_number_value(item, 0, 30, band.qsb_db, why));
@@ -85,7 +82,7 @@ unsigned drawn_seed() {
   auto now = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   auto ticks = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   SeededRandom random{now ^ (ticks << 17)};
-  return static_cast<unsigned>(random_next(random) % (MAX_SEED + 1));
+  return static_cast<unsigned>(random_next(random) % (MAX_BAND_SEED + 1));
 }
 
 PlayArguments refused(const Refusal& why) {

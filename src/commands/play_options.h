@@ -49,6 +49,9 @@ inline constexpr OptionEntry TONE_OPTION{"--tone", OptionValue::REQUIRED, SOUND_
 inline constexpr OptionEntry VOLUME_OPTION{"--volume", OptionValue::REQUIRED, SOUND_VOLUME};
 inline constexpr OptionEntry ENCODING_OPTION{"--encoding", OptionValue::REQUIRED, SOUND_ENCODING};
 // The band's conditions, which every command that sounds a text takes too.
+// The highest seed of the band's conditions: six digits, easy to write down
+// and type again.
+inline constexpr unsigned MAX_BAND_SEED = 999999;
 inline constexpr OptionEntry SEED_OPTION{"--seed", OptionValue::REQUIRED, SOUND_SEED};
 inline constexpr OptionEntry SNR_OPTION{"--snr", OptionValue::REQUIRED, SOUND_SNR};
 inline constexpr OptionEntry BAND_OPTION{"--band", OptionValue::REQUIRED, SOUND_BAND};
