@@ -4,10 +4,10 @@
 The learner misses a character it has heard n times with the chance
 0.5 * exp(-n / 150). A learner with confusions writes E for I, H for S and
 U for V in a third of its misses of those; a forgetful one loses a tenth of
-its n of every character for each day away from practice (it takes
-Sundays off). A learner may also
-miss the course's newest character at a fixed rate whatever n is, to see the
-gate hold it back.
+its n of every character for each day away from practice (it takes Sundays
+off). A learner may also miss the course's newest character at a fixed rate
+whatever n is, to see the gate hold it back. The sheet is read in the C
+locale's Italian: a day's first lesson says it is one.
 
 The module also runs a course of the usual kind for the same learner, with
 one gate over the whole lesson (90 % right) and the characters drawn evenly,
@@ -139,6 +139,8 @@ def drive(args):
     os.makedirs(folder, exist_ok=True)
     env = dict(os.environ)
     env["XDG_DATA_HOME"] = os.path.join(folder, "data")
+    env["LC_ALL"] = "C"  # the sheet's texts as the C locale has them
+    env.pop("LANGUAGE", None)
     learner = Learner(args.model, args.seed, args.newest_miss)
     day = date(2027, 2, 1)  # a Monday
     lessons = 0
@@ -169,7 +171,7 @@ def drive(args):
                         "characters": int(line[5]),
                         "groups": groups,
                         "weak": learner.weak(KOCH[:learned]),
-                        "review": "ripasso" in stdout.lower() or "review" in stdout.lower(),
+                        "review": "prima lezione del giorno" in stdout,
                     }
                 ),
                 flush=True,
