@@ -33,8 +33,8 @@ constexpr const char* CLOSING_PROMPT = tr_sheet_noop("Press a key to return to t
 constexpr const char* USAGE = tr_noop(
     // Shown as it is, not a printf format. xgettext:no-c-format
     "Usage: dorva copy [--wpm N] [--farnsworth N] [--tone HZ] [--volume DB]\n"
-    "                  [--max-errors N] [--json] [--sheet OUT] [--encoding NAME]\n"
-    "                  [--no-history] FILE\n"
+    "                  [--max-errors N | --rules NAME] [--json] [--sheet OUT]\n"
+    "                  [--encoding NAME] [--no-history] FILE\n"
     "Takes your copy of the practice file FILE as you type it, then marks it as\n"
     "'dorva check' does. Space or Enter ends a group, Esc clears the group being\n"
     "typed, Backspace, the arrows, Home and End edit it; F10 or Ctrl+D ends the\n"
@@ -47,6 +47,8 @@ constexpr const char* USAGE = tr_noop(
     "  --tone HZ        tone in Hz, 300 to 1500 (600)\n"
     "  --volume DB      the tone's peak in dB below full scale, 0 to 60 (6)\n"
     "  --max-errors N   errors allowed (default 5 % of the characters)\n"
+    "  --rules NAME     mark by a receiving test's rule: it, fcc1, fcc13, fcc20,\n"
+    "                   rsgb or nzart (see 'dorva exam --help')\n"
     "  --json           the mark as one JSON object instead of the sheet\n"
     "  --sheet OUT      write the marked sheet to OUT as well\n"
     "  --encoding NAME  how FILE is read: utf-8, utf-16, cp437 or cp1252 (by\n"
@@ -59,9 +61,9 @@ struct CopyArguments : SoundOptions, MarkOptions {
   const char* file = nullptr;
 };
 
-constexpr OptionEntry COPY_OPTIONS[] = {WPM_OPTION,    FARNSWORTH_OPTION, TONE_OPTION,
-                                        VOLUME_OPTION, ENCODING_OPTION,   MAX_ERRORS_OPTION,
-                                        JSON_OPTION,   SHEET_OPTION,      NO_HISTORY_OPTION};
+constexpr OptionEntry COPY_OPTIONS[] = {WPM_OPTION,        FARNSWORTH_OPTION, TONE_OPTION, VOLUME_OPTION,
+                                        ENCODING_OPTION,   MAX_ERRORS_OPTION, JSON_OPTION, SHEET_OPTION,
+                                        NO_HISTORY_OPTION, RULES_OPTION};
 
 // Takes one option or operand of copy; false, the phrase in `why`, to refuse it.
 bool take_argument(const OptionItem& item, CopyArguments& out, Refusal& why) {
@@ -100,7 +102,7 @@ CopyState& copy_state() {
 }
 
 // Starts the sound of FILE, from the bytes already read for the marking.
-void start_sound(const CopyArguments& arguments) {
+void start_sound(const SoundOptions& arguments) {
   CopyState& state = copy_state();
   PracticeText& text = state.work.file;
   MorseSound sound{SAMPLE_RATE, arguments.wpm, arguments.effective_wpm, arguments.tone_hz, arguments.volume_db};
@@ -122,7 +124,7 @@ int keep_groups_sent(Signs& sent, std::uint32_t sound_groups_done) {
 }
 
 // Standard input piped: the sound first, then the copy that was piped in.
-int take_piped_copy() {
+int take_piped_copy(const char* command) {
   CopyState& state = copy_state();
   SampleSource source = morse_sample_source(state.stream);
   LivePlayResult result = play_live(source);
@@ -133,16 +135,16 @@ int take_piped_copy() {
     // The live player's message is a whole line of its own.
     std::fflush(stdout);
     std::fprintf(stderr, "%s\n", result.message);
-    complain("copy", tr("the sound was not played; the copy is marked all the same"));
+    complain(command, tr("the sound was not played; the copy is marked all the same"));
   }
   std::size_t length = 0;
   WholeFileRead read = read_whole_file("-", state.typed, sizeof state.typed, length);
   if (read.too_long) {
-    complain("copy", tr("the copy on standard input holds more than 65536 characters"));
+    complain(command, tr("the copy on standard input holds more than 65536 characters"));
     return STATUS_TROUBLE;
   }
   if (!read.ok) {
-    complain_unreadable("copy", tr("standard input"), tr("cannot be read"), read.reason);
+    complain_unreadable(command, tr("standard input"), tr("cannot be read"), read.reason);
     return STATUS_TROUBLE;
   }
   // The copy piped in is typed key by key, as at the screen.
@@ -156,7 +158,7 @@ int take_piped_copy() {
   put_typed_copy(screen.typing, text);
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(screen.copy_text);
   if (!whole || read_signs(bytes, text.length, TextEncoding::utf8, work.copied) != ReadTrouble::none) {
-    complain("copy", tr("the copy holds more than 2048 characters"));
+    complain(command, tr("the copy holds more than 2048 characters"));
     return STATUS_TROUBLE;
   }
   return STATUS_PASSED;
@@ -188,22 +190,31 @@ int copy_command(int argc, const char* const* argv) {
     return STATUS_TROUBLE;
   }
   // The sound is of the text as it is marked.
-  const TextCheck& check = work.file.check;
-  if (check.result != TextCheckResult::ok) {
+  if (work.file.check.result != TextCheckResult::ok) {
     complain("copy", tr("FILE cannot be sent as Morse code: see 'dorva play FILE'"));
     return STATUS_TROUBLE;
   }
+  return take_and_mark_copy(CopyRequest{"copy", arguments.file, arguments, arguments});
+}
+
+MarkingWork& copy_work() { return copy_state().work; }
+
+int take_and_mark_copy(const CopyRequest& request) {
+  CopyState& state = copy_state();
+  MarkingWork& work = state.work;
+  const TextCheck& check = work.file.check;
+  const SoundOptions& arguments = request.sound;
   start_sound(arguments);
   int taken = 0;
   if (input_is_typed_at_terminal()) {
     // The copy typed at the screen is held in UTF-8.
     work.copy_encoding = TextEncoding::utf8;
-    CopyScreenStart start{arguments.file, arguments.wpm, arguments.effective_wpm,
-                          check.groups,   &state.sound,  check.samples};
+    CopyScreenStart start{request.name, arguments.wpm, arguments.effective_wpm,
+                          check.groups, &state.sound,  check.samples};
     copy_sound_start(state.sound, morse_sample_source(state.stream));
     taken = take_typed_copy(state.screen, start, work.copied);
   } else {
-    taken = take_piped_copy();
+    taken = take_piped_copy(request.command);
   }
   if (taken != STATUS_PASSED) return taken;
   int groups_sent = -1;
@@ -211,17 +222,18 @@ int copy_command(int argc, const char* const* argv) {
   if (state.screen.ended_early) {
     groups_sent = keep_groups_sent(work.sent, state.screen.groups_sent);
     if (groups_sent == 0) {
-      complain("copy", tr("the copy was ended before the first group was sent: nothing to mark"));
+      complain(request.command, tr("the copy was ended before the first group was sent: nothing to mark"));
       return STATUS_TROUBLE;
     }
   }
-  mark_signs(work, arguments.max_errors);
-  MarkOutputs outputs{"copy",
-                      arguments.file,
+  const MarkOptions& mark = request.mark;
+  mark_signs(work, mark.max_errors, mark.rule);
+  MarkOutputs outputs{request.command,
+                      request.name,
                       nullptr,
-                      arguments.sheet,
-                      arguments.json,
-                      arguments.history,
+                      mark.sheet,
+                      mark.json,
+                      mark.history,
                       static_cast<int>(arguments.effective_wpm),
                       static_cast<int>(arguments.wpm),
                       groups_sent,

@@ -48,6 +48,11 @@ inline constexpr StatusMeaning STATUS_MEANINGS[] = {
      "trouble: a bad option, FILE unreadable, not a text dorva can mark or send, a terminal that cannot show the "
      "screen, standard output or OUT not written"},
     {"copy", STATUS_BREAK, "the break key (Ctrl+C): no mark, no history line; 128 + n for signal n"},
+    {"exam", STATUS_PASSED, "the copy passed by the test's rule"},
+    {"exam", STATUS_NOT_PASSED, "the copy did not pass"},
+    {"exam", STATUS_TROUBLE,
+     "trouble: a bad option or NAME, a terminal that cannot show the screen, standard output or OUT not written"},
+    {"exam", STATUS_BREAK, "the break key (Ctrl+C): no mark, no history line; 128 + n for signal n"},
     {"stats", STATUS_DONE, "the progress shown (or that there is no history yet)"},
     {"stats", STATUS_TROUBLE, "a bad argument, a history that cannot be read, or standard output not written"},
     {"stats", STATUS_BREAK, "the break key (Ctrl+C)"},

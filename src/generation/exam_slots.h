@@ -8,10 +8,10 @@
 namespace dorva {
 
 struct ExamSlots {
-  std::int16_t asked;         // the digit groups asked for (0 stands for the default)
-  std::int16_t remaining;     // digit groups still to be drawn: one less than asked, lowered by each drawn one
-  int digits_done;            // 1 once `remaining` has come down to 0: no slot draws a digit group any more
-  std::int16_t spacing;       // the span of each slot's draw: a draw of 0 makes a digit group
+  std::int16_t asked;      // the digit groups asked for (0 stands for the default)
+  std::int16_t remaining;  // digit groups still to be drawn: one less than asked, lowered by each drawn one
+  int digits_done;         // 1 once `remaining` has come down to 0: no slot draws a digit group any more
+  std::int16_t spacing;    // the span of each slot's draw: a draw of 0 makes a digit group
 };
 
 enum class SlotGroup { NONE, LETTERS, DIGITS };

@@ -94,6 +94,8 @@ void write_history_line(const HistoryMark& entry, const CopyMark& mark, TextOut&
   put_known(out, entry.max_errors, 0);
   put_char(out, '\t');
   put(out, entry.verdict == Verdict::PASSED ? "pass" : entry.verdict == Verdict::NOT_PASSED ? "fail" : "-");
+  put_char(out, '\t');
+  put(out, entry.rule.empty() ? "-" : entry.rule);
   put_char(out, '\n');
 }
 
@@ -127,6 +129,7 @@ bool read_history_line(std::string_view line, HistoryMark& out) {
   out.character_wpm = 0;
   out.max_errors = -1;
   out.verdict = Verdict::NOT_KNOWN;
+  out.rule = {};
   if (count > 9 && !read_known(fields[9], 0, out.character_wpm)) return false;
   if (count > 10 && !read_known(fields[10], -1, out.max_errors)) return false;
   if (count > 11) {
@@ -137,6 +140,11 @@ bool read_history_line(std::string_view line, HistoryMark& out) {
     } else if (fields[11] != "-") {
       return false;
     }
+  }
+  // A rule this dorva does not know is a later dorva's: kept as it is.
+  if (count > 12 && fields[12] != "-") {
+    if (!plain_name(fields[12])) return false;
+    out.rule = fields[12];
   }
   return true;
 }

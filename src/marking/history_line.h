@@ -1,11 +1,12 @@
 // One line of the history of marks, tab-separated, '\n' ended:
 //   when  file  wpm  characters  errors  wrong  missed  extra  signs
-//   character_wpm  max_errors  verdict
+//   character_wpm  max_errors  verdict  rule
 // `when` is the local date and time as 2026-12-25T18:30:00; `wpm` is the
 // effective speed and `character_wpm` the speed of the characters, each "-"
 // when not known; `signs` holds an entry per character sent,
 // "C:sent:errors", the entries apart by a space (a space is never sent);
-// `max_errors` is the allowance and `verdict` "pass" or "fail".
+// `max_errors` is the allowance and `verdict` "pass" or "fail", by the
+// test's rule when `rule` names one (else "-": the plain allowance).
 //
 // The first nine fields are the whole line of dorva 1.0.0. Fields are only
 // ever added after the last one, so a line with fewer of the later fields
@@ -21,7 +22,7 @@
 namespace dorva {
 
 inline constexpr int HISTORY_FIRST_FIELDS = 9;  // every line has these
-inline constexpr int HISTORY_FIELDS = 12;       // the fields this dorva reads and writes
+inline constexpr int HISTORY_FIELDS = 13;       // the fields this dorva reads and writes
 
 enum class Verdict { NOT_KNOWN, PASSED, NOT_PASSED };
 
@@ -38,6 +39,7 @@ struct HistoryMark {
   int character_wpm;       // 0: not known
   int max_errors;          // -1: not known
   Verdict verdict;
+  std::string_view rule;  // the test's rule that gave the verdict; empty: none, or not known
 };
 
 void write_history_line(const HistoryMark& entry, const CopyMark& mark, TextOut& out);

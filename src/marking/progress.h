@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "marking/exam_rules.h"
 #include "marking/history_line.h"
 #include "marking/line_pieces.h"
 #include "marking/text_out.h"
@@ -44,7 +45,9 @@ struct Progress {
   char first_when_bytes[24];
   SignTotals signs[MAX_PROGRESS_SIGNS];  // weakest first once ranked
   int sign_count;
-  int ranked;                             // signs sent at least MIN_SENT_TO_JUDGE times
+  int ranked;                   // signs sent at least MIN_SENT_TO_JUDGE times
+  int tests_taken[RULE_COUNT];  // the marks by each test's rule, as EXAM_RULES lists them
+  int tests_passed[RULE_COUNT];
   LinePieces<HISTORY_LINE_BYTES> pieces;  // the history comes in pieces of any size
 };
 

@@ -299,7 +299,7 @@ printf '%s' "$last_line" >"$HISTORY"
 mark three copy
 check "a missing line end: two lines" 2 "$(wc -l <"$HISTORY")"
 check "a missing line end: the old line as it was" "$last_line" "$(head -n 1 "$HISTORY")"
-check "a missing line end: the new line whole" 1 "$(awk -F '\t' 'NR == 2 && NF == 12' "$HISTORY" | wc -l)"
+check "a missing line end: the new line whole" 1 "$(awk -F '\t' 'NR == 2 && NF == 13' "$HISTORY" | wc -l)"
 head -n 1 "$HISTORY" >"$HISTORY.one" && mv "$HISTORY.one" "$HISTORY"
 
 # Four marks at once, many times over: every line whole, and none lost (wine
@@ -311,7 +311,7 @@ for ((round = 0; round < 25; round++)); do
   "${DORVA_RUN[@]}" check ESAME copy12 >/dev/null 2>&1 &
   wait
 done
-check "marks at once: every line whole" 101 "$(awk -F '\t' 'NF == 12 && ($4 == 15 || $4 == 240)' "$HISTORY" | wc -l)"
+check "marks at once: every line whole" 101 "$(awk -F '\t' 'NF == 13 && ($4 == 15 || $4 == 240)' "$HISTORY" | wc -l)"
 check "marks at once: nothing else" 101 "$(wc -l <"$HISTORY")"
 
 if [ -n "$ON_WINE" ]; then

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <string>
 
+#include "fixed_clock.h"
 #include "generation/exam_mode.h"
 #include "generation/learning_mode.h"
 #include "generation/random_mode.h"
-#include "fixed_clock.h"
 #include "memory_files.h"
 
 namespace dorva {

@@ -30,7 +30,8 @@ foreach(script ${DORVA_WINE_SCRIPTS})
 endforeach()
 # dorva check and dorva copy keep their marks in the history of the prefix's
 # one user (APPDATA), which these scripts remove and count: one at a time.
-set_tests_properties(cli.check cli.copy cli.language tmux.marking tmux.desktop_start PROPERTIES RESOURCE_LOCK history)
+set_tests_properties(cli.check cli.copy cli.exam_rules cli.language tmux.marking tmux.desktop_start PROPERTIES
+                     RESOURCE_LOCK history)
 
 # The practice files of dorva.exe beside those of the Linux build's dorva,
 # for the same answers and clock; skipped (77) when that binary is missing.
