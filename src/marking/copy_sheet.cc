@@ -158,26 +158,24 @@ const char* rule_title(const ExamRule& rule) {
   return tr_sheet("the New Zealand receiving test");
 }
 
-// "12 (3 errors), 30 (5 errors)": the groups by their number from 1, the
-// list going on over indented lines within the sheet's width.
+// "12 (3 errors), 30 (5 errors)": the groups by their number from 1, on the
+// one line (the sheet shows each group's errors already; the JSON lists them
+// all): those that do not fit are left for "…".
 void put_capped_groups(const RuleMark& rule_mark, int column, TextOut& out) {
   for (int i = 0; i < rule_mark.capped_count; ++i) {
     char bytes[64];
     TextOut entry{bytes, sizeof bytes};
+    if (i > 0) put(entry, ", ");
     put_number(entry, rule_mark.capped_owner[i] + 1);
     put(entry, " (");
     put_number(entry, rule_mark.capped_errors[i]);
     put(entry, tr_sheet(" errors)"));
     int width = utf8_columns(entry.text());
-    if (i > 0) {
-      put_char(out, ',');
-      ++column;
-      if (column + 1 + width >= SHEET_COLUMNS) {
-        put(out, "\n ");
-        column = 1;
-      }
-      put_char(out, ' ');
-      ++column;
+    bool last = i + 1 == rule_mark.capped_count;
+    // Room is kept for ", …" unless this is the last.
+    if (column + width + (last ? 0 : 3) > SHEET_COLUMNS) {
+      put(out, ", …");
+      return;
     }
     put(out, entry.text());
     column += width;

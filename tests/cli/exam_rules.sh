@@ -17,6 +17,11 @@ in_fresh_dir exam_rules
 printf 'pcm.null { type null }\npcm.!default { type file slave.pcm "null" file "%s" format "raw" }\n' \
   "$SCRATCH/exam_rules/captured.raw" >"$SCRATCH/alsa.conf"
 export ALSA_CONFIG_PATH="$SCRATCH/alsa.conf"
+# dorva.exe's sound plays in real time under wine, and a test's minutes are
+# too long to wait for there: no device, so the copy is marked at once.
+if [ -n "$ON_WINE" ]; then
+  printf 'pcm.!default { type hw card 99 }\n' >"$SCRATCH/alsa.conf"
+fi
 NOON_SEED=4320000
 
 # The dialogue's exam at noon: the text the test sends for the noon seed.
@@ -75,7 +80,7 @@ check "nzart, four errors: status" 0 $?
 "${DORVA_RUN[@]}" check --rules NZART --json --no-history plain five >"$SCRATCH/out"
 check "nzart, five errors: status" 1 $?
 check "nzart, five errors: the rule object" ',"rule":{"name":"nzart","errors":5,"passed":false,"max_errors":4}}' \
-  "$(grep -o ',"rule":.*' "$SCRATCH/out")"
+  "$(tr -d '\r' <"$SCRATCH/out" | grep -o ',"rule":.*')"
 
 # The marks by a rule on stats' line of their own.
 "${DORVA_RUN[@]}" stats >"$SCRATCH/out"
