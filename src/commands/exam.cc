@@ -74,9 +74,7 @@ struct ExamArguments : SoundOptions, MarkOptions {
 bool take_argument(const OptionItem& item, ExamArguments& out, Refusal& why) {
   if (item.kind == OptionItemKind::OPERAND) return take_operand(item, out.name, why);
   switch (item.option) {
-    case EXAM_SEED:
-      out.seed_given = true;
-      return read_number_value(item, 0, 4294967295u, out.seed, why);
+    case EXAM_SEED: out.seed_given = true; return read_number_value(item, 0, 4294967295u, out.seed, why);
     case EXAM_WPM: return read_number_value(item, 5, 60, out.wpm_given, why);
     default:
       return take_sound_option(item, out, why) != SoundOptionTaken::REFUSED &&

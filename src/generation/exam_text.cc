@@ -101,14 +101,14 @@ constexpr std::string_view SENTENCES[] = {
 
 constexpr std::string_view CALLS[] = {"W1AW", "K4XYZ", "N6BT", "WB9QRS", "KD7MNP", "W3LPL", "AA2JD", "KC0OPR"};
 constexpr std::string_view NAMES[] = {"BOB", "JIM", "ANN", "TOM", "SUE", "BILL", "MARY", "JOE"};
-constexpr std::string_view PLACES[] = {"DENVER, CO", "BOSTON, MA", "AUSTIN, TX",  "SALEM, OR",
+constexpr std::string_view PLACES[] = {"DENVER, CO", "BOSTON, MA", "AUSTIN, TX", "SALEM, OR",
                                        "DAYTON, OH", "TULSA, OK",  "FRESNO, CA", "MACON, GA"};
 constexpr std::string_view RIGS[] = {"RIG IS A HOMEBREW 2 TUBE TX", "RIG HR IS A KENWOOD AT 100 WATTS",
                                      "RIG IS AN ICOM AT 50 W", "RUNNING 5 WATTS TO A DIPOLE"};
-constexpr std::string_view ANTENNAS[] = {"ANT IS A DIPOLE AT 40 FT", "ANT IS A 3 EL YAGI AT 60 FT",
-                                         "ANT IS A VERTICAL", "ANT IS A LONG WIRE 130 FT"};
-constexpr std::string_view WEATHER[] = {"WX HR IS SUNNY, TEMP 72 F", "WX IS RAIN AND 45 DEGREES",
-                                        "WX CLOUDY, TEMP 60", "WX IS COLD, SNOW, 20 F"};
+constexpr std::string_view ANTENNAS[] = {"ANT IS A DIPOLE AT 40 FT", "ANT IS A 3 EL YAGI AT 60 FT", "ANT IS A VERTICAL",
+                                         "ANT IS A LONG WIRE 130 FT"};
+constexpr std::string_view WEATHER[] = {"WX HR IS SUNNY, TEMP 72 F", "WX IS RAIN AND 45 DEGREES", "WX CLOUDY, TEMP 60",
+                                        "WX IS COLD, SNOW, 20 F"};
 constexpr std::string_view REPORTS[] = {"579", "599", "469", "589", "559", "479"};
 
 // One contact: the calls, then turns of each station, until the text is

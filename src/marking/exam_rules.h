@@ -30,16 +30,16 @@ struct ExamRule {
   std::string_view name;  // as --rules takes it
   RuleText text;
   RulePass pass;
-  int wpm;          // the speed; for a range, its default
-  int least_wpm;    // the range of --wpm; both 0 when the speed is fixed
+  int wpm;        // the speed; for a range, its default
+  int least_wpm;  // the range of --wpm; both 0 when the speed is fixed
   int most_wpm;
-  int characters;   // the text's length in characters, or 0 when set by minutes
-  int minutes;      // of the text, or of its plain part
+  int characters;      // the text's length in characters, or 0 when set by minutes
+  int minutes;         // of the text, or of its plain part
   int figure_minutes;  // of the figure groups after it
   int max_errors;
   int max_figure_errors;
-  int group_cap;     // CAPPED_GROUPS: the most a sent group counts, a group missed whole or an extra group its cap
-  int solid_run;     // SOLID_COPY: the characters in a row
+  int group_cap;          // CAPPED_GROUPS: the most a sent group counts, a group missed whole or an extra group its cap
+  int solid_run;          // SOLID_COPY: the characters in a row
   int non_letter_weight;  // SOLID_COPY: what a figure, a punctuation mark or a prosign counts
 };
 
@@ -72,8 +72,8 @@ struct RuleMark {
   int capped_count;
   int capped_owner[MAX_CAPPED_GROUPS];
   int capped_errors[MAX_CAPPED_GROUPS];
-  SolidRun longest;       // SOLID_COPY
-  int text_errors;        // PART_ERRORS
+  SolidRun longest;  // SOLID_COPY
+  int text_errors;   // PART_ERRORS
   int figure_errors;
   int first_figure_group;  // PART_ERRORS: the first sent group of the figures, or the groups' count when none
 };

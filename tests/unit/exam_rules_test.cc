@@ -58,9 +58,9 @@ TEST(ExamRulesItalian, EachGroupCountsAtMostTwo) {
       {"it", "AXXXE FGHIJ KLMNO PQRST UVWXY ZABCD 12345 67890", 2, true},  // three errors count two
       {"it", "AXCDE FGHIJ KLMNO PQRST UVWXY ZABCD 12345 67890", 1, true},
       {"it", "ABCDE FGHIJ KLMNO PQRST UVWXY ZABCD 12345 QQ 67890", 2, true},  // an extra group
-      {"it", "ABCDE FGHIJ", 12, true},                                       // six missed whole
-      {"it", "ABCDE", 14, false},                                            // seven missed whole
-      {"it", "AXXXE FXXXJ KXXXO PXXXT UXXXY ZXXXD 1XXX5", 16, false},  // and the last missed whole
+      {"it", "ABCDE FGHIJ", 12, true},                                        // six missed whole
+      {"it", "ABCDE", 14, false},                                             // seven missed whole
+      {"it", "AXXXE FXXXJ KXXXO PXXXT UXXXY ZXXXD 1XXX5", 16, false},         // and the last missed whole
   };
   for (const Case& c : cases) {
     const RuleMark& rule = mark_by(c.rule, file, c.copy);
@@ -133,8 +133,8 @@ TEST(ExamRulesErrors, NewZealandAllowsFourAndBritainFourAndThreeByPart) {
 std::string sheet_text(bool with_rule) {
   static char bytes[1 << 16];
   TextOut out{bytes, sizeof bytes};
-  SheetInput input{work.sent, work.copied, work.alignment, work.mark, "Correzione", false,
-                   with_rule ? &work.rule_mark : nullptr};
+  SheetInput input{
+      work.sent, work.copied, work.alignment, work.mark, "Correzione", false, with_rule ? &work.rule_mark : nullptr};
   write_sheet(input, out);
   return std::string(out.text());
 }
