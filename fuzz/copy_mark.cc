@@ -72,8 +72,7 @@ void mark_and_check(MarkingWork& w) {
       case RulePass::ERRORS: FUZZ_CHECK(by_rule.errors == counts.errors); break;
     }
     TextOut rule_json{w.output, sizeof w.output};
-    write_mark_json(w.sent, w.copied, w.alignment, w.mark, {w.file.encoding, w.copy_encoding}, rule_json, -1,
-                    &by_rule);
+    write_mark_json(w.sent, w.copied, w.alignment, w.mark, {w.file.encoding, w.copy_encoding}, rule_json, -1, &by_rule);
     FUZZ_CHECK(!rule_json.full);
     TextOut rule_sheet{w.sheet_file, sizeof w.sheet_file};
     write_sheet(SheetInput{w.sent, w.copied, w.alignment, w.mark, "", false, &by_rule}, rule_sheet);
