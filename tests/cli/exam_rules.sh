@@ -71,6 +71,12 @@ check "seven groups missed: status" 1 "$(cat "$SCRATCH/status")"
 check "seven groups missed: the rule's count" \
   "Errori come li conta la regola 14, ammessi 12: prova NON superata" "$(grep '^Errori come' "$SCRATCH/out.lf")"
 
+# The first seven missed: each counts two, none of its characters read into
+# the copy of the groups after it.
+exam_of "$(groups | tr -s ' \n' '  ' | cut -d ' ' -f 8-)" --seed "$NOON_SEED" --no-history it
+check "the first seven groups missed: the rule's count" \
+  "Errori come li conta la regola 14, ammessi 12: prova NON superata" "$(grep '^Errori come' "$SCRATCH/out.lf")"
+
 # check --rules marks a file by a rule too; nzart allows four errors.
 printf 'THE QUICK BROWN FOX JUMPS\r\n' >plain
 printf 'THX QXICK BXOWN FXX JUMPS' >four

@@ -75,6 +75,9 @@ TEST(ExamRulesItalian, EachGroupCountsAtMostTwo) {
   EXPECT_EQ(rule.capped_errors[1], 4);
   // The plain mark stays as it was: all the errors, by the plain allowance.
   EXPECT_EQ(work.mark.counts.errors, 7);
+  // A group missed whole, the next starting as it ends, counts two, not
+  // two for four characters and one for the fifth.
+  EXPECT_EQ(mark_by("it", "ABCDE EXYZW", "EXYZW").errors, 2);
 }
 
 // A run of 24 right, an error, then 24 characters right of which a figure
