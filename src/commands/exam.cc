@@ -42,7 +42,8 @@ constexpr const char* USAGE = tr_noop(
     "  nzart   the New Zealand test: 3 minutes of plain text at 5 words a minute;\n"
     "          at most 4 errors\n"
     "\n"
-    "  --seed N      draw the text from the number N (by default from the clock)\n"
+    "  --seed N      draw the text from the number N, 0 to 8639999 (by default\n"
+    "                from the clock)\n"
     "  --wpm N       rsgb's speed, 5 to 30 (12); the other tests have their own\n"
     "  --tone HZ     tone in Hz, 300 to 1500 (600)\n"
     "  --volume DB   the tone's peak in dB below full scale, 0 to 60 (6)\n"
@@ -53,6 +54,10 @@ constexpr const char* USAGE = tr_noop(
     "Exit status: 0 passed, 1 not passed, 2 trouble, 130 break key.\n");
 
 enum ExamOptionId { EXAM_SEED = 80, EXAM_WPM };
+
+// A seed is a time of day in hundredths of a second, as the dialogue's draws
+// read the clock: each one draws a text of its own.
+constexpr unsigned SEED_LIMIT = 8639999;
 
 constexpr OptionEntry EXAM_OPTIONS[] = {
     {"--seed", OptionValue::REQUIRED, EXAM_SEED},
@@ -74,7 +79,7 @@ struct ExamArguments : SoundOptions, MarkOptions {
 bool take_argument(const OptionItem& item, ExamArguments& out, Refusal& why) {
   if (item.kind == OptionItemKind::OPERAND) return take_operand(item, out.name, why);
   switch (item.option) {
-    case EXAM_SEED: out.seed_given = true; return read_number_value(item, 0, 4294967295u, out.seed, why);
+    case EXAM_SEED: out.seed_given = true; return read_number_value(item, 0, SEED_LIMIT, out.seed, why);
     case EXAM_WPM: return read_number_value(item, 5, 60, out.wpm_given, why);
     default:
       return take_sound_option(item, out, why) != SoundOptionTaken::REFUSED &&

@@ -105,6 +105,7 @@ if [ "${#sent1}" -gt 250 ]; then pass; else fail "fcc13: a contact of ${#sent1} 
 refusals=(
   "exam|2|dorva exam: NAME is needed: it, fcc1, fcc13, fcc20, rsgb or nzart; see 'dorva exam --help'"
   "exam fcc|2|dorva exam: there is no test 'fcc': NAME is it, fcc1, fcc13, fcc20, rsgb or nzart; see 'dorva exam --help'"
+  "exam --seed 8640000 it|2|dorva exam: --seed wants a whole number from 0 to 8639999, not '8640000'; see 'dorva exam --help'"
   "exam --wpm 20 it|2|dorva exam: --wpm is not for the test 'it': it is sent at its own speed; see 'dorva exam --help'"
   "exam --wpm 31 rsgb|2|dorva exam: --wpm wants a whole number from 5 to 30 for the test 'rsgb', not '31'; see 'dorva exam --help'"
   "exam --max-errors 3 it|2|dorva exam: unknown option '--max-errors'; see 'dorva exam --help'"
