@@ -3,6 +3,8 @@
 // hold together, the steps account for every sign of both texts once and in
 // order, the errors are no more than the longer text, and a copy that is the
 // file itself, less the '#' that is never sent, has none. The sheet and the JSON fit their fixed buffers.
+// Marked by each test's rule, the rule's count agrees with the plain one as
+// far as the rule says, and its sheet and JSON fit as well.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -51,6 +53,31 @@ void mark_and_check(MarkingWork& w) {
   TextOut sheet{w.sheet_file, sizeof w.sheet_file};
   write_sheet(SheetInput{w.sent, w.copied, w.alignment, w.mark, "", false}, sheet);
   FUZZ_CHECK(!sheet.full);
+  for (const ExamRule& rule : EXAM_RULES) {
+    mark_by_rule(&rule, w.sent, w.alignment, w.mark, w.rule_mark);
+    const RuleMark& by_rule = w.rule_mark;
+    const MarkCounts& counts = w.mark.counts;
+    switch (rule.pass) {
+      case RulePass::CAPPED_GROUPS:
+        FUZZ_CHECK(by_rule.errors <= counts.errors + rule.group_cap * w.mark.extra_group_count);
+        FUZZ_CHECK(by_rule.errors <= rule.group_cap * (w.sent.groups + w.mark.extra_group_count));
+        FUZZ_CHECK((counts.errors == 0) == (by_rule.errors == 0));
+        break;
+      case RulePass::SOLID_COPY:
+        FUZZ_CHECK(by_rule.longest.count <= 2 * w.sent.count);
+        FUZZ_CHECK((by_rule.longest.first < 0) == (by_rule.longest.count == 0));
+        FUZZ_CHECK(by_rule.longest.first <= by_rule.longest.last);
+        break;
+      case RulePass::PART_ERRORS: FUZZ_CHECK(by_rule.text_errors + by_rule.figure_errors == counts.errors); break;
+      case RulePass::ERRORS: FUZZ_CHECK(by_rule.errors == counts.errors); break;
+    }
+    TextOut rule_json{w.output, sizeof w.output};
+    write_mark_json(w.sent, w.copied, w.alignment, w.mark, {w.file.encoding, w.copy_encoding}, rule_json, -1, &by_rule);
+    FUZZ_CHECK(!rule_json.full);
+    TextOut rule_sheet{w.sheet_file, sizeof w.sheet_file};
+    write_sheet(SheetInput{w.sent, w.copied, w.alignment, w.mark, "", false, &by_rule}, rule_sheet);
+    FUZZ_CHECK(!rule_sheet.full);
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "commands/copy.h"
 #include "commands/course.h"
 #include "commands/course_drill.h"
+#include "commands/exam.h"
 #include "commands/exit_status.h"
 #include "commands/play.h"
 #include "commands/stats.h"
@@ -30,6 +31,7 @@ constexpr char USAGE[] =
     "       dorva calls [OPTION]...\n"
     "       dorva course [OPTION]...\n"
     "       dorva course drill [OPTION]...\n"
+    "       dorva exam [OPTION]... NAME\n"
     "Writes a practice file of 48 Morse-code groups for receiving practice into\n"
     "the current directory, after a short full-screen dialogue in Italian; plays\n"
     "a practice file as Morse, and marks the copy you make of it.\n"
@@ -48,6 +50,8 @@ constexpr char USAGE[] =
     "                 them (dorva course --help)\n"
     "  course drill   single characters of the course to key as soon as heard\n"
     "                 (dorva course drill --help)\n"
+    "  exam NAME      a mock receiving test by its rule: it, fcc1, fcc13, fcc20,\n"
+    "                 rsgb or nzart (dorva exam --help)\n"
     "  -h, --help     show this help and exit\n"
     "      --version  show the version and exit\n"
     "      --desktop  as started from the desktop's menu: work in the folder dorva\n"
@@ -109,6 +113,7 @@ constexpr Command COMMANDS[] = {
     {"copy", copy_command},
     {"calls", calls_command},
     {"course", course_command},
+    {"exam", exam_command},
 };
 // clang-format on
 

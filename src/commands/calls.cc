@@ -424,6 +424,7 @@ void keep_drill(CallsState& state, const CallsArguments& arguments) {
                     -1,
                     Verdict::NOT_KNOWN,
                     {},
+                    {},
                     CALL_DRILL_KIND,
                     totals.score};
   keep_history_line("calls", entry, state.no_signs);

@@ -21,12 +21,14 @@ namespace {
 
 constexpr const char* USAGE = tr_noop(
     // Shown as it is, not a printf format. xgettext:no-c-format
-    "Usage: dorva check [--max-errors N] [--json] [--sheet OUT] [--encoding NAME]\n"
-    "                   [--no-history] FILE COPY\n"
+    "Usage: dorva check [--max-errors N | --rules NAME] [--json] [--sheet OUT]\n"
+    "                   [--encoding NAME] [--no-history] FILE COPY\n"
     "Marks COPY, an operator's copy of the practice file FILE (COPY '-' is standard\n"
     "input), by the fewest wrong, missed and extra characters, blanks aside.\n"
     "\n"
     "  --max-errors N  errors allowed (default 5 % of the characters, rounded down)\n"
+    "  --rules NAME    mark by a receiving test's rule: it, fcc1, fcc13, fcc20,\n"
+    "                  rsgb or nzart (see 'dorva exam --help')\n"
     "  --json          the mark as one JSON object instead of the sheet\n"
     "  --sheet OUT     write the sheet to the file OUT as well\n"
     "  --encoding NAME how COPY is read: utf-8, utf-16, cp437 or cp1252 (by\n"
@@ -42,8 +44,8 @@ struct CheckArguments : MarkOptions {
   EncodingChoice encoding = EncodingChoice::automatic;
 };
 
-constexpr OptionEntry CHECK_OPTIONS[] = {MAX_ERRORS_OPTION, JSON_OPTION, SHEET_OPTION, NO_HISTORY_OPTION,
-                                         ENCODING_OPTION};
+constexpr OptionEntry CHECK_OPTIONS[] = {MAX_ERRORS_OPTION, JSON_OPTION,     SHEET_OPTION,
+                                         NO_HISTORY_OPTION, ENCODING_OPTION, RULES_OPTION};
 
 // Takes one option or operand of check; false, the phrase in `why`, to refuse it.
 bool take_argument(const OptionItem& item, CheckArguments& out, Refusal& why) {
@@ -152,7 +154,7 @@ int check_command(int argc, const char* const* argv) {
     complain("check", tr("FILE holds no groups to mark"));
     return STATUS_TROUBLE;
   }
-  mark_signs(work, arguments.max_errors);
+  mark_signs(work, arguments.max_errors, arguments.rule);
   MarkOutputs outputs{"check", arguments.file, arguments.copy, arguments.sheet, arguments.json, arguments.history, 0,
                       0};
   return put_mark_outputs(work, outputs);

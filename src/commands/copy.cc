@@ -24,8 +24,8 @@ constexpr const char* CLOSING_PROMPT = tr_sheet_noop("Press a key to return to t
 constexpr const char* USAGE = tr_noop(
     // Shown as it is, not a printf format. xgettext:no-c-format
     "Usage: dorva copy [--wpm N] [--farnsworth N] [--tone HZ] [--volume DB]\n"
-    "                  [--max-errors N] [--json] [--sheet OUT] [--encoding NAME]\n"
-    "                  [--no-history] FILE\n"
+    "                  [--max-errors N | --rules NAME] [--json] [--sheet OUT]\n"
+    "                  [--encoding NAME] [--no-history] FILE\n"
     "Takes your copy of the practice file FILE as you type it, then marks it as\n"
     "'dorva check' does. Space or Enter ends a group, Esc clears the group being\n"
     "typed, Backspace, the arrows, Home and End edit it; F10 or Ctrl+D ends the\n"
@@ -38,6 +38,8 @@ constexpr const char* USAGE = tr_noop(
     "  --tone HZ        tone in Hz, 300 to 1500 (600)\n"
     "  --volume DB      the tone's peak in dB below full scale, 0 to 60 (6)\n"
     "  --max-errors N   errors allowed (default 5 % of the characters)\n"
+    "  --rules NAME     mark by a receiving test's rule: it, fcc1, fcc13, fcc20,\n"
+    "                   rsgb or nzart (see 'dorva exam --help')\n"
     "  --json           the mark as one JSON object instead of the sheet\n"
     "  --sheet OUT      write the marked sheet to OUT as well\n"
     "  --encoding NAME  how FILE is read: utf-8, utf-16, cp437 or cp1252 (by\n"
@@ -54,9 +56,10 @@ struct CopyArguments : SoundOptions, MarkOptions {
 };
 
 constexpr OptionEntry COPY_OPTIONS[] = {
-    WPM_OPTION,  FARNSWORTH_OPTION, TONE_OPTION,       VOLUME_OPTION,   ENCODING_OPTION, SEED_OPTION,
-    SNR_OPTION,  BAND_OPTION,       QSB_OPTION,        QSB_RATE_OPTION, QRN_OPTION,      QRM_OPTION,
-    FIST_OPTION, WEIGHT_OPTION,     MAX_ERRORS_OPTION, JSON_OPTION,     SHEET_OPTION,    NO_HISTORY_OPTION};
+    WPM_OPTION,      FARNSWORTH_OPTION, TONE_OPTION, VOLUME_OPTION, ENCODING_OPTION, SEED_OPTION,
+    SNR_OPTION,      BAND_OPTION,       QSB_OPTION,  QSB_RATE_OPTION, QRN_OPTION,    QRM_OPTION,
+    FIST_OPTION,     WEIGHT_OPTION,     MAX_ERRORS_OPTION, JSON_OPTION, SHEET_OPTION, NO_HISTORY_OPTION,
+    RULES_OPTION};
 
 // Takes one option or operand of copy; false, the phrase in `why`, to refuse it.
 bool take_argument(const OptionItem& item, CopyArguments& out, Refusal& why) {
@@ -106,26 +109,34 @@ int copy_command(int argc, const char* const* argv) {
     return STATUS_TROUBLE;
   }
   // The sound is of the text as it is marked.
-  const TextCheck& check = work.file.check;
-  if (check.result != TextCheckResult::ok) {
+  if (work.file.check.result != TextCheckResult::ok) {
     complain("copy", tr("FILE cannot be sent as Morse code: see 'dorva play FILE'"));
     return STATUS_TROUBLE;
   }
-  TakenCopy taken = take_copy("copy", arguments.file, arguments);
+  return take_and_mark_copy(CopyRequest{"copy", arguments.file, arguments, arguments});
+}
+
+MarkingWork& copy_work() { return copy_state().work; }
+
+int take_and_mark_copy(const CopyRequest& request) {
+  MarkingWork& work = copy_state().work;
+  const SoundOptions& sound = request.sound;
+  TakenCopy taken = take_copy(request.command, request.name, sound);
   if (taken.status != STATUS_PASSED) return taken.status;
-  mark_signs(work, arguments.max_errors);
+  const MarkOptions& mark = request.mark;
+  mark_signs(work, mark.max_errors, mark.rule);
   char band[200];
   char band_field[200];
-  describe_band(arguments.band, band, sizeof band, BandText::SHEET);
-  put_band_field(arguments.band, band_field, sizeof band_field);
-  MarkOutputs outputs{"copy",
-                      arguments.file,
+  describe_band(sound.band, band, sizeof band, BandText::SHEET);
+  put_band_field(sound.band, band_field, sizeof band_field);
+  MarkOutputs outputs{request.command,
+                      request.name,
                       nullptr,
-                      arguments.sheet,
-                      arguments.json,
-                      arguments.history,
-                      static_cast<int>(arguments.effective_wpm),
-                      static_cast<int>(arguments.wpm),
+                      mark.sheet,
+                      mark.json,
+                      mark.history,
+                      static_cast<int>(sound.effective_wpm),
+                      static_cast<int>(sound.wpm),
                       taken.groups_sent,
                       taken.groups_total,
                       band,

@@ -15,10 +15,12 @@
 #include "commands/exit_status.h"
 #include "commands/mark_output.h"
 #include "commands/play_options.h"
+#include "generation/group_text.h"
 #include "marking/copy_reader.h"
 #include "marking/course_draw.h"
 #include "marking/course_exam.h"
 #include "marking/course_gate.h"
+#include "marking/exam_rules.h"
 #include "marking/course_order.h"
 #include "marking/course_state.h"
 #include "marking/marking_work.h"
@@ -61,6 +63,8 @@ constexpr const char* USAGE = tr_noop(
     "  --lesson-out FILE  write the lesson's text to FILE as it starts\n"
     "  --exam-wpm N     the exam copy's effective speed (8, 40 characters a\n"
     "                   minute)\n"
+    "  --exam-rules NAME  the receiving test's rule that marks the exam copy:\n"
+    "                   it (the default), fcc1, fcc13, fcc20, rsgb or nzart\n"
     "  --no-history     add no line to the history of marks\n"
     "  --restart        start the course again from its first two characters\n"
     "  --from CHAR      go on (or back) to the lessons that add CHAR\n"
@@ -105,6 +109,7 @@ enum CourseOptionId {
   COURSE_FROM,
   COURSE_YES,
   COURSE_EXAM_WPM,
+  COURSE_EXAM_RULES,
 };
 
 constexpr OptionEntry COURSE_OPTIONS[] = {
@@ -134,6 +139,7 @@ constexpr OptionEntry COURSE_OPTIONS[] = {
     {"--from", OptionValue::REQUIRED, COURSE_FROM},
     {"--yes", OptionValue::NONE, COURSE_YES},
     {"--exam-wpm", OptionValue::REQUIRED, COURSE_EXAM_WPM},
+    {"--exam-rules", OptionValue::REQUIRED, COURSE_EXAM_RULES},
 };
 
 struct CourseArguments : SoundOptions, MarkOptions {
@@ -148,6 +154,7 @@ struct CourseArguments : SoundOptions, MarkOptions {
   char32_t from_sign = 0;
   bool yes = false;
   unsigned exam_wpm = DEFAULT_EXAM_WPM;
+  const ExamRule* exam_rule = find_exam_rule("it");
 };
 
 // --from's value: one character, a letter in either case.
@@ -193,6 +200,11 @@ bool take_course_option(const OptionItem& item, CourseArguments& out, Refusal& w
     case COURSE_FROM: return take_from_sign(item, out, why);
     case COURSE_YES: out.yes = true; return true;
     case COURSE_EXAM_WPM: return read_number_value(item, 5, 60, out.exam_wpm, why);
+    case COURSE_EXAM_RULES:
+      out.exam_rule = find_exam_rule(item.value);
+      if (out.exam_rule != nullptr) return true;
+      say_refusal(why, tr("--exam-rules wants it, fcc1, fcc13, fcc20, rsgb or nzart, not '%s'"), item.value);
+      return false;
     default: break;
   }
   if (take_sound_option(item, out, why) == SoundOptionTaken::REFUSED) return false;
@@ -682,9 +694,9 @@ int course_command(int argc, const char* const* argv) {
     lesson.review = std::min(REVIEW_GROUPS, static_cast<int>(arguments.minutes * lesson.sound.effective_wpm) / 3);
   }
   if (lesson.exam) {
-    DrawRandom random{lesson_seed(arguments)};
+    // The exam as the dialogue's exam mode writes it, from the lesson's seed.
     TextOut exam{work.text, sizeof work.text};
-    course_exam_text(random, exam);
+    write_exam_groups(exam, EXAM_FIGURE_GROUPS, static_cast<std::uint32_t>(lesson_seed(arguments)));
   } else {
     draw_text(work, lesson, arguments);
   }
@@ -710,11 +722,12 @@ int course_command(int argc, const char* const* argv) {
   if (taken.status != STATUS_PASSED) return taken.status;
   GateOutcome outcome{};
   if (lesson.exam) {
-    mark_exam_copy(marking);
+    mark_exam_copy(marking, arguments.exam_rule);
     const MarkCounts& counts = marking.mark.counts;
-    outcome.lesson = Evidence{counts.characters, counts.errors};
-    outcome.allowance = counts.max_errors;
-    outcome.result.decision = counts.passed ? GateDecision::ADD_NEXT : GateDecision::STAY;
+    const RuleMark& by_rule = marking.rule_mark;
+    outcome.lesson = Evidence{counts.characters, by_rule.rule != nullptr ? by_rule.errors : counts.errors};
+    outcome.allowance = by_rule.rule != nullptr ? by_rule.rule->max_errors : counts.max_errors;
+    outcome.result.decision = exam_copy_passed(marking) ? GateDecision::ADD_NEXT : GateDecision::STAY;
   } else {
     mark_signs(marking, -1);
     outcome = decide(work, lesson, marking.mark, arguments.gate);

@@ -55,6 +55,11 @@ inline constexpr StatusMeaning STATUS_MEANINGS[] = {
      "or standard output not written"},
     {"calls", STATUS_NO_SOUND, "no sound: no sound library or device, or a busy one; nothing kept"},
     {"calls", STATUS_BREAK, "the break key (Ctrl+C): nothing kept; 128 + n for signal n"},
+    {"exam", STATUS_PASSED, "the copy passed by the test's rule"},
+    {"exam", STATUS_NOT_PASSED, "the copy did not pass"},
+    {"exam", STATUS_TROUBLE,
+     "trouble: a bad option or NAME, a terminal that cannot show the screen, standard output or OUT not written"},
+    {"exam", STATUS_BREAK, "the break key (Ctrl+C): no mark, no history line; 128 + n for signal n"},
     {"stats", STATUS_DONE, "the progress shown (or that there is no history yet)"},
     {"stats", STATUS_TROUBLE,
      "a bad argument, a history (or the course's state or the drills beside it) that cannot be read, or standard "

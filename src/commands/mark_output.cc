@@ -91,7 +91,9 @@ void make_sheet(MarkingWork& work, const MarkOutputs& outputs, SheetMarks marks,
   char heading_bytes[SHEET_COLUMNS * 8 + 256];
   TextOut heading{heading_bytes, sizeof heading_bytes};
   put_heading(outputs, heading);
-  SheetInput input{work.sent, work.copied, work.alignment, work.mark, heading.text(), marks == SheetMarks::HIGHLIGHTS};
+  SheetInput input{work.sent,      work.copied,    work.alignment,
+                   work.mark,      heading.text(), marks == SheetMarks::HIGHLIGHTS,
+                   &work.rule_mark};
   write_sheet(input, out);
   put_readings(work, outputs, out);
   if (outputs.groups_sent >= 0) {
@@ -121,8 +123,9 @@ void keep_history(MarkingWork& work, const MarkOutputs& outputs) {
                     {},
                     outputs.character_wpm,
                     counts.max_errors,
-                    counts.passed ? Verdict::PASSED : Verdict::NOT_PASSED,
-                    outputs.band_field != nullptr ? outputs.band_field : ""};
+                    work.rule_mark.passed ? Verdict::PASSED : Verdict::NOT_PASSED,
+                    outputs.band_field != nullptr ? outputs.band_field : "",
+                    work.rule_mark.rule != nullptr ? work.rule_mark.rule->name : std::string_view()};
   keep_history_line(outputs.command, entry, work.mark);
 }
 
@@ -160,17 +163,36 @@ void keep_history_line(const char* command, HistoryMark entry, const CopyMark& m
   complain(command, text);
 }
 
+namespace {
+
+// A test's rule has its own allowance.
+MarkOptionTaken refuse_both(Refusal& why) {
+  say_refusal(why, tr("--rules and --max-errors cannot go together: the rule sets what passes"), "");
+  return MarkOptionTaken::REFUSED;
+}
+
+}  // namespace
+
 MarkOptionTaken take_mark_option(const OptionItem& item, MarkOptions& options, Refusal& why) {
   switch (item.option) {
     case MARK_MAX_ERRORS: {
       unsigned count = 0;
       if (!read_number_value(item, 0, 100000, count, why)) return MarkOptionTaken::REFUSED;
+      if (options.rule != nullptr) return refuse_both(why);
       options.max_errors = static_cast<int>(count);
       return MarkOptionTaken::TAKEN;
     }
     case MARK_JSON: options.json = true; return MarkOptionTaken::TAKEN;
     case MARK_SHEET: options.sheet = item.value; return MarkOptionTaken::TAKEN;
     case MARK_NO_HISTORY: options.history = false; return MarkOptionTaken::TAKEN;
+    case MARK_RULES:
+      options.rule = find_exam_rule(item.value);
+      if (options.rule == nullptr) {
+        say_refusal(why, tr("--rules wants it, fcc1, fcc13, fcc20, rsgb or nzart, not '%s'"), item.value);
+        return MarkOptionTaken::REFUSED;
+      }
+      if (options.max_errors >= 0) return refuse_both(why);
+      return MarkOptionTaken::TAKEN;
     default: return MarkOptionTaken::NOT_MARK;
   }
 }
@@ -223,12 +245,12 @@ bool sheet_path_allowed(const char* command, const char* sheet, const char* file
 }
 
 int put_mark_outputs(MarkingWork& work, const MarkOutputs& outputs) {
-  int status = work.mark.counts.passed ? STATUS_PASSED : STATUS_NOT_PASSED;
+  int status = work.rule_mark.passed ? STATUS_PASSED : STATUS_NOT_PASSED;
   TextOut out{work.output, sizeof work.output};
   if (outputs.json) {
     int groups_total = outputs.groups_sent >= 0 ? outputs.groups_total : -1;
     write_mark_json(work.sent, work.copied, work.alignment, work.mark, {work.file.encoding, work.copy_encoding}, out,
-                    groups_total);
+                    groups_total, &work.rule_mark);
   } else {
     SheetMarks marks = standard_output_is_terminal() ? SheetMarks::HIGHLIGHTS : SheetMarks::MARKER_LINES;
     make_sheet(work, outputs, marks, out);

@@ -7,6 +7,7 @@
 #include "commands/error_line.h"
 #include "commands/exit_status.h"
 #include "commands/option_reader.h"
+#include "marking/exam_rules.h"
 #include "marking/history_line.h"
 #include "marking/marking_work.h"
 
@@ -14,18 +15,20 @@ namespace dorva {
 
 // What check and copy are told of the mark: the options both take.
 struct MarkOptions {
-  int max_errors = -1;          // --max-errors N; -1: the default allowance
-  bool json = false;            // --json
-  bool history = true;          // false with --no-history
-  const char* sheet = nullptr;  // --sheet OUT
+  int max_errors = -1;             // --max-errors N; -1: the default allowance
+  bool json = false;               // --json
+  bool history = true;             // false with --no-history
+  const char* sheet = nullptr;     // --sheet OUT
+  const ExamRule* rule = nullptr;  // --rules NAME: a test's rule decides the verdict
 };
 
-enum MarkOptionId { MARK_MAX_ERRORS = 50, MARK_JSON, MARK_SHEET, MARK_NO_HISTORY };
+enum MarkOptionId { MARK_MAX_ERRORS = 50, MARK_JSON, MARK_SHEET, MARK_NO_HISTORY, MARK_RULES };
 
 inline constexpr OptionEntry MAX_ERRORS_OPTION{"--max-errors", OptionValue::REQUIRED, MARK_MAX_ERRORS};
 inline constexpr OptionEntry JSON_OPTION{"--json", OptionValue::NONE, MARK_JSON};
 inline constexpr OptionEntry SHEET_OPTION{"--sheet", OptionValue::REQUIRED, MARK_SHEET};
 inline constexpr OptionEntry NO_HISTORY_OPTION{"--no-history", OptionValue::NONE, MARK_NO_HISTORY};
+inline constexpr OptionEntry RULES_OPTION{"--rules", OptionValue::REQUIRED, MARK_RULES};
 
 enum class MarkOptionTaken { TAKEN, REFUSED, NOT_MARK };
 

@@ -14,14 +14,14 @@ namespace {
 // Signs between ! and Z that are drawn again: " % & ' * + ; < >
 constexpr std::int16_t EXCLUDED_CODES[] = {34, 37, 38, 39, 42, 43, 59, 60, 62};
 
+}  // namespace
+
 bool is_excluded(std::int16_t code) {
   for (std::int16_t excluded : EXCLUDED_CODES) {
     if (code == excluded) return true;
   }
   return false;
 }
-
-}  // namespace
 
 PracticeSummary run_random_mode(Run& run) {
   Answer file_name = ask_file_name(run);

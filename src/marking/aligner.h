@@ -7,8 +7,11 @@
 // copied groups are kept: a break is a place where a copied group passes
 // from characters read as sent ones to extra characters, or back, so that a
 // group written twice is an extra group of its own rather than extra
-// characters spread over the group sent next. Of those, one rule picks the
-// same one every time: walking from the start, a copied character is read
+// characters spread over the group sent next. Of those, the ones that break
+// the fewest sent groups, where a sent group passes from characters copied
+// (right or wrong) to missed ones, or back: a group missed whole is missed
+// whole, not three characters of it with the rest read into the group after
+// it. Of those, one rule picks the same one every time: walking from the start, a copied character is read
 // as the sent character at its place when that costs no more; else the sent
 // character counts as missed; only else the copied one as extra.
 #pragma once
@@ -38,10 +41,11 @@ struct Alignment {
 };
 
 // The table of choices of the walk, one byte a cell (a choice for each of
-// the two kinds the copied sign before may have), and two rows of costs.
+// the four states of the walk: the kinds the copied sign before and the sent
+// sign before may have), and two rows of costs.
 struct AlignWork {
   std::uint8_t choice[(MAX_SENT_SIGNS + 1) * (MAX_COPIED_SIGNS + 1)];
-  std::uint32_t cost[2][2][MAX_COPIED_SIGNS + 1];
+  std::uint64_t cost[2][4][MAX_COPIED_SIGNS + 1];
 };
 
 // `sent` holds at most MAX_SENT_SIGNS signs, `copied` at most MAX_COPIED_SIGNS.

@@ -114,18 +114,123 @@ void put_groups(const SheetInput& input, TextOut& out) {
   flush_rows(rows, input.highlight, out);
 }
 
-void put_totals(const MarkCounts& counts, TextOut& out) {
+int utf8_columns(std::string_view text) {
+  int columns = 0;
+  for (char c : text) columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+  return columns;
+}
+
+void put_verdict(bool passed, TextOut& out) {
+  put(out, passed ? tr_sheet(": test PASSED\n") : tr_sheet(": test NOT passed\n"));
+}
+
+void put_totals(const MarkCounts& counts, bool by_rule, TextOut& out) {
   char percent_bytes[16];
   TextOut percent{percent_bytes, sizeof percent_bytes - 1};
   put_percent(percent, counts.errors, counts.characters);
   percent_bytes[percent.length] = '\0';
   char line[400];
+  if (by_rule) {
+    // A test's rule gives the verdict on the lines after this one.
+    std::snprintf(line, sizeof line, tr_sheet("Characters sent %d, errors %d (%s %%): wrong %d, missed %d, extra %d\n"),
+                  counts.characters, counts.errors, percent_bytes, counts.wrong, counts.missed, counts.extra);
+    put(out, line);
+    return;
+  }
   std::snprintf(line, sizeof line,
                 tr_sheet("Characters sent %d, errors %d (%s %%): wrong %d, missed %d, extra %d\nErrors allowed %d"),
                 counts.characters, counts.errors, percent_bytes, counts.wrong, counts.missed, counts.extra,
                 counts.max_errors);
   put(out, line);
-  put(out, counts.passed ? tr_sheet(": test PASSED\n") : tr_sheet(": test NOT passed\n"));
+  put_verdict(counts.passed, out);
+}
+
+const char* rule_title(const ExamRule& rule) {
+  switch (rule.pass) {
+    case RulePass::CAPPED_GROUPS: return tr_sheet("the Italian receiving test");
+    case RulePass::SOLID_COPY:
+      if (rule.solid_run >= 100) return tr_sheet("the US Element 1C, 20 words per minute");
+      if (rule.solid_run >= 65) return tr_sheet("the US Element 1B, 13 words per minute");
+      return tr_sheet("the US Element 1, 5 words per minute");
+    case RulePass::PART_ERRORS: return tr_sheet("the British certificate of competency");
+    case RulePass::ERRORS: break;
+  }
+  return tr_sheet("the New Zealand receiving test");
+}
+
+// "12 (3 errors), 30 (5 errors)": the groups by their number from 1, on the
+// one line (the sheet shows each group's errors already; the JSON lists them
+// all): those that do not fit are left for "…".
+void put_capped_groups(const RuleMark& rule_mark, int column, TextOut& out) {
+  for (int i = 0; i < rule_mark.capped_count; ++i) {
+    char bytes[64];
+    TextOut entry{bytes, sizeof bytes};
+    if (i > 0) put(entry, ", ");
+    put_number(entry, rule_mark.capped_owner[i] + 1);
+    put(entry, " (");
+    put_number(entry, rule_mark.capped_errors[i]);
+    put(entry, tr_sheet(" errors)"));
+    int width = utf8_columns(entry.text());
+    bool last = i + 1 == rule_mark.capped_count;
+    // Room is kept for ", …" unless this is the last.
+    if (column + width + (last ? 0 : 3) > SHEET_COLUMNS) {
+      put(out, ", …");
+      return;
+    }
+    put(out, entry.text());
+    column += width;
+  }
+}
+
+// The verdict by a test's rule and what decided it.
+void put_rule(const SheetInput& input, const RuleMark& rule_mark, TextOut& out) {
+  const ExamRule& rule = *rule_mark.rule;
+  char line[400];
+  // TRANSLATORS: "Rule it, the Italian receiving test".
+  std::snprintf(line, sizeof line, tr_sheet("Rule %.*s, %s\n"), static_cast<int>(rule.name.size()), rule.name.data(),
+                rule_title(rule));
+  put(out, line);
+  switch (rule.pass) {
+    case RulePass::CAPPED_GROUPS:
+      if (rule_mark.capped_count > 0) {
+        const char* label = tr_sheet("Groups with more than two errors, counted as two: ");
+        put(out, label);
+        put_capped_groups(rule_mark, utf8_columns(label), out);
+        put_char(out, '\n');
+      }
+      if (input.mark.extra_group_count > 0) {
+        std::snprintf(line, sizeof line, tr_sheet("Extra groups, two errors each: %d\n"), input.mark.extra_group_count);
+        put(out, line);
+      }
+      std::snprintf(line, sizeof line, tr_sheet("Errors as the rule counts them %d, allowed %d"), rule_mark.errors,
+                    rule.max_errors);
+      put(out, line);
+      break;
+    case RulePass::SOLID_COPY: {
+      const SolidRun& run = rule_mark.longest;
+      if (run.first < 0) {
+        put(out, tr_sheet("No character copied right"));
+      } else {
+        std::snprintf(line, sizeof line,
+                      tr_sheet("Longest solid copy: %d characters in a row, from group %d to group %d\n"
+                               "(figures, punctuation and prosigns count two), %d needed"),
+                      run.count, input.sent.group[run.first] + 1, input.sent.group[run.last] + 1, rule.solid_run);
+        put(out, line);
+      }
+      break;
+    }
+    case RulePass::PART_ERRORS:
+      std::snprintf(line, sizeof line,
+                    tr_sheet("Errors in the text %d, allowed %d; in the figure groups %d, allowed %d"),
+                    rule_mark.text_errors, rule.max_errors, rule_mark.figure_errors, rule.max_figure_errors);
+      put(out, line);
+      break;
+    case RulePass::ERRORS:
+      std::snprintf(line, sizeof line, tr_sheet("Errors %d, allowed %d"), rule_mark.errors, rule.max_errors);
+      put(out, line);
+      break;
+  }
+  put_verdict(rule_mark.passed, out);
 }
 
 void put_times(TextOut& out, int count) {
@@ -156,12 +261,6 @@ void put_character(const CopyMark& mark, const CharacterErrors& entry, TextOut& 
     put(out, entry.wrong > 0 ? tr_sheet(", missed ") : tr_sheet(" missed "));
     put_times(out, entry.missed);
   }
-}
-
-int utf8_columns(std::string_view text) {
-  int columns = 0;
-  for (char c : text) columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
-  return columns;
 }
 
 // Two entries a line where they fit in half a line each.
@@ -226,7 +325,9 @@ void write_sheet(const SheetInput& input, TextOut& out) {
   put(out, input.heading);
   put(out, "\n\n");
   put_groups(input, out);
-  put_totals(input.mark.counts, out);
+  bool by_rule = input.rule != nullptr && input.rule->rule != nullptr;
+  put_totals(input.mark.counts, by_rule, out);
+  if (by_rule) put_rule(input, *input.rule, out);
   put_characters(input.mark, out);
 }
 

@@ -15,6 +15,7 @@
 #include "marking/aligner.h"
 #include "marking/copy_mark.h"
 #include "marking/copy_reader.h"
+#include "marking/exam_rules.h"
 #include "marking/text_out.h"
 #include "platform/terminal/sheet_output.h"
 
@@ -29,8 +30,9 @@ struct SheetInput {
   const Signs& copied;
   const Alignment& alignment;
   const CopyMark& mark;
-  std::string_view heading;  // the first line, UTF-8
-  bool highlight;            // for a terminal: highlights, no marker lines
+  std::string_view heading;        // the first line, UTF-8
+  bool highlight;                  // for a terminal: highlights, no marker lines
+  const RuleMark* rule = nullptr;  // the verdict by a test's rule, when one was asked
 };
 
 void write_sheet(const SheetInput& input, TextOut& out);

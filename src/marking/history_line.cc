@@ -97,7 +97,7 @@ void write_history_line(const HistoryMark& entry, const CopyMark& mark, TextOut&
   put_char(out, '\t');
   put(out, entry.band.empty() ? std::string_view("-") : entry.band);
   put_char(out, '\t');
-  put(out, "-");
+  put(out, entry.rule.empty() ? std::string_view("-") : entry.rule);
   if (!entry.kind.empty()) {
     put_char(out, '\t');
     put(out, entry.kind);
@@ -137,6 +137,7 @@ bool read_history_line(std::string_view line, HistoryMark& out) {
   out.character_wpm = 0;
   out.max_errors = -1;
   out.verdict = Verdict::NOT_KNOWN;
+  out.rule = {};
   if (count > 9 && !read_known(fields[9], 0, out.character_wpm)) return false;
   if (count > 10 && !read_known(fields[10], -1, out.max_errors)) return false;
   if (count > 11) {
@@ -149,6 +150,11 @@ bool read_history_line(std::string_view line, HistoryMark& out) {
     }
   }
   out.band = count > 12 ? fields[12] : std::string_view();
+  // A rule this dorva does not know is a later dorva's: kept as it is.
+  if (count > 13 && fields[13] != "-") {
+    if (!plain_name(fields[13])) return false;
+    out.rule = fields[13];
+  }
   // A drill's line says so after the mark's fields; any other field there
   // is a later dorva's, on a mark.
   out.kind = {};

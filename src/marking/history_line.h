@@ -5,11 +5,11 @@
 // effective speed and `character_wpm` the speed of the characters, each "-"
 // when not known; `signs` holds an entry per character sent,
 // "C:sent:errors", the entries apart by a space (a space is never sent);
-// `max_errors` is the allowance and `verdict` "pass" or "fail"; `band` the
-// conditions the copy was heard in, as put_band_field writes them ("-" for
-// a clean tone); `rule` "-" for the plain allowance. A line of a callsign
-// drill goes on with `kind`, "calls", and the drill's score; a mark of a
-// file has neither.
+// `max_errors` is the allowance and `verdict` "pass" or "fail", by the
+// test's rule when `rule` names one; `band` the conditions the copy was
+// heard in, as put_band_field writes them ("-" for a clean tone); `rule` "-"
+// for the plain allowance. A line of a callsign drill goes on with `kind`,
+// "calls", and the drill's score; a mark of a file has neither.
 //
 // The first nine fields are the whole line of dorva 1.0.0. Fields are only
 // ever added after the last one, so a line with fewer of the later fields
@@ -45,6 +45,7 @@ struct HistoryMark {
   int max_errors;          // -1: not known
   Verdict verdict;
   std::string_view band;       // empty: not known (a line of an earlier dorva)
+  std::string_view rule;       // the test's rule that gave the verdict; empty: none, or not known
   std::string_view kind = {};  // empty for a mark of a file, else CALL_DRILL_KIND
   long long score = 0;         // a drill's
 };

@@ -85,10 +85,60 @@ void put_characters(const CopyMark& mark, TextOut& out) {
   put(out, "]");
 }
 
+// The last field of an object: no comma after it.
+void put_last_field(TextOut& out, const char* name, long long value) {
+  put_char(out, '"');
+  put(out, name);
+  put(out, "\":");
+  put_number(out, value);
+}
+
+void put_rule(const Signs& sent, const CopyMark& mark, const RuleMark& rule_mark, TextOut& out) {
+  const ExamRule& rule = *rule_mark.rule;
+  put(out, ",\"rule\":{\"name\":\"");
+  put(out, rule.name);
+  put(out, "\",");
+  put_field(out, "errors", rule_mark.errors);
+  put(out, rule_mark.passed ? "\"passed\":true," : "\"passed\":false,");
+  switch (rule.pass) {
+    case RulePass::CAPPED_GROUPS:
+      put_field(out, "max_errors", rule.max_errors);
+      put(out, "\"capped_groups\":[");
+      for (int i = 0; i < rule_mark.capped_count; ++i) {
+        if (i > 0) put_char(out, ',');
+        put(out, "{");
+        put_field(out, "group", rule_mark.capped_owner[i] + 1);
+        put_last_field(out, "errors", rule_mark.capped_errors[i]);
+        put(out, "}");
+      }
+      put(out, "],");
+      put_last_field(out, "extra_groups", mark.extra_group_count);
+      break;
+    case RulePass::SOLID_COPY: {
+      const SolidRun& run = rule_mark.longest;
+      put(out, "\"longest_run\":{");
+      put_field(out, "count", run.count);
+      put_field(out, "needed", rule.solid_run);
+      put_field(out, "first_group", run.first >= 0 ? sent.group[run.first] + 1 : 0);
+      put_last_field(out, "last_group", run.last >= 0 ? sent.group[run.last] + 1 : 0);
+      put(out, "}");
+      break;
+    }
+    case RulePass::PART_ERRORS:
+      put_field(out, "text_errors", rule_mark.text_errors);
+      put_field(out, "max_text_errors", rule.max_errors);
+      put_field(out, "figure_errors", rule_mark.figure_errors);
+      put_last_field(out, "max_figure_errors", rule.max_figure_errors);
+      break;
+    case RulePass::ERRORS: put_last_field(out, "max_errors", rule.max_errors); break;
+  }
+  put(out, "}");
+}
+
 }  // namespace
 
 void write_mark_json(const Signs& sent, const Signs& copied, const Alignment& alignment, const CopyMark& mark,
-                     TextReadings readings, TextOut& out, int groups_total) {
+                     TextReadings readings, TextOut& out, int groups_total, const RuleMark* rule) {
   const MarkCounts& counts = mark.counts;
   put_char(out, '{');
   put_field(out, "characters", counts.characters);
@@ -108,7 +158,9 @@ void write_mark_json(const Signs& sent, const Signs& copied, const Alignment& al
   put(out, encoding_name(readings.file));
   put(out, "\",\"copy\":\"");
   put(out, encoding_name(readings.copy));
-  put(out, "\"}}\n");
+  put(out, "\"}");
+  if (rule != nullptr && rule->rule != nullptr) put_rule(sent, mark, *rule, out);
+  put(out, "}\n");
 }
 
 }  // namespace dorva

@@ -10,6 +10,7 @@
 #include "marking/aligner.h"
 #include "marking/copy_mark.h"
 #include "marking/copy_reader.h"
+#include "marking/exam_rules.h"
 #include "marking/practice_text.h"
 
 namespace dorva {
@@ -26,11 +27,13 @@ struct MarkingWork {
   AlignWork align;
   Alignment alignment;
   CopyMark mark;
+  RuleMark rule_mark;                  // the verdict by a test's rule, when one is asked
   char output[MARK_OUTPUT_BYTES];      // the sheet or JSON for standard output
   char sheet_file[MARK_OUTPUT_BYTES];  // the sheet for --sheet
 };
 
-// Aligns and marks the copy against the file, both already read as signs.
-void mark_signs(MarkingWork& work, int max_errors);
+// Aligns and marks the copy against the file, both already read as signs,
+// and by `rule` when there is one.
+void mark_signs(MarkingWork& work, int max_errors, const ExamRule* rule = nullptr);
 
 }  // namespace dorva

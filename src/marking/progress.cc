@@ -55,6 +55,14 @@ void add_mark(Progress& out, const HistoryMark& mark) {
   recent.mark.file = keep(mark.file, TextOut{recent.file, sizeof recent.file}, 1000);
   recent.mark.signs = {};
   recent.mark.band = {};
+  // The rule's name is kept as the table spells it; one a later dorva knows
+  // is left out.
+  const ExamRule* rule = mark.rule.empty() ? nullptr : find_exam_rule(mark.rule);
+  recent.mark.rule = rule != nullptr ? rule->name : std::string_view();
+  if (rule != nullptr) {
+    ++out.tests_taken[rule_index(*rule)];
+    if (mark_passed(mark)) ++out.tests_passed[rule_index(*rule)];
+  }
   std::string_view signs = mark.signs;
   SignEntry entry;
   // Older marks counted a sign the sound leaves out as sent; it never was,
@@ -119,6 +127,7 @@ void start_progress(Progress& out) {
   for (BandTotals& band : out.bands) band = BandTotals{0, 0, 0};
   out.any_band = false;
   out.first_when = {};
+  for (int i = 0; i < RULE_COUNT; ++i) out.tests_taken[i] = out.tests_passed[i] = 0;
   line_pieces_start(out.pieces);
 }
 

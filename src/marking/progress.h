@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "marking/exam_rules.h"
 #include "marking/history_line.h"
 #include "marking/line_pieces.h"
 #include "marking/text_out.h"
@@ -64,6 +65,8 @@ struct Progress {
   long long best_drill_score;
   BandTotals bands[BAND_CLASSES];         // by BandClass
   bool any_band;                          // some mark was heard through the band's conditions
+  int tests_taken[RULE_COUNT];            // the marks by each test's rule, as EXAM_RULES lists them
+  int tests_passed[RULE_COUNT];
   LinePieces<HISTORY_LINE_BYTES> pieces;  // the history comes in pieces of any size
 };
 

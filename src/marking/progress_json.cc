@@ -31,7 +31,14 @@ void put_recent_mark(TextOut& out, const HistoryMark& mark) {
   put_member(out, ",\"characters\":", mark.characters);
   put_member(out, ",\"errors\":", mark.errors);
   put_member(out, ",\"max_errors\":", mark_allowance(mark));
-  put(out, mark_passed(mark) ? ",\"passed\":true}" : ",\"passed\":false}");
+  put(out, mark_passed(mark) ? ",\"passed\":true" : ",\"passed\":false");
+  put(out, ",\"rule\":");
+  if (mark.rule.empty()) {
+    put(out, "null}");
+  } else {
+    put_json_string(out, mark.rule);
+    put_char(out, '}');
+  }
 }
 
 void put_sign_totals(TextOut& out, const SignTotals& sign, bool ranked) {
@@ -80,7 +87,19 @@ void write_progress_json(const Progress& progress, TextOut& out) {
     }
     put(out, "]");
   }
-  put(out, ",\"learning_set\":");
+  put(out, ",\"tests\":[");
+  bool first_test = true;
+  for (int i = 0; i < RULE_COUNT; ++i) {
+    if (progress.tests_taken[i] == 0) continue;
+    if (!first_test) put_char(out, ',');
+    first_test = false;
+    put(out, "{\"rule\":");
+    put_json_string(out, EXAM_RULES[i].name);
+    put_member(out, ",\"taken\":", progress.tests_taken[i]);
+    put_member(out, ",\"passed\":", progress.tests_passed[i]);
+    put_char(out, '}');
+  }
+  put(out, "],\"learning_set\":");
   char set_bytes[32];
   TextOut set{set_bytes, sizeof set_bytes};
   put_learning_set(progress, set);

@@ -158,6 +158,23 @@ void put_recent(const Progress& progress, bool blocks, TextOut& out) {
   }
 }
 
+// "Mock tests (passed/taken): it 2/3, fcc1 1/1": the marks by a test's rule
+// on a line of their own, below the last marks.
+void put_tests(const Progress& progress, TextOut& out) {
+  bool any = false;
+  for (int i = 0; i < RULE_COUNT; ++i) {
+    if (progress.tests_taken[i] == 0) continue;
+    put(out, any ? ", " : tr_sheet("Mock tests (passed/taken): "));
+    any = true;
+    put(out, EXAM_RULES[i].name);
+    put_char(out, ' ');
+    put_number(out, progress.tests_passed[i]);
+    put_char(out, '/');
+    put_number(out, progress.tests_taken[i]);
+  }
+  if (any) put_char(out, '\n');
+}
+
 void put_characters(const Progress& progress, bool blocks, TextOut& out) {
   if (progress.ranked == 0) {
     // TRANSLATORS: "No character sent 10 times yet: too early to judge."
@@ -258,6 +275,7 @@ void write_progress_picture(const Progress& progress, bool blocks, TextOut& out)
   put_drill_line(progress, out);
   put(out, "\n");
   put_recent(progress, blocks, out);
+  put_tests(progress, out);
   put_char(out, '\n');
   put_characters(progress, blocks, out);
   put_char(out, '\n');

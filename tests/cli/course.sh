@@ -162,8 +162,9 @@ for signal in "${SIGNALS[@]}"; do
 done
 
 # After the last character the effective speed rises a word per minute with
-# each lesson passed, up to the character speed; then the exam copy, marked
-# by the 5 % allowance (12 of 240), ends the course. A course of two
+# each lesson passed, up to the character speed; then the exam copy, the
+# dialogue's exam marked by the Italian test's rule (at most 12 errors, a
+# group missed whole counting two), ends the course. A course of two
 # characters here, at 12 wpm.
 rm -f "$COURSE" "$FOLDER"/lesson-*.txt
 printf 'K M\n' >two
@@ -174,14 +175,18 @@ speeds 10 cat
 speeds 10 cat
 check "the speed rises: the lessons' speeds" "10 10 11" "$(cut -f 5 "$COURSE" | tr '\n' ' ' | sed 's/ $//')"
 check "then the exam: said" "Prossimo: la copia d'esame, 240 caratteri, al più 12 errori." "$(next_line)"
-exam_copy() { tr '\n' ' ' | cut -c "$1"-; }
-speeds 11 "exam_copy 16"
-check "the exam copy: 240 characters in 48 groups of the exam's kind" "48 8" \
-  "$(tail -n +2 lesson.txt | wc -w) $(tail -n +2 lesson.txt | grep -o '[0-9][0-9][0-9][0-9][0-9]' | wc -l)"
-check "the exam with 13 errors: not passed" "1|240	13	failed" "$(cat "$SCRATCH/status")|$(tail -n 1 "$COURSE" | cut -f 6-8)"
+# exam_copy N: the exam's groups as the copy, the first N left out (each
+# group and its space 6 characters, each line's end one more).
+exam_copy() { tr '\n' ' ' | cut -c "$((1 + $1 * 6 + $1 / 5))"-; }
+speeds 11 "exam_copy 7"
+check "the exam copy: 48 groups of five letters or five figures" "48 0" \
+  "$(tail -n +2 lesson.txt | wc -w) $(tail -n +2 lesson.txt | tr -d '\r' | tr ' ' '\n' | grep -cvE '^([A-Z]{5}|[0-9]{5})?$')"
+check "the exam with 7 groups missed: 14 errors, not passed" "1|240	14	failed" \
+  "$(cat "$SCRATCH/status")|$(tail -n 1 "$COURSE" | cut -f 6-8)"
 check "the exam's speeds" "12	8" "$(tail -n 1 "$COURSE" | cut -f 4,5)"
-speeds 11 "exam_copy 15"
-check "the exam with 12 errors: passed" "0|240	12	passed" "$(cat "$SCRATCH/status")|$(tail -n 1 "$COURSE" | cut -f 6-8)"
+speeds 11 "exam_copy 6"
+check "the exam with 6 groups missed: 12 errors, passed" "0|240	12	passed" \
+  "$(cat "$SCRATCH/status")|$(tail -n 1 "$COURSE" | cut -f 6-8)"
 check "the exam passed: the course complete" 1 "$(next_line | grep -c '^La copia d.esame è superata: il corso è completo')"
 "${DORVA_RUN[@]}" course --order two </dev/null >"$SCRATCH/out" 2>"$SCRATCH/err"
 check "no lesson due: status 3" 3 "$?"

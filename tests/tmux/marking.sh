@@ -329,6 +329,43 @@ elif pulse_start; then
   check_restored "copy with sound, Ctrl+C"
 fi
 
+# ---- exam: the test's text sent unseen, the copy marked by its rule ----
+# dorva.exe's sound plays in real time under wine: the Italian test's 240
+# characters at 8 words a minute take six minutes there.
+if [ -n "$ON_WINE" ]; then
+  skip "exam it on the copy screen" "the test's sound takes six minutes under wine"
+else
+  # The dialogue's exam at noon is the text of the noon seed.
+  (cd "$SCRATCH" && printf '\n\n\n' | frozen >/dev/null)
+  read -r first second _ < <(tail -c +10 "$SCRATCH/ESAME")
+  first=${first,,}
+  second="${second:0:2}xxx"
+  second=${second,,}
+  # The groups from the third on, as typed: a word and a Space each.
+  rest=()
+  for group in $(tail -c +10 "$SCRATCH/ESAME" | tr -s '\r\n ' '   ' | cut -d ' ' -f 3- | tr 'A-Z' 'a-z'); do
+    rest+=("=$group" Space)
+  done
+  run_command 80 25 exam --seed 4320000 --no-history it
+  wait_for 'F10: fine'
+  check "exam: the header names the test and its speed" 1 "$(row 1 | grep -c 'exam it .* 8 parole al minuto')"
+  check "exam: the text sent is not shown" 0 "$(screen | grep -ci "$first")"
+  keys "=$first" Space "=$second" Space
+  wait_for " $first $second"
+  keys "${rest[@]}"
+  end_copy F10
+  wait_for 'Premere un tasto per tornare al sistema'
+  check "exam: the rule named on the sheet" 1 "$(screen | grep -c "^Regola it, l'esame di ricezione italiano")"
+  check "exam: the group of three errors counts two" 1 \
+    "$(screen | grep -c '^Gruppi con più di due errori, contati due: 2 (3 errori)$')"
+  check "exam: the rule's count and verdict" 1 \
+    "$(screen | grep -c '^Errori come li conta la regola 2, ammessi 12: prova SUPERATA')"
+  keys =x
+  wait_for 'SHELL$'
+  check "exam: status" "exit 0" "$(run_status)"
+  check_restored "exam"
+fi
+
 # ---- stats ----
 for i in 1 2; do XDG_DATA_HOME=$DATA "${DORVA_RUN[@]}" check "$SCRATCH/three" "$SCRATCH/copy" >/dev/null 2>&1; done
 run_command 80 25 stats

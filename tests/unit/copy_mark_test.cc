@@ -186,11 +186,21 @@ TEST(CopyMark, ACopiedGroupIsKeptWholeWhereThatCostsNoMore) {
 }
 
 TEST(CopyMark, TiesAreBrokenTheSameWayEveryTime) {
-  // A sent character doubled and copied once: the first is read, the second missed.
-  mark_of("AAB", "AB");
+  // A sent character doubled across two groups and copied once: the first
+  // is read, the second missed.
+  mark_of("AA B", "AB");
   ASSERT_EQ(alignment.count, 3);
   EXPECT_EQ(alignment.step[0], Step::match);
   EXPECT_EQ(alignment.step[1], Step::missed);
+  // Within one group the misses keep together, at its start.
+  mark_of("AAB", "AB");
+  EXPECT_EQ(alignment.step[0], Step::missed);
+  EXPECT_EQ(alignment.step[1], Step::match);
+  // A group missed whole stays whole: its last character is not read into
+  // the copy of the group after it, which starts with the same character.
+  mark_of("ABCDE EXYZW", "EXYZW");
+  for (int k = 0; k < 5; ++k) EXPECT_EQ(alignment.step[k], Step::missed) << k;
+  for (int k = 5; k < 10; ++k) EXPECT_EQ(alignment.step[k], Step::match) << k;
   // Wrong before missed or extra when they cost the same.
   mark_of("AB", "XB");
   EXPECT_EQ(mark.counts.wrong, 1);

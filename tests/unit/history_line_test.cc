@@ -13,13 +13,13 @@ TEST(HistoryLine, AWrittenLineReadsBack) {
   mark.characters[0] = CharacterErrors{U'H', 4, 2, 1};
   mark.characters[1] = CharacterErrors{U':', 3, 0, 0};
   HistoryMark entry{"2026-12-25T18:30:00", "copia\tuno.txt",         10, 7, 4, 2, 1, 1, {}, 30, 0,
-                    Verdict::NOT_PASSED,   "snr:10,band:500,seed:42"};
+                    Verdict::NOT_PASSED,   "snr:10,band:500,seed:42", "nzart"};
   char bytes[256];
   TextOut out{bytes, sizeof bytes};
   write_history_line(entry, mark, out);
   EXPECT_EQ(
       out.text(),
-      "2026-12-25T18:30:00\tcopia?uno.txt\t10\t7\t4\t2\t1\t1\tH:4:3 ::3:0\t30\t0\tfail\tsnr:10,band:500,seed:42\t-\n");
+      "2026-12-25T18:30:00\tcopia?uno.txt\t10\t7\t4\t2\t1\t1\tH:4:3 ::3:0\t30\t0\tfail\tsnr:10,band:500,seed:42\tnzart\n");
   HistoryMark read{};
   ASSERT_TRUE(read_history_line(out.text().substr(0, out.length - 1), read));
   EXPECT_EQ(read.wpm, 10);
@@ -28,6 +28,7 @@ TEST(HistoryLine, AWrittenLineReadsBack) {
   EXPECT_EQ(read.max_errors, 0);
   EXPECT_EQ(read.verdict, Verdict::NOT_PASSED);
   EXPECT_EQ(read.band, "snr:10,band:500,seed:42");
+  EXPECT_EQ(read.rule, "nzart");
   SignEntry sign{};
   std::string_view signs = read.signs;
   ASSERT_TRUE(next_sign_entry(signs, sign));
@@ -39,7 +40,7 @@ TEST(HistoryLine, AWrittenLineReadsBack) {
   EXPECT_FALSE(next_sign_entry(signs, sign));
 
   // What is not known is written "-" and read back as not known.
-  entry = HistoryMark{"2026-12-25T18:30:00", "ESAME", 0, 7, 4, 2, 1, 1, {}, 0, -1, Verdict::NOT_KNOWN, {}};
+  entry = HistoryMark{"2026-12-25T18:30:00", "ESAME", 0, 7, 4, 2, 1, 1, {}, 0, -1, Verdict::NOT_KNOWN, {}, {}};
   out = TextOut{bytes, sizeof bytes};
   write_history_line(entry, mark, out);
   EXPECT_EQ(out.text(), "2026-12-25T18:30:00\tESAME\t-\t7\t4\t2\t1\t1\tH:4:3 ::3:0\t-\t-\t-\t-\t-\n");
@@ -49,6 +50,7 @@ TEST(HistoryLine, AWrittenLineReadsBack) {
   EXPECT_EQ(read.max_errors, -1);
   EXPECT_EQ(read.verdict, Verdict::NOT_KNOWN);
   EXPECT_EQ(read.band, "-");
+  EXPECT_EQ(read.rule, "");
 }
 
 // A line of dorva 1.0.0 has the first nine fields only; a later dorva's
@@ -81,12 +83,17 @@ TEST(HistoryLine, OlderAndNewerLinesRead) {
     EXPECT_EQ(mark_allowance(read), c.allowance) << c.line;
     EXPECT_EQ(mark_passed(read), c.passed) << c.line;
   }
+  // The rule after the verdict, and a later dorva's field after it.
+  HistoryMark read{};
+  ASSERT_TRUE(read_history_line("2026-12-25T18:30:00\tESAME\t8\t240\t14\t14\t0\t0\tA:1:0\t8\t12\tpass\t-\tit\tX=1", read));
+  EXPECT_EQ(read.rule, "it");
+  EXPECT_TRUE(mark_passed(read));
 }
 
 // A callsign drill's line is a whole line with its kind and score after
 // the verdict; a mark's line has no kind.
 TEST(HistoryLine, ADrillsLineCarriesItsKindAndScore) {
-  HistoryMark drill{"2027-01-02T10:00:00", "-", 24, 60, 3, 2, 1, 0, {}, 24, -1, Verdict::NOT_KNOWN, {},
+  HistoryMark drill{"2027-01-02T10:00:00", "-", 24, 60, 3, 2, 1, 0, {}, 24, -1, Verdict::NOT_KNOWN, {}, {},
                     CALL_DRILL_KIND,       1234};
   CopyMark mark{};
   char bytes[256];
@@ -128,6 +135,7 @@ TEST(HistoryLine, DamagedAndForeignLinesAreRefused) {
       "2026-12-25T18:30:00\tESAME\t-\t240\t12\t12\t0\t0\tA:1:0\t\t12\tpass",
       "2026-12-25T18:30:00\tESAME\t-\t240\t12\t12\t0\t0\tA:1:0\t20\tmany\tpass",
       "2026-12-25T18:30:00\tESAME\t-\t240\t12\t12\t0\t0\tA:1:0\t20\t12\tSUPERATA\tmore",
+      "2026-12-25T18:30:00\tESAME\t-\t240\t12\t12\t0\t0\tA:1:0\t20\t12\tpass\t-\ti\x01t",
   };
   for (const char* line : refused) {
     HistoryMark read{};

@@ -89,6 +89,20 @@ TEST(OptionReaderNumbers, AValueOutOfRangeOrNotAWholeNumberIsNamed) {
       EXPECT_EQ(value, 60u);
     }
   }
+  // A range past a million: a longer number is refused, not read by its
+  // first digits.
+  const char* seeds[] = {"cmd", "--wpm", "86399990", "--wpm", "8639999", "--wpm", "99999999999999999999"};
+  reader = option_reader_start(7, seeds);
+  const bool taken[] = {false, true, false};
+  for (bool expected : taken) {
+    OptionItem item = read_option(reader, TABLE);
+    unsigned value = 0;
+    Refusal refusal{};
+    EXPECT_EQ(read_number_value(item, 0, 8639999, value, refusal), expected) << item.value;
+    if (expected) {
+      EXPECT_EQ(value, 8639999u);
+    }
+  }
 }
 
 }  // namespace

@@ -11,20 +11,25 @@ TEST(ProgressJson, TheJsonHasBothSpeedsAndTheVerdict) {
   static Progress progress;
   read_progress(
       "2027-01-02T12:02:00\tESAME\t10\t240\t24\t24\t0\t0\t\t30\t12\tfail\n"
-      "2027-11-30T18:00:00\tRANDOM\t-\t200\t2\t2\t0\t0\t\n",
+      "2027-11-30T18:00:00\tRANDOM\t-\t200\t2\t2\t0\t0\t\n"
+      "2027-12-01T18:00:00\tESAME\t8\t240\t14\t14\t0\t0\t\t8\t12\tpass\t-\tit\n"
+      "2027-12-02T18:00:00\tESAME\t8\t240\t30\t30\t0\t0\t\t8\t12\tfail\t-\tit\n",
       progress);
   static char json[1 << 14];
   TextOut out{json, sizeof json};
   write_progress_json(progress, out);
   std::string text(out.text());
   EXPECT_NE(text.find("{\"when\":\"2027-01-02T12:02:00\",\"file\":\"ESAME\",\"wpm\":10,\"character_wpm\":30,"
-                      "\"characters\":240,\"errors\":24,\"max_errors\":12,\"passed\":false}"),
+                      "\"characters\":240,\"errors\":24,\"max_errors\":12,\"passed\":false,\"rule\":null}"),
             std::string::npos)
       << text;
   EXPECT_NE(text.find("{\"when\":\"2027-11-30T18:00:00\",\"file\":\"RANDOM\",\"wpm\":null,\"character_wpm\":null,"
-                      "\"characters\":200,\"errors\":2,\"max_errors\":10,\"passed\":true}"),
+                      "\"characters\":200,\"errors\":2,\"max_errors\":10,\"passed\":true,\"rule\":null}"),
             std::string::npos)
       << text;
+  // A mark by a test's rule has the rule's verdict, and the tests their tally.
+  EXPECT_NE(text.find("\"errors\":14,\"max_errors\":12,\"passed\":true,\"rule\":\"it\"}"), std::string::npos) << text;
+  EXPECT_NE(text.find("\"tests\":[{\"rule\":\"it\",\"taken\":2,\"passed\":1}]"), std::string::npos) << text;
 }
 
 // Marks heard through the band's conditions bring the totals by band; a

@@ -79,5 +79,26 @@ TEST(ProgressPicture, TheErrorsAreBrokenDownByTheBandsConditions) {
   EXPECT_EQ(std::string(out.text()).find("condizioni della banda"), std::string::npos);
 }
 
+// The marks by a test's rule are tallied on a line of their own, each rule
+// once, in the table's order; a rule no dorva knows is not tallied.
+TEST(ProgressPicture, MockTestsHaveTheirOwnLine) {
+  static Progress progress;
+  std::string history =
+      "2027-12-01T07:00:00\tESAME\t8\t240\t13\t13\t0\t0\t\t8\t12\tpass\t-\tit\n"
+      "2027-12-02T07:00:00\tNZ\t5\t200\t5\t5\t0\t0\t\t5\t10\tfail\t-\tnzart\n"
+      "2027-12-03T07:00:00\tESAME\t8\t240\t30\t30\t0\t0\t\t8\t12\tfail\t-\tit\n"
+      "2027-12-04T07:00:00\tESAME\t8\t240\t3\t3\t0\t0\t\t8\t12\tpass\t-\tvhf\n";
+  read_progress(history, progress);
+  static char picture[1 << 14];
+  TextOut out{picture, sizeof picture};
+  write_progress_picture(progress, false, out);
+  std::string text(out.text());
+  EXPECT_NE(text.find("\nProve d'esame (superate/sostenute): it 1/2, nzart 0/1\n"), std::string::npos) << text;
+  read_progress("2027-12-01T07:00:00\tESAME\t8\t240\t13\t13\t0\t0\t\t8\t12\tpass\n", progress);
+  out = TextOut{picture, sizeof picture};
+  write_progress_picture(progress, false, out);
+  EXPECT_EQ(std::string(out.text()).find("Prove"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace dorva

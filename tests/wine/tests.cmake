@@ -31,7 +31,7 @@ endforeach()
 # dorva check, copy, calls, the course and its drill keep their marks in the
 # history of the prefix's one user (APPDATA), which these scripts remove and
 # count: one at a time.
-set_tests_properties(cli.check cli.copy cli.calls cli.course cli.drill cli.language tmux.marking tmux.desktop_start
+set_tests_properties(cli.check cli.copy cli.calls cli.course cli.drill cli.exam_rules cli.language tmux.marking tmux.desktop_start
                      tmux.calls tmux.drill PROPERTIES RESOURCE_LOCK history)
 
 # The practice files of dorva.exe beside those of the Linux build's dorva,
