@@ -30,6 +30,27 @@ struct Characters {
     c = decoded.code_point;
     return true;
   }
+
+  // As next, a prosign written <SK> taken as its one sign.
+  bool next_sign(char32_t& c) {
+    if (!next(c)) return false;
+    if (c != U'<') return true;
+    Characters ahead = *this;
+    std::uint32_t written[PROSIGN_LONGEST] = {'<'};
+    std::size_t after[PROSIGN_LONGEST] = {at};
+    int count = 1;
+    char32_t letter = 0;
+    while (count < PROSIGN_LONGEST && ahead.next(letter)) {
+      written[count] = letter;
+      after[count++] = ahead.at;
+    }
+    int taken = 0;
+    std::uint32_t sign = read_prosign(written, count, &taken);
+    if (sign == 0) return true;
+    at = after[taken - 1];
+    c = sign;
+    return true;
+  }
 };
 
 // Builds the signs one character at a time.
@@ -125,7 +146,7 @@ ReadTrouble read_signs(const std::uint8_t* bytes, std::size_t length, TextEncodi
   Characters text{bytes, length, encoding};
   std::size_t characters = 0;
   char32_t c = 0;
-  while (builder.trouble == ReadTrouble::none && text.next(c)) {
+  while (builder.trouble == ReadTrouble::none && text.next_sign(c)) {
     if (++characters > MAX_TEXT_CHARACTERS) return ReadTrouble::too_large;
     builder.take(c);
   }

@@ -34,6 +34,22 @@ constexpr CodeEntry SIGNS[] = {
     {0xDC, "..--"},   // Ü
 };
 
+struct Prosign {
+  const char* name;
+  std::uint32_t sign;
+  const char* code;
+};
+
+// <AR> and <BT> are signs of the table above; the others have their own.
+constexpr Prosign PROSIGNS[] = {
+    {"AR", '+', ".-.-."},
+    {"BT", '=', "-...-"},
+    {"SK", PROSIGN_FIRST, "...-.-"},
+    {"KN", PROSIGN_FIRST + 1, "-.--."},
+    {"BK", PROSIGN_FIRST + 2, "-...-.-"},
+    {"SOS", PROSIGN_FIRST + 3, "...---..."},
+};
+
 // Lower-case letters of ASCII and Latin-1 to their capitals.
 std::uint32_t capital(std::uint32_t cp) {
   if (cp >= 'a' && cp <= 'z') return cp - 0x20;
@@ -44,6 +60,12 @@ std::uint32_t capital(std::uint32_t cp) {
 }  // namespace
 
 const char* morse_code(std::uint32_t code_point) {
+  if (code_point >= PROSIGN_FIRST) {
+    for (const Prosign& prosign : PROSIGNS) {
+      if (prosign.sign == code_point) return prosign.code;
+    }
+    return nullptr;
+  }
   std::uint32_t cp = capital(code_point);
   std::size_t low = 0;
   std::size_t high = sizeof SIGNS / sizeof SIGNS[0];
@@ -55,6 +77,31 @@ const char* morse_code(std::uint32_t code_point) {
     } else {
       high = middle;
     }
+  }
+  return nullptr;
+}
+
+std::uint32_t read_prosign(const std::uint32_t* written, int count, int* length) {
+  if (count < 1 || written[0] != '<') return 0;
+  for (const Prosign& prosign : PROSIGNS) {
+    int at = 1;
+    const char* letter = prosign.name;
+    while (*letter != '\0' && at < count && capital(written[at]) == static_cast<std::uint32_t>(*letter)) {
+      ++letter;
+      ++at;
+    }
+    if (*letter == '\0' && at < count && written[at] == '>') {
+      *length = at + 1;
+      return prosign.sign;
+    }
+  }
+  return 0;
+}
+
+const char* prosign_name(std::uint32_t sign) {
+  if (sign < PROSIGN_FIRST) return nullptr;
+  for (const Prosign& prosign : PROSIGNS) {
+    if (prosign.sign == sign) return prosign.name;
   }
   return nullptr;
 }

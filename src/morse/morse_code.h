@@ -17,6 +17,22 @@ const char* morse_code(std::uint32_t code_point);
 // holds it is sent without it.
 bool morse_left_out(std::uint32_t code_point);
 
+// Prosigns are written between angle brackets, <SK> or <sk>, and sent as
+// one sign with no character space inside. <AR> and <BT> are the signs '+'
+// and '='; the others, having no character of their own, are signs of the
+// Private Use Area from PROSIGN_FIRST on, so that everything that reads a
+// text or a copy holds each as one character.
+inline constexpr std::uint32_t PROSIGN_FIRST = 0xE000;
+inline constexpr int PROSIGN_LONGEST = 5;  // "<SOS>", brackets included
+
+// The prosign that written[0, count) begins with: its sign, and in *length
+// the characters it takes; 0 when the characters begin none.
+std::uint32_t read_prosign(const std::uint32_t* written, int count, int* length);
+
+// A prosign sign's letters ("SK"), nullptr for any other character; '+' and
+// '=' are written as themselves.
+const char* prosign_name(std::uint32_t sign);
+
 // Blanks, tabs and line ends (and the no-break space, the byte-order mark):
 // any run of them is one word space.
 bool morse_blank(std::uint32_t code_point);

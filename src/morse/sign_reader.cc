@@ -5,6 +5,32 @@
 namespace dorva {
 namespace {
 
+TextItem take_peeked(SignReader& reader) {
+  TextItem item = reader.peeked[0];
+  --reader.peeked_count;
+  for (int i = 0; i < reader.peeked_count; ++i) reader.peeked[i] = reader.peeked[i + 1];
+  return item;
+}
+
+// The next item as written: a prosign is one, at its '<'.
+TextItem written_item(SignReader& reader) {
+  TextItem item = reader.peeked_count > 0 ? take_peeked(reader) : read_text_item(reader.text);
+  if (item.kind != TextItemKind::character || item.code_point != '<') return item;
+  while (reader.peeked_count < PROSIGN_LONGEST - 1) reader.peeked[reader.peeked_count++] = read_text_item(reader.text);
+  std::uint32_t written[PROSIGN_LONGEST] = {'<'};
+  int count = 1;
+  while (count < PROSIGN_LONGEST && reader.peeked[count - 1].kind == TextItemKind::character) {
+    written[count] = reader.peeked[count - 1].code_point;
+    ++count;
+  }
+  int length = 0;
+  std::uint32_t sign = read_prosign(written, count, &length);
+  if (sign == 0) return item;
+  for (int i = 1; i < length; ++i) take_peeked(reader);
+  item.code_point = sign;
+  return item;
+}
+
 // The next item that is not left out of the sound.
 TextItem next_item(SignReader& reader) {
   if (reader.has_ahead) {
@@ -12,7 +38,7 @@ TextItem next_item(SignReader& reader) {
     return reader.ahead;
   }
   for (;;) {
-    TextItem item = read_text_item(reader.text);
+    TextItem item = written_item(reader);
     if (item.kind != TextItemKind::character || !morse_left_out(item.code_point)) return item;
     if (reader.left_out++ == 0) reader.first_left_out = item;
   }
@@ -33,6 +59,7 @@ SignKind kind_of(TextItemKind kind) {
 void sign_reader_start(SignReader& reader, ByteInput input, TextEncoding encoding) {
   text_reader_start(reader.text, input, encoding);
   reader.has_ahead = false;
+  reader.peeked_count = 0;
   reader.left_out = 0;
   reader.first_left_out = {};
   reader.first_word = true;

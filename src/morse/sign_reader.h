@@ -1,8 +1,10 @@
 // The signs of a text in the order they are sent, each with its Morse code
 // and whether its word ends after it. Blanks only part the words; a
-// character left out of the sound ('#') is skipped.
+// character left out of the sound ('#') is skipped; a prosign written <SK>
+// is one sign.
 #pragma once
 
+#include "morse/morse_code.h"
 #include "morse/text_reader.h"
 
 namespace dorva {
@@ -16,6 +18,8 @@ struct SignReader {
   TextReader text;
   TextItem ahead;  // an item read past the last sign, taken next
   bool has_ahead;
+  TextItem peeked[PROSIGN_LONGEST - 1];  // read after a '<' that began no prosign, taken first
+  int peeked_count;
   std::uint64_t left_out;   // characters left out so far
   TextItem first_left_out;  // the first of them
   bool first_word;          // the signs read so far are of the text's first word

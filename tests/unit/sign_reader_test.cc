@@ -44,6 +44,24 @@ TEST(SignReader, BlanksCaseAndWords) {
   }
 }
 
+// A prosign is one sign, written in any case, alone or inside a word; a '<'
+// that begins none stays the character it is.
+TEST(SignReader, AProsignIsOneSign) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"<SK>", "...-.- / "},
+      {"<sk> <Ar> <bT>", "...-.- / .-.-. / -...- / "},
+      {"a<KN>b <SOS>", ".- -.--. -... / ...---... / "},
+      {"<BK><BK>", "-...-.- -...-.- / "},
+      {"<S K>", "?"},
+      {"<<SK>", "?"},
+      {"<SK", "?"},
+  };
+  for (const auto& [text, expected] : cases) {
+    EXPECT_EQ(signs_of(text, TextEncoding::utf8), expected) << text;
+    EXPECT_EQ(signs_of(text, TextEncoding::utf8, 1), expected) << text;
+  }
+}
+
 TEST(SignReader, Utf8AndCodePage437) {
   // è in UTF-8 (C3 A8), cut across pieces of one byte, and in code page 437 (8Ah).
   EXPECT_EQ(signs_of("\xC3\xA8"
