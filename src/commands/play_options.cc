@@ -10,7 +10,13 @@ namespace {
 enum PlayOption { WAV = 100 };
 
 constexpr OptionEntry PLAY_OPTIONS[] = {
-    WPM_OPTION, FARNSWORTH_OPTION, TONE_OPTION, VOLUME_OPTION, ENCODING_OPTION, {"--wav", OptionValue::REQUIRED, WAV},
+    WPM_OPTION,
+    FARNSWORTH_OPTION,
+    TONE_OPTION,
+    VOLUME_OPTION,
+    ENCODING_OPTION,
+    STRICT_OPTION,
+    {"--wav", OptionValue::REQUIRED, WAV},
 };
 
 PlayArguments refused(const Refusal& why) {
@@ -23,7 +29,7 @@ PlayArguments refused(const Refusal& why) {
 }  // namespace
 
 SoundOptions default_sound_options() {
-  return SoundOptions{DEFAULT_WPM, 0, DEFAULT_TONE_HZ, DEFAULT_VOLUME_DB, EncodingChoice::automatic};
+  return SoundOptions{DEFAULT_WPM, 0, DEFAULT_TONE_HZ, DEFAULT_VOLUME_DB, EncodingChoice::automatic, false};
 }
 
 SoundOptionTaken take_sound_option(const OptionItem& item, SoundOptions& options, Refusal& why) {
@@ -43,6 +49,7 @@ SoundOptionTaken take_sound_option(const OptionItem& item, SoundOptions& options
       if (read_encoding_choice(item.value, options.encoding)) return SoundOptionTaken::TAKEN;
       say_refusal(why, tr("--encoding wants utf-8, utf-16, cp437 or cp1252, not '%s'"), item.value);
       return SoundOptionTaken::REFUSED;
+    case SOUND_STRICT: options.strict = true; return SoundOptionTaken::TAKEN;
     default: return SoundOptionTaken::NOT_SOUND;
   }
 }

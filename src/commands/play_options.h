@@ -1,8 +1,8 @@
 // The arguments of `dorva play`:
 //   dorva play [--wpm N] [--farnsworth N] [--tone HZ] [--volume DB] [--wav OUT]
-//              [--encoding NAME] FILE
+//              [--encoding NAME] [--strict] FILE
 // Each option takes its value as the next argument or after '='. The options
-// of the sound (--wpm, --farnsworth, --tone, --volume, --encoding) are read
+// of the sound (--wpm, --farnsworth, --tone, --volume, --encoding, --strict) are read
 // here for every command that sounds a text.
 #pragma once
 
@@ -18,16 +18,18 @@ struct SoundOptions {
   unsigned tone_hz;         // 300 to 1500
   unsigned volume_db;       // the peak below full scale, 0 to 60
   EncodingChoice encoding;  // how the text is read
+  bool strict;              // a character left out of the sound (but '#') refuses the text
 };
 
 // The ids of the sound's options, in the tables of the commands that take them.
-enum SoundOptionId { SOUND_WPM = 1, SOUND_FARNSWORTH, SOUND_TONE, SOUND_VOLUME, SOUND_ENCODING };
+enum SoundOptionId { SOUND_WPM = 1, SOUND_FARNSWORTH, SOUND_TONE, SOUND_VOLUME, SOUND_ENCODING, SOUND_STRICT };
 
 inline constexpr OptionEntry WPM_OPTION{"--wpm", OptionValue::REQUIRED, SOUND_WPM};
 inline constexpr OptionEntry FARNSWORTH_OPTION{"--farnsworth", OptionValue::REQUIRED, SOUND_FARNSWORTH};
 inline constexpr OptionEntry TONE_OPTION{"--tone", OptionValue::REQUIRED, SOUND_TONE};
 inline constexpr OptionEntry VOLUME_OPTION{"--volume", OptionValue::REQUIRED, SOUND_VOLUME};
 inline constexpr OptionEntry ENCODING_OPTION{"--encoding", OptionValue::REQUIRED, SOUND_ENCODING};
+inline constexpr OptionEntry STRICT_OPTION{"--strict", OptionValue::NONE, SOUND_STRICT};
 
 enum class SoundOptionTaken { TAKEN, REFUSED, NOT_SOUND };
 

@@ -34,6 +34,8 @@ struct Characters {
   // As next, a prosign written <SK> taken as its one sign.
   bool next_sign(char32_t& c) {
     if (!next(c)) return false;
+    // A prosign's own sign, written as such, is no prosign: only <SK> is.
+    if (prosign_name(c) != nullptr) c = 0xFFFD;
     if (c != U'<') return true;
     Characters ahead = *this;
     std::uint32_t written[PROSIGN_LONGEST] = {'<'};
@@ -92,7 +94,7 @@ struct SignBuilder {
       in_group = true;
       group_start = out.count;
     }
-    out.sign[out.count] = sign_upper(c);
+    out.sign[out.count] = sign_upper(morse_sent_as(c));
     out.group[out.count] = static_cast<std::uint16_t>(out.groups);
     ++out.count;
   }
@@ -124,7 +126,7 @@ int signs_in_alphabet(const std::uint8_t* bytes, std::size_t length, TextEncodin
   while (read < MAX_COPIED_SIGNS && text.next(c)) {
     if (is_blank(c)) continue;
     ++read;
-    if (c >= 0x80 && is_sent(sign_upper(c), sent)) ++found;
+    if (c >= 0x80 && is_sent(sign_upper(morse_sent_as(c)), sent)) ++found;
   }
   return found;
 }

@@ -12,9 +12,16 @@ namespace dorva {
 // has none. Upper and lower case have the same code (a and A, è and È).
 const char* morse_code(std::uint32_t code_point);
 
-// True for a character that has no code in common use yet is written by
-// dorva's random mode: '#'. It is left out of the sound, and the group that
-// holds it is sent without it.
+// The character that `code_point` is sent as: a typographic apostrophe,
+// quote or dash as its plain sign (’ as ', “ as ", – as -), an accented
+// letter without a code of its own as its letter (ì as I); any other as
+// itself.
+std::uint32_t morse_sent_as(std::uint32_t code_point);
+
+// True for a character left out of the sound: one without a code even as
+// morse_sent_as sends it, neither a blank nor a control character. '#',
+// which dorva's random mode writes, is one. The word that holds it is sent
+// without it, and the marking leaves it out as the sound does.
 bool morse_left_out(std::uint32_t code_point);
 
 // Prosigns are written between angle brackets, <SK> or <sk>, and sent as

@@ -5,6 +5,10 @@
 namespace dorva {
 namespace {
 
+// What a character of the Private Use Area that stands for a prosign is read
+// as: a character without a code.
+constexpr std::uint32_t NOT_A_PROSIGN = 0xFFFD;
+
 TextItem take_peeked(SignReader& reader) {
   TextItem item = reader.peeked[0];
   --reader.peeked_count;
@@ -15,7 +19,10 @@ TextItem take_peeked(SignReader& reader) {
 // The next item as written: a prosign is one, at its '<'.
 TextItem written_item(SignReader& reader) {
   TextItem item = reader.peeked_count > 0 ? take_peeked(reader) : read_text_item(reader.text);
-  if (item.kind != TextItemKind::character || item.code_point != '<') return item;
+  if (item.kind != TextItemKind::character) return item;
+  // A prosign's own sign, written as such, is no prosign: only <SK> is.
+  if (prosign_name(item.code_point) != nullptr) item.code_point = NOT_A_PROSIGN;
+  if (item.code_point != '<') return item;
   while (reader.peeked_count < PROSIGN_LONGEST - 1) reader.peeked[reader.peeked_count++] = read_text_item(reader.text);
   std::uint32_t written[PROSIGN_LONGEST] = {'<'};
   int count = 1;
@@ -39,8 +46,13 @@ TextItem next_item(SignReader& reader) {
   }
   for (;;) {
     TextItem item = written_item(reader);
-    if (item.kind != TextItemKind::character || !morse_left_out(item.code_point)) return item;
+    if (item.kind != TextItemKind::character) return item;
+    if (!morse_left_out(item.code_point)) {
+      item.code_point = morse_sent_as(item.code_point);
+      return item;
+    }
     if (reader.left_out++ == 0) reader.first_left_out = item;
+    if (item.code_point != '#' && reader.foreign_left_out++ == 0) reader.first_foreign = item;
   }
 }
 
@@ -62,6 +74,8 @@ void sign_reader_start(SignReader& reader, ByteInput input, TextEncoding encodin
   reader.peeked_count = 0;
   reader.left_out = 0;
   reader.first_left_out = {};
+  reader.foreign_left_out = 0;
+  reader.first_foreign = {};
   reader.first_word = true;
   reader.header_letters = 0;
 }
