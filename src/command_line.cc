@@ -8,6 +8,7 @@
 #include "commands/exit_status.h"
 #include "commands/play.h"
 #include "commands/stats.h"
+#include "commands/text.h"
 #include "platform/process/command_words.h"
 #include "platform/process/process.h"
 #include "platform/terminal/closing_key.h"
@@ -24,6 +25,7 @@ constexpr char USAGE[] =
     "       dorva check [OPTION]... FILE COPY\n"
     "       dorva copy [OPTION]... FILE\n"
     "       dorva stats [OPTION]...\n"
+    "       dorva text KIND [OPTION]...\n"
     "Writes a practice file of 48 Morse-code groups for receiving practice into\n"
     "the current directory, after a short full-screen dialogue in Italian; plays\n"
     "a practice file as Morse, and marks the copy you make of it.\n"
@@ -36,6 +38,8 @@ constexpr char USAGE[] =
     "                 mark a copy of FILE made by ear (options: dorva check --help)\n"
     "  copy FILE      type your copy of FILE, then have it marked (dorva copy --help)\n"
     "  stats          show the progress kept from the marks (dorva stats --help)\n"
+    "  text KIND      write a text of words, contacts or abbreviations to practise\n"
+    "                 on (dorva text --help)\n"
     "  -h, --help     show this help and exit\n"
     "      --version  show the version and exit\n"
     "      --desktop  as started from the desktop's menu: work in the folder dorva\n"
@@ -89,10 +93,8 @@ struct Command {
 };
 
 constexpr Command COMMANDS[] = {
-    {"play", play_command},
-    {"check", check_command},
-    {"stats", stats_command},
-    {"copy", copy_command},
+    {"play", play_command}, {"check", check_command}, {"stats", stats_command},
+    {"copy", copy_command}, {"text", text_command},
 };
 
 // A command's name in any letter case: `dorva PLAY` is `dorva play`. Only

@@ -52,6 +52,10 @@ inline constexpr StatusMeaning STATUS_MEANINGS[] = {
     {"stats", STATUS_DONE, "the progress shown (or that there is no history yet)"},
     {"stats", STATUS_TROUBLE, "a bad argument, a history that cannot be read, or standard output not written"},
     {"stats", STATUS_BREAK, "the break key (Ctrl+C)"},
+    {"text", STATUS_DONE, "the text written"},
+    {"text", STATUS_TROUBLE,
+     "a bad KIND, option or value, a word list that cannot be read or holds no word to send, `--meanings` without "
+     "`-o`, or FILE or standard output not written (one line on standard error)"},
 };
 
 }  // namespace dorva
