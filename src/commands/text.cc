@@ -235,7 +235,9 @@ int write_text(const char* path, std::string_view text) {
 int text_command(int argc, const char* const* argv) {
   TextArguments arguments;
   Refusal why{};
-  auto take = [&arguments](const OptionItem& item, Refusal& refusal) { return take_argument(item, arguments, refusal); };
+  auto take = [&arguments](const OptionItem& item, Refusal& refusal) {
+    return take_argument(item, arguments, refusal);
+  };
   ArgumentsRead read = read_command_line(argc, argv, TEXT_OPTIONS, why, take);
   if (read == ArgumentsRead::RUN && !check_arguments(arguments, why)) read = ArgumentsRead::REFUSED;
   switch (read) {

@@ -41,13 +41,13 @@ struct Contact {
   char power[8], temperature[8];
 };
 
-constexpr const char* ITALIAN_NAMES[] = {"MARCO", "LUCA",  "PAOLO",  "GIOVANNI", "FRANCO", "ANNA",  "MARIA",
+constexpr const char* ITALIAN_NAMES[] = {"MARCO",  "LUCA",  "PAOLO",  "GIOVANNI", "FRANCO", "ANNA",  "MARIA",
                                          "GIULIA", "PIERO", "SERGIO", "ROBERTO",  "CARLA",  "BRUNO", "ELENA"};
 constexpr const char* ENGLISH_NAMES[] = {"JOHN", "BOB", "MIKE", "DAVE",  "TOM",  "BILL", "JIM",
                                          "MARY", "SUE", "PETE", "STEVE", "ALAN", "KATE", "RON"};
-constexpr const char* ITALIAN_QTHS[] = {"MILANO", "ROMA",   "TORINO",  "NAPOLI",  "BOLOGNA", "FIRENZE", "GENOVA",
-                                        "BARI",   "VERONA", "PADOVA",  "TRIESTE", "PALERMO", "CAGLIARI", "PERUGIA"};
-constexpr const char* ENGLISH_QTHS[] = {"LONDON", "LEEDS",  "BRISTOL", "DUBLIN", "BOSTON", "DENVER", "OTTAWA",
+constexpr const char* ITALIAN_QTHS[] = {"MILANO", "ROMA",   "TORINO", "NAPOLI",  "BOLOGNA", "FIRENZE",  "GENOVA",
+                                        "BARI",   "VERONA", "PADOVA", "TRIESTE", "PALERMO", "CAGLIARI", "PERUGIA"};
+constexpr const char* ENGLISH_QTHS[] = {"LONDON", "LEEDS",  "BRISTOL", "DUBLIN", "BOSTON", "DENVER",  "OTTAWA",
                                         "SYDNEY", "DALLAS", "CHICAGO", "YORK",   "OXFORD", "SEATTLE", "PERTH"};
 constexpr const char* RIGS[] = {"IC7300", "IC705", "FT991", "FT817", "FTDX10", "TS590", "K3", "KX2", "K4"};
 constexpr const char* ITALIAN_ANTENNAS[] = {"DIPOLO", "VERTICALE", "YAGI", "LOOP", "WINDOM", "FILARE"};
@@ -145,9 +145,9 @@ constexpr const char* ITALIAN_OVERS[] = {
 
 // The forms of calls: a prefix, then a digit where the prefix has none,
 // then a suffix of one to three letters.
-constexpr const char* PREFIXES[] = {"I",  "IK", "IZ", "IW", "IU", "IN3", "IS0", "IT9", "G",  "M",  "2E", "F",
-                                    "DL", "DK", "EA", "OE", "HB9", "ON", "PA",  "SP",  "OK", "K",  "W",  "N",
-                                    "AA", "VE", "VK", "JA", "LU", "PY", "ZS",  "EI",  "OH", "SM", "LA", "OZ"};
+constexpr const char* PREFIXES[] = {"I",  "IK", "IZ", "IW", "IU",  "IN3", "IS0", "IT9", "G",  "M",  "2E", "F",
+                                    "DL", "DK", "EA", "OE", "HB9", "ON",  "PA",  "SP",  "OK", "K",  "W",  "N",
+                                    "AA", "VE", "VK", "JA", "LU",  "PY",  "ZS",  "EI",  "OH", "SM", "LA", "OZ"};
 
 }  // namespace
 
@@ -232,7 +232,8 @@ void layout_line_end(TextLayout& layout) {
 void make_words(const WordList& list, int count, TextRandom& random, TextOut& out) {
   TextLayout layout = layout_start(out, 5, 1 << 20);
   for (int i = 0; i < count; ++i) {
-    layout_word(layout, list_word(list, static_cast<int>(text_random_below(random, static_cast<std::uint32_t>(list.count)))));
+    layout_word(layout,
+                list_word(list, static_cast<int>(text_random_below(random, static_cast<std::uint32_t>(list.count)))));
   }
   layout_line_end(layout);
 }
@@ -241,7 +242,8 @@ void contact_call(TextRandom& random, char (&out)[12]) {
   std::string_view prefix = pick(random, PREFIXES);
   std::size_t length = 0;
   for (char c : prefix) out[length++] = c;
-  if (prefix.back() < '0' || prefix.back() > '9') out[length++] = static_cast<char>('0' + text_random_below(random, 10));
+  if (prefix.back() < '0' || prefix.back() > '9')
+    out[length++] = static_cast<char>('0' + text_random_below(random, 10));
   std::uint32_t letters = 1 + text_random_below(random, 3);
   for (std::uint32_t i = 0; i < letters; ++i) out[length++] = static_cast<char>('A' + text_random_below(random, 26));
   out[length] = '\0';
