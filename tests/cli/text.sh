@@ -69,11 +69,17 @@ expected_meanings() {
   awk -F'\t' -v field="$1" 'NR == FNR { drawn[$1] = 1; next } ($1 in drawn) { printf "%-6s%s\n", $1, $field }' \
     drawn "$DATA/abbreviations.txt"
 }
-text abbrev --count 30 --seed 8 --language en -o abbrev.txt --meanings >meanings
-check_status "--meanings" 0 "$?"
+# meanings LANGUAGE: the sheet of the meanings, a Windows build's CR LF as LF.
+meanings() {
+  text abbrev --count 30 --seed 8 --language "$1" -o abbrev.txt --meanings >meanings.out
+  echo $? >status
+  tr -d '\r' <meanings.out >meanings
+}
+meanings en
+check_status "--meanings" 0 "$(cat status)"
 expected_meanings 2 >expected
 check_same "--meanings: those drawn, in English" expected meanings
-text abbrev --count 30 --seed 8 --language it -o abbrev.txt --meanings >meanings
+meanings it
 expected_meanings 3 >expected
 check_same "--meanings: those drawn, in Italian" expected meanings
 
