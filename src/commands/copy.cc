@@ -191,8 +191,12 @@ int copy_command(int argc, const char* const* argv) {
   }
   // The sound is of the text as it is marked.
   const TextCheck& check = work.file.check;
-  if (check.result != TextCheckResult::ok || (arguments.strict && check.foreign_left_out > 0)) {
+  if (check.result != TextCheckResult::ok) {
     complain("copy", tr("FILE cannot be sent as Morse code: see 'dorva play FILE'"));
+    return STATUS_TROUBLE;
+  }
+  if (arguments.strict && check.foreign_left_out > 0) {
+    complain("copy", tr("FILE holds a character without a Morse code: see 'dorva play --strict FILE'"));
     return STATUS_TROUBLE;
   }
   start_sound(arguments);

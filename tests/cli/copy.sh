@@ -102,7 +102,7 @@ check "--encoding cp437 of a Windows-1252 FILE: two extra" 1 \
   "$(tr -d '\r' <"$SCRATCH/out" | grep -c '^Caratteri trasmessi 9, errori 2 ')"
 printf 'perch citt' | "${DORVA_RUN[@]}" copy --no-history --strict --encoding cp437 ansi >"$SCRATCH/out" 2>"$SCRATCH/err"
 check "--strict: a FILE with characters left out not sent" 2 "$?"
-check "--strict: the line" 1 "$(grep -c 'cannot be sent as Morse code' "$SCRATCH/err")"
+check "--strict: the line" 1 "$(grep -c "holds a character without a Morse code: see 'dorva play --strict FILE'" "$SCRATCH/err")"
 
 # The options in every GNU form: after '=', and "--" before FILE.
 printf 'abcde fghij klmno' | "${DORVA_RUN[@]}" copy --wpm=25 --farnsworth=15 --max-errors=0 --no-history -- three \
