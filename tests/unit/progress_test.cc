@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "morse/morse_code.h"
+
 namespace dorva {
 namespace {
 
@@ -97,6 +99,19 @@ TEST(Progress, ASignLeftOutOfTheSoundIsNotRanked) {
   TextOut set{bytes, sizeof bytes};
   put_learning_set(progress, set);
   EXPECT_EQ(set.text(), "");
+}
+
+// A prosign is ranked as any sign, but the learning set, which the learning
+// mode draws characters from, goes without it.
+TEST(Progress, AProsignIsRankedButNotInTheLearningSet) {
+  static Progress progress;
+  read_progress(line_of("2026-12-20T10:00:00", 60, 30, "\xEE\x80\x80:30:20 H:30:10"), progress);
+  ASSERT_EQ(progress.ranked, 2);
+  EXPECT_EQ(progress.signs[0].sign, PROSIGN_FIRST);
+  char bytes[8];
+  TextOut set{bytes, sizeof bytes};
+  put_learning_set(progress, set);
+  EXPECT_EQ(set.text(), "H");
 }
 
 TEST(Progress, TheLastMarksAreKeptOldestFirst) {
