@@ -144,6 +144,16 @@ mark --no-history prosigns prosigns.copy
 printf '  1 DE IK2ABC + <SK> \n    DE IK2ABC + S   K\n                ^   ^\n' >expected
 check_same "a prosign copied as letters: the sheet's columns" expected <(sed -n 3,5p "$SCRATCH/out")
 
+# A character without a code is left out of FILE's marking as of its sound;
+# --strict refuses FILE instead.
+printf ' VVVVV \r\nABC 50%% D~E\r\n' >nocode
+printf 'ABC 50 DE\n' >nocode.copy
+mark --json --no-history nocode nocode.copy
+check "characters without a code: left out" "0 7" "$(status) $(json characters)"
+mark --strict --no-history nocode nocode.copy
+check "--strict: refused" 2 "$(status)"
+check "--strict: the line" 1 "$(grep -c "^dorva check: FILE holds a character without a Morse code" "$SCRATCH/err")"
+
 # ---- the sheet on a pipe, byte for byte ----
 mark --no-history three copy
 check_status "sheet" 1 "$(status)"
