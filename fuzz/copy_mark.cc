@@ -13,6 +13,7 @@
 #include "marking/copy_sheet.h"
 #include "marking/mark_json.h"
 #include "marking/marking_work.h"
+#include "morse/morse_code.h"
 #include "morse/text_check.h"
 
 using namespace dorva;
@@ -96,14 +97,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   TextEncoding file_encoding = work.file.encoding;
-  // The file against itself as it is heard, without its '#': no error. (A
-  // '#' byte is the sign itself but in UTF-16.)
+  // The file against itself as it is heard, without the characters the
+  // sound leaves out: no error. A '<' left out may have parted a prosign's
+  // letters that the characters taken out would join again, so a file with
+  // one is let be.
   static std::uint8_t heard[MAX_TEXT_BYTES];
   std::size_t heard_size = 0;
-  for (std::size_t i = 0; i < file_size && heard_size < sizeof heard; ++i) {
-    if (data[i] != '#') heard[heard_size++] = data[i];
+  bool has_bracket = false;
+  TextEncoding reading = file_encoding;
+  std::size_t at = text_mark(data, file_size, reading);
+  while (at < file_size) {
+    Decoded decoded = decode_character(data + at, file_size - at, file_encoding);
+    if (decoded.length == 0) break;
+    has_bracket = has_bracket || decoded.code_point == '<';
+    if (!morse_left_out(decoded.code_point)) {
+      std::memcpy(heard + heard_size, data + at, static_cast<std::size_t>(decoded.length));
+      heard_size += static_cast<std::size_t>(decoded.length);
+    }
+    at += static_cast<std::size_t>(decoded.length);
   }
-  bool heard_whole = file_encoding == TextEncoding::utf8 || is_single_byte(file_encoding);
+  bool heard_whole = (file_encoding == TextEncoding::utf8 || is_single_byte(file_encoding)) && !has_bracket;
   if (heard_whole && read_signs(heard, heard_size, file_encoding, work.copied) == ReadTrouble::none) {
     mark_and_check(work);
     FUZZ_CHECK(work.mark.counts.errors == 0);

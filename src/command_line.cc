@@ -12,6 +12,7 @@
 #include "commands/exit_status.h"
 #include "commands/play.h"
 #include "commands/stats.h"
+#include "commands/text.h"
 #include "platform/process/command_words.h"
 #include "platform/process/process.h"
 #include "platform/terminal/closing_key.h"
@@ -32,6 +33,7 @@ constexpr char USAGE[] =
     "       dorva course [OPTION]...\n"
     "       dorva course drill [OPTION]...\n"
     "       dorva exam [OPTION]... NAME\n"
+    "       dorva text KIND [OPTION]...\n"
     "Writes a practice file of 48 Morse-code groups for receiving practice into\n"
     "the current directory, after a short full-screen dialogue in Italian; plays\n"
     "a practice file as Morse, and marks the copy you make of it.\n"
@@ -52,6 +54,8 @@ constexpr char USAGE[] =
     "                 (dorva course drill --help)\n"
     "  exam NAME      a mock receiving test by its rule: it, fcc1, fcc13, fcc20,\n"
     "                 rsgb or nzart (dorva exam --help)\n"
+    "  text KIND      write a text of words, contacts or abbreviations to practise\n"
+    "                 on (dorva text --help)\n"
     "  -h, --help     show this help and exit\n"
     "      --version  show the version and exit\n"
     "      --desktop  as started from the desktop's menu: work in the folder dorva\n"
@@ -114,6 +118,7 @@ constexpr Command COMMANDS[] = {
     {"calls", calls_command},
     {"course", course_command},
     {"exam", exam_command},
+    {"text", text_command},
 };
 // clang-format on
 

@@ -22,7 +22,7 @@ namespace {
 constexpr const char* USAGE = tr_noop(
     // Shown as it is, not a printf format. xgettext:no-c-format
     "Usage: dorva check [--max-errors N | --rules NAME] [--json] [--sheet OUT]\n"
-    "                   [--encoding NAME] [--no-history] FILE COPY\n"
+    "                   [--encoding NAME] [--strict] [--no-history] FILE COPY\n"
     "Marks COPY, an operator's copy of the practice file FILE (COPY '-' is standard\n"
     "input), by the fewest wrong, missed and extra characters, blanks aside.\n"
     "\n"
@@ -33,6 +33,8 @@ constexpr const char* USAGE = tr_noop(
     "  --sheet OUT     write the sheet to the file OUT as well\n"
     "  --encoding NAME how COPY is read: utf-8, utf-16, cp437 or cp1252 (by\n"
     "                  default found from COPY itself)\n"
+    "  --strict        refuse FILE when it holds a character that has no Morse\n"
+    "                  code (but '#'), instead of leaving it out of the mark\n"
     "  --no-history    add no line to the history (see 'dorva stats')\n"
     "\n"
     "A character not received may be left out or written as '*'.\n"
@@ -42,10 +44,11 @@ struct CheckArguments : MarkOptions {
   const char* file = nullptr;
   const char* copy = nullptr;
   EncodingChoice encoding = EncodingChoice::automatic;
+  bool strict = false;
 };
 
-constexpr OptionEntry CHECK_OPTIONS[] = {MAX_ERRORS_OPTION, JSON_OPTION,     SHEET_OPTION,
-                                         NO_HISTORY_OPTION, ENCODING_OPTION, RULES_OPTION};
+constexpr OptionEntry CHECK_OPTIONS[] = {MAX_ERRORS_OPTION, JSON_OPTION,  SHEET_OPTION, NO_HISTORY_OPTION,
+                                         ENCODING_OPTION,   RULES_OPTION, STRICT_OPTION};
 
 // Takes one option or operand of check; false, the phrase in `why`, to refuse it.
 bool take_argument(const OptionItem& item, CheckArguments& out, Refusal& why) {
@@ -55,6 +58,7 @@ bool take_argument(const OptionItem& item, CheckArguments& out, Refusal& why) {
     say_refusal(why, tr("--encoding wants utf-8, utf-16, cp437 or cp1252, not '%s'"), item.value);
     return false;
   }
+  if (item.option == SOUND_STRICT) return out.strict = true;
   return take_mark_option(item, out, why) != MarkOptionTaken::REFUSED;
 }
 
@@ -152,6 +156,10 @@ int check_command(int argc, const char* const* argv) {
   }
   if (work.sent.count == 0) {
     complain("check", tr("FILE holds no groups to mark"));
+    return STATUS_TROUBLE;
+  }
+  if (arguments.strict && work.file.check.foreign_left_out > 0) {
+    complain("check", tr("FILE holds a character without a Morse code: see 'dorva play --strict FILE'"));
     return STATUS_TROUBLE;
   }
   mark_signs(work, arguments.max_errors, arguments.rule);

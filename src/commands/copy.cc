@@ -25,7 +25,7 @@ constexpr const char* USAGE = tr_noop(
     // Shown as it is, not a printf format. xgettext:no-c-format
     "Usage: dorva copy [--wpm N] [--farnsworth N] [--tone HZ] [--volume DB]\n"
     "                  [--max-errors N | --rules NAME] [--json] [--sheet OUT]\n"
-    "                  [--encoding NAME] [--no-history] FILE\n"
+    "                  [--encoding NAME] [--strict] [--no-history] FILE\n"
     "Takes your copy of the practice file FILE as you type it, then marks it as\n"
     "'dorva check' does. Space or Enter ends a group, Esc clears the group being\n"
     "typed, Backspace, the arrows, Home and End edit it; F10 or Ctrl+D ends the\n"
@@ -44,6 +44,8 @@ constexpr const char* USAGE = tr_noop(
     "  --sheet OUT      write the marked sheet to OUT as well\n"
     "  --encoding NAME  how FILE is read: utf-8, utf-16, cp437 or cp1252 (by\n"
     "                   default found from FILE itself)\n"
+    "  --strict         refuse FILE when it holds a character that has no Morse\n"
+    "                   code (but '#'), instead of leaving it out\n"
     "  --no-history     add no line to the history\n"
     "  --snr DB, --band HZ, --qsb DB, --qsb-rate HZ, --qrn LEVEL, --qrm N,\n"
     "  --fist PERCENT, --weight R, --seed N\n"
@@ -55,11 +57,11 @@ struct CopyArguments : SoundOptions, MarkOptions {
   const char* file = nullptr;
 };
 
-constexpr OptionEntry COPY_OPTIONS[] = {
-    WPM_OPTION,      FARNSWORTH_OPTION, TONE_OPTION, VOLUME_OPTION, ENCODING_OPTION, SEED_OPTION,
-    SNR_OPTION,      BAND_OPTION,       QSB_OPTION,  QSB_RATE_OPTION, QRN_OPTION,    QRM_OPTION,
-    FIST_OPTION,     WEIGHT_OPTION,     MAX_ERRORS_OPTION, JSON_OPTION, SHEET_OPTION, NO_HISTORY_OPTION,
-    RULES_OPTION};
+constexpr OptionEntry COPY_OPTIONS[] = {WPM_OPTION,      FARNSWORTH_OPTION, TONE_OPTION,       VOLUME_OPTION,
+                                        ENCODING_OPTION, SEED_OPTION,       SNR_OPTION,        BAND_OPTION,
+                                        QSB_OPTION,      QSB_RATE_OPTION,   QRN_OPTION,        QRM_OPTION,
+                                        FIST_OPTION,     WEIGHT_OPTION,     MAX_ERRORS_OPTION, JSON_OPTION,
+                                        SHEET_OPTION,    NO_HISTORY_OPTION, RULES_OPTION,      STRICT_OPTION};
 
 // Takes one option or operand of copy; false, the phrase in `why`, to refuse it.
 bool take_argument(const OptionItem& item, CopyArguments& out, Refusal& why) {
@@ -111,6 +113,10 @@ int copy_command(int argc, const char* const* argv) {
   // The sound is of the text as it is marked.
   if (work.file.check.result != TextCheckResult::ok) {
     complain("copy", tr("FILE cannot be sent as Morse code: see 'dorva play FILE'"));
+    return STATUS_TROUBLE;
+  }
+  if (arguments.strict && work.file.check.foreign_left_out > 0) {
+    complain("copy", tr("FILE holds a character without a Morse code: see 'dorva play --strict FILE'"));
     return STATUS_TROUBLE;
   }
   return take_and_mark_copy(CopyRequest{"copy", arguments.file, arguments, arguments});

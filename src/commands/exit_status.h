@@ -11,7 +11,7 @@ inline constexpr int STATUS_NOT_PASSED = 1;      // a mark: the copy did not pas
 inline constexpr int STATUS_TROUBLE = 2;         // a bad argument, or a file or output in trouble
 inline constexpr int STATUS_NOTHING_DUE = 3;     // course: no lesson due, the course is complete
 inline constexpr int STATUS_OUTPUT_FAILED = 57;  // play: OUT or standard output not written
-inline constexpr int STATUS_NOT_SENDABLE = 65;   // play: a character with no code, nothing to send
+inline constexpr int STATUS_NOT_SENDABLE = 65;   // play: a control character, nothing to send
 inline constexpr int STATUS_UNREADABLE = 66;     // play: FILE cannot be read
 inline constexpr int STATUS_NO_SOUND = 69;       // play: no sound library or device
 inline constexpr int STATUS_BREAK = 130;         // the break key; a signal n ends the process by n
@@ -29,7 +29,8 @@ inline constexpr StatusMeaning STATUS_MEANINGS[] = {
     {"play", STATUS_OUTPUT_FAILED,
      "OUT or standard output could not be written (a missing directory, a full disk, a folder)"},
     {"play", STATUS_NOT_SENDABLE,
-     "a character with no Morse code (named with its line and column), bytes that are no character of the "
+     "a control character, or with `--strict` any character with no Morse code but `#` (named with its line and "
+     "column), bytes that are no character of the "
      "encoding `--encoding` names (or of UTF-16 after its mark), nothing to send, or too long a text for one WAV "
      "file (4 GiB)"},
     {"play", STATUS_UNREADABLE,
@@ -81,6 +82,10 @@ inline constexpr StatusMeaning STATUS_MEANINGS[] = {
     {"course", STATUS_NOTHING_DUE,
      "no lesson due: the course is complete, its exam copy passed (it says what comes next)"},
     {"course", STATUS_BREAK, "the break key (Ctrl+C): nothing recorded; 128 + n for signal n"},
+    {"text", STATUS_DONE, "the text written"},
+    {"text", STATUS_TROUBLE,
+     "a bad KIND, option or value, a word list that cannot be read or holds no word to send, `--meanings` without "
+     "`-o`, or FILE or standard output not written (one line on standard error)"},
 };
 
 }  // namespace dorva

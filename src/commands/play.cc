@@ -37,6 +37,8 @@ constexpr const char* HELP = tr_noop(
     "                      playing; - writes it to standard output\n"
     "      --encoding NAME how FILE is read: utf-8, utf-16, cp437 or cp1252 (by\n"
     "                      default found from FILE itself)\n"
+    "      --strict        refuse a text with a character that has no Morse code\n"
+    "                      (but '#'), instead of leaving it out\n"
     "\n"
     "The band's conditions (none by default):\n"
     "      --snr DB        white noise: the tone's power against the noise's in the\n"
@@ -53,11 +55,14 @@ constexpr const char* HELP = tr_noop(
     "  -h, --help          show this help and exit\n"
     "\n"
     "While playing in a terminal: Space pauses and resumes, q or Esc stops.\n"
-    "'#' has no Morse code in common use and is left out.\n"
+    "Prosigns are written <AR> <SK> <KN> <BT> <BK> <SOS>. Typographic quotes and\n"
+    "dashes are sent as ' \" -, an accented letter without a code as its letter;\n"
+    "any other character without a code ('#' among them) is left out, with a note.\n"
     "\n"
     "Exit status: 0 done, 2 bad option, 57 OUT or output not writable,\n"
-    "65 a character with no Morse code or nothing to send, 66 FILE unreadable,\n"
-    "69 no sound device, 130 break key, 128+n signal n. More: man dorva\n");
+    "65 a control character (with --strict any with no Morse code) or nothing to\n"
+    "send, 66 FILE unreadable, 69 no sound device, 130 break key, 128+n signal n.\n"
+    "More: man dorva\n");
 
 // The reader's view of an open file.
 std::size_t read_file(void* context, std::uint8_t* out, std::size_t capacity, bool* failed) {
@@ -111,18 +116,22 @@ int refuse_text(const PlayOptions& options, const TextCheck& check) {
                static_cast<unsigned>(check.no_code.byte), encoding_name(check.encoding));
     return STATUS_NOT_SENDABLE;
   }
+  // A control character, or under --strict the first character left out.
+  const TextItem& item = check.result == TextCheckResult::no_code ? check.no_code : check.first_foreign;
   char character[64];
-  name_character(check.no_code, check.encoding, character, sizeof character);
+  name_character(item, check.encoding, character, sizeof character);
   error_line(tr("dorva play: %s, line %u, column %u: %s has no Morse code; nothing was sent"), name,
-             static_cast<unsigned>(check.no_code.line), static_cast<unsigned>(check.no_code.column), character);
+             static_cast<unsigned>(item.line), static_cast<unsigned>(item.column), character);
   return STATUS_NOT_SENDABLE;
 }
 
 void note_left_out(const PlayOptions& options, const TextCheck& check) {
   if (check.left_out == 0) return;
-  error_line(tr("dorva play: note: '#' has no Morse code in common use and is left out "
-                "(%llu in %s, the first at line %u, column %u)"),
-             static_cast<unsigned long long>(check.left_out), shown_name(options.file),
+  char character[64];
+  name_character(check.first_left_out, check.encoding, character, sizeof character);
+  error_line(tr("dorva play: note: characters with no Morse code are left out "
+                "(%llu in %s, the first %s at line %u, column %u)"),
+             static_cast<unsigned long long>(check.left_out), shown_name(options.file), character,
              static_cast<unsigned>(check.first_left_out.line), static_cast<unsigned>(check.first_left_out.column));
 }
 
@@ -256,6 +265,7 @@ int play_command(int argc, const char* const* argv) {
   MorseTiming timing = sound_timing(sound);
   TextCheck check = check_text(input, timing, options.encoding);
   if (check.result != TextCheckResult::ok) return refuse_text(options, check);
+  if (options.strict && check.foreign_left_out > 0) return refuse_text(options, check);
   if (!rewind_file(file)) {
     error_line(tr("dorva play: cannot read %s again"), shown_name(options.file));
     return STATUS_UNREADABLE;

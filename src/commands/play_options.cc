@@ -13,9 +13,10 @@ namespace {
 enum PlayOption { WAV = 100 };
 
 constexpr OptionEntry PLAY_OPTIONS[] = {
-    WPM_OPTION,  FARNSWORTH_OPTION, TONE_OPTION, VOLUME_OPTION, ENCODING_OPTION,
-    SEED_OPTION, SNR_OPTION,        BAND_OPTION, QSB_OPTION,    QSB_RATE_OPTION,
-    QRN_OPTION,  QRM_OPTION,        FIST_OPTION, WEIGHT_OPTION, {"--wav", OptionValue::REQUIRED, WAV},
+    WPM_OPTION,      FARNSWORTH_OPTION, TONE_OPTION,   VOLUME_OPTION,
+    ENCODING_OPTION, SEED_OPTION,       SNR_OPTION,    BAND_OPTION,
+    QSB_OPTION,      QSB_RATE_OPTION,   QRN_OPTION,    QRM_OPTION,
+    FIST_OPTION,     WEIGHT_OPTION,     STRICT_OPTION, {"--wav", OptionValue::REQUIRED, WAV},
 };
 
 // A number with up to `decimals` digits after a point ("0.2", "3"), in units
@@ -95,7 +96,8 @@ PlayArguments refused(const Refusal& why) {
 }  // namespace
 
 SoundOptions default_sound_options() {
-  return SoundOptions{DEFAULT_WPM, 0, DEFAULT_TONE_HZ, DEFAULT_VOLUME_DB, EncodingChoice::automatic, CLEAN_BAND, false};
+  return SoundOptions{DEFAULT_WPM, 0,    DEFAULT_TONE_HZ, DEFAULT_VOLUME_DB, EncodingChoice::automatic, CLEAN_BAND,
+                      false,       false};
 }
 
 SoundOptionTaken take_sound_option(const OptionItem& item, SoundOptions& options, Refusal& why) {
@@ -115,6 +117,7 @@ SoundOptionTaken take_sound_option(const OptionItem& item, SoundOptions& options
       if (read_encoding_choice(item.value, options.encoding)) return SoundOptionTaken::TAKEN;
       say_refusal(why, tr("--encoding wants utf-8, utf-16, cp437 or cp1252, not '%s'"), item.value);
       return SoundOptionTaken::REFUSED;
+    case SOUND_STRICT: options.strict = true; return SoundOptionTaken::TAKEN;
     default: return take_band_option(item, options, why);
   }
 }

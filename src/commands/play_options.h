@@ -1,8 +1,8 @@
 // The arguments of `dorva play`:
 //   dorva play [--wpm N] [--farnsworth N] [--tone HZ] [--volume DB] [--wav OUT]
-//              [--encoding NAME] FILE
+//              [--encoding NAME] [--strict] FILE
 // Each option takes its value as the next argument or after '='. The options
-// of the sound (--wpm, --farnsworth, --tone, --volume, --encoding) are read
+// of the sound (--wpm, --farnsworth, --tone, --volume, --encoding, --strict) are read
 // here for every command that sounds a text.
 #pragma once
 
@@ -23,6 +23,7 @@ struct SoundOptions {
   EncodingChoice encoding;  // how the text is read
   BandSettings band;        // the band's conditions (CLEAN_BAND for none)
   bool seed_given;          // --seed was given; else one is drawn when it matters
+  bool strict;              // a character left out of the sound (but '#') refuses the text
 };
 
 // The ids of the sound's options, in the tables of the commands that take them.
@@ -40,7 +41,8 @@ enum SoundOptionId {
   SOUND_QRN,
   SOUND_QRM,
   SOUND_FIST,
-  SOUND_WEIGHT
+  SOUND_WEIGHT,
+  SOUND_STRICT
 };
 
 inline constexpr OptionEntry WPM_OPTION{"--wpm", OptionValue::REQUIRED, SOUND_WPM};
@@ -61,6 +63,7 @@ inline constexpr OptionEntry QRN_OPTION{"--qrn", OptionValue::REQUIRED, SOUND_QR
 inline constexpr OptionEntry QRM_OPTION{"--qrm", OptionValue::REQUIRED, SOUND_QRM};
 inline constexpr OptionEntry FIST_OPTION{"--fist", OptionValue::REQUIRED, SOUND_FIST};
 inline constexpr OptionEntry WEIGHT_OPTION{"--weight", OptionValue::REQUIRED, SOUND_WEIGHT};
+inline constexpr OptionEntry STRICT_OPTION{"--strict", OptionValue::NONE, SOUND_STRICT};
 
 enum class SoundOptionTaken { TAKEN, REFUSED, NOT_SOUND };
 

@@ -30,6 +30,29 @@ struct Characters {
     c = decoded.code_point;
     return true;
   }
+
+  // As next, a prosign written <SK> taken as its one sign.
+  bool next_sign(char32_t& c) {
+    if (!next(c)) return false;
+    // A prosign's own sign, written as such, is no prosign: only <SK> is.
+    if (prosign_name(c) != nullptr) c = 0xFFFD;
+    if (c != U'<') return true;
+    Characters ahead = *this;
+    std::uint32_t written[PROSIGN_LONGEST] = {'<'};
+    std::size_t after[PROSIGN_LONGEST] = {at};
+    int count = 1;
+    char32_t letter = 0;
+    while (count < PROSIGN_LONGEST && ahead.next(letter)) {
+      written[count] = letter;
+      after[count++] = ahead.at;
+    }
+    int taken = 0;
+    std::uint32_t sign = read_prosign(written, count, &taken);
+    if (sign == 0) return true;
+    at = after[taken - 1];
+    c = sign;
+    return true;
+  }
 };
 
 // Builds the signs one character at a time.
@@ -71,7 +94,7 @@ struct SignBuilder {
       in_group = true;
       group_start = out.count;
     }
-    out.sign[out.count] = sign_upper(c);
+    out.sign[out.count] = sign_upper(morse_sent_as(c));
     out.group[out.count] = static_cast<std::uint16_t>(out.groups);
     ++out.count;
   }
@@ -103,7 +126,7 @@ int signs_in_alphabet(const std::uint8_t* bytes, std::size_t length, TextEncodin
   while (read < MAX_COPIED_SIGNS && text.next(c)) {
     if (is_blank(c)) continue;
     ++read;
-    if (c >= 0x80 && is_sent(sign_upper(c), sent)) ++found;
+    if (c >= 0x80 && is_sent(sign_upper(morse_sent_as(c)), sent)) ++found;
   }
   return found;
 }
@@ -125,7 +148,7 @@ ReadTrouble read_signs(const std::uint8_t* bytes, std::size_t length, TextEncodi
   Characters text{bytes, length, encoding};
   std::size_t characters = 0;
   char32_t c = 0;
-  while (builder.trouble == ReadTrouble::none && text.next(c)) {
+  while (builder.trouble == ReadTrouble::none && text.next_sign(c)) {
     if (++characters > MAX_TEXT_CHARACTERS) return ReadTrouble::too_large;
     builder.take(c);
   }

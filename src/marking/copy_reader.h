@@ -1,5 +1,6 @@
 // Reads a practice file or an operator's copy as the signs that are marked:
-// the characters outside blanks, upper-cased, each with the group it is in.
+// the characters outside blanks, upper-cased, each with the group it is in;
+// a prosign written <SK> is one sign.
 #pragma once
 
 #include <cstddef>

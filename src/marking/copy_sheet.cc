@@ -57,9 +57,19 @@ struct Place {
   int group_number;  // 1-based number of a sent group; 0 for an extra group
 };
 
-int place_width(const CopyMark& mark, const Alignment& alignment, int owner) {
+// A column is as wide as the wider of its two signs (a prosign is "<SK>").
+int column_width(const SheetInput& input, int k) {
+  const Alignment& alignment = input.alignment;
+  int sent = alignment.sent[k] < 0 ? 1 : written_width(input.sent.sign[alignment.sent[k]]);
+  int copied = alignment.copied[k] < 0 ? 1 : written_width(input.copied.sign[alignment.copied[k]]);
+  return sent > copied ? sent : copied;
+}
+
+int place_width(const SheetInput& input, int owner) {
+  const CopyMark& mark = input.mark;
+  const Alignment& alignment = input.alignment;
   int width = 0;
-  for (int k = 0; k < alignment.count; ++k) width += mark.owner[k] == owner ? 1 : 0;
+  for (int k = 0; k < alignment.count; ++k) width += mark.owner[k] == owner ? column_width(input, k) : 0;
   return width;
 }
 
@@ -67,18 +77,23 @@ void put_column(const SheetInput& input, int k, Rows& rows) {
   const Alignment& alignment = input.alignment;
   Step step = alignment.step[k];
   bool error = step != Step::match;
-  put_sign(rows.sent, step == Step::extra ? U' ' : input.sent.sign[alignment.sent[k]]);
+  int width = column_width(input, k);
+  char32_t sent = step == Step::extra ? U' ' : input.sent.sign[alignment.sent[k]];
+  put_written_sign(rows.sent, sent);
+  put_repeated(rows.sent, " ", width - written_width(sent));
   char32_t copied = alignment.copied[k] < 0 ? MISSED_MARK : input.copied.sign[alignment.copied[k]];
   if (error && input.highlight) put_char(rows.copied, HIGHLIGHT_ON);
-  put_sign(rows.copied, copied);
+  put_written_sign(rows.copied, copied);
   if (error && input.highlight) put_char(rows.copied, HIGHLIGHT_OFF);
+  put_repeated(rows.copied, " ", width - written_width(copied));
   put_char(rows.marker, error ? '^' : ' ');
-  ++rows.columns;
+  put_repeated(rows.marker, " ", width - 1);
+  rows.columns += width;
 }
 
 void put_place(const SheetInput& input, Place place, Rows& rows, TextOut& out) {
   const Alignment& alignment = input.alignment;
-  int width = place_width(input.mark, alignment, place.owner);
+  int width = place_width(input, place.owner);
   if (width == 0) return;
   bool fits = rows.columns + 1 + width <= SHEET_COLUMNS;
   if (rows.columns > 0 && !fits) flush_rows(rows, input.highlight, out);
@@ -93,7 +108,7 @@ void put_place(const SheetInput& input, Place place, Rows& rows, TextOut& out) {
   for (int k = 0; k < alignment.count; ++k) {
     if (input.mark.owner[k] != place.owner) continue;
     // A group wider than a line goes on over the next ones.
-    if (rows.columns >= SHEET_COLUMNS) {
+    if (rows.columns + column_width(input, k) > SHEET_COLUMNS) {
       flush_rows(rows, input.highlight, out);
       start_line(rows, 0);
     }
@@ -241,7 +256,7 @@ void put_times(TextOut& out, int count) {
 
 // One character's entry: "H 4/10 → S 3 volte, mancato 1 volta".
 void put_character(const CopyMark& mark, const CharacterErrors& entry, TextOut& out) {
-  put_sign(out, entry.sign);
+  put_written_sign(out, entry.sign);
   put_char(out, ' ');
   put_number(out, entry.wrong + entry.missed);
   put_char(out, '/');
@@ -251,7 +266,7 @@ void put_character(const CopyMark& mark, const CharacterErrors& entry, TextOut& 
     const Confusion& confusion = mark.confusions[i];
     if (confusion.sent != entry.sign) continue;
     put(out, separator);
-    put_sign(out, confusion.taken_for);
+    put_written_sign(out, confusion.taken_for);
     put_char(out, ' ');
     put_times(out, confusion.count);
     separator = ", ";

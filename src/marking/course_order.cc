@@ -32,7 +32,8 @@ OrderRead read_order(std::string_view text, CourseOrder& out, char32_t& bad) {
     at += static_cast<std::size_t>(next.length);
     if (morse_blank(next.code_point)) continue;
     char32_t sign = sign_upper(next.code_point);
-    if (morse_code(sign) == nullptr) {
+    // A prosign's own sign written as such is no prosign, and is never sent.
+    if (morse_code(sign) == nullptr || prosign_name(sign) != nullptr) {
       bad = sign;
       return OrderRead::NO_CODE;
     }

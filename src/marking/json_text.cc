@@ -25,9 +25,10 @@ void put_json_string(TextOut& out, std::string_view text) {
 }
 
 void put_json_sign(TextOut& out, char32_t sign) {
-  char bytes[4];
-  int length = utf8_write(sign, bytes);
-  put_json_text(out, std::string_view(bytes, static_cast<std::size_t>(length)));
+  char bytes[8];
+  TextOut written{bytes, sizeof bytes};
+  put_written_sign(written, sign);
+  put_json_text(out, written.text());
 }
 
 }  // namespace dorva

@@ -154,6 +154,8 @@ const HistoryMark& recent_mark(const Progress& progress, int i) {
 void put_learning_set(const Progress& progress, TextOut& out) {
   for (int i = 0, taken = 0; i < progress.ranked && taken < LEARNING_SET_SIZE; ++i) {
     if (progress.signs[i].errors == 0) break;
+    // The learning mode draws characters: a prosign is practised in texts.
+    if (prosign_name(progress.signs[i].sign) != nullptr) continue;
     put_sign(out, progress.signs[i].sign);
     ++taken;
   }

@@ -63,9 +63,9 @@ struct Progress {
   int drills;  // callsign drills, which are no marks
   long long last_drill_score;
   long long best_drill_score;
-  BandTotals bands[BAND_CLASSES];         // by BandClass
-  bool any_band;                          // some mark was heard through the band's conditions
-  int tests_taken[RULE_COUNT];            // the marks by each test's rule, as EXAM_RULES lists them
+  BandTotals bands[BAND_CLASSES];  // by BandClass
+  bool any_band;                   // some mark was heard through the band's conditions
+  int tests_taken[RULE_COUNT];     // the marks by each test's rule, as EXAM_RULES lists them
   int tests_passed[RULE_COUNT];
   LinePieces<HISTORY_LINE_BYTES> pieces;  // the history comes in pieces of any size
 };

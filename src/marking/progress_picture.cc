@@ -192,12 +192,14 @@ void put_characters(const Progress& progress, bool blocks, TextOut& out) {
   for (int i = 0; i < shown; ++i) {
     const SignTotals& sign = progress.signs[i];
     put(out, "  ");
-    put_sign(out, sign.sign);
+    put_written_sign(out, sign.sign);
     char rate_bytes[16];
     TextOut rate{rate_bytes, sizeof rate_bytes};
     put_percent(rate, static_cast<int>(std::min<long long>(sign.errors, 1 << 30)),
                 static_cast<int>(std::min<long long>(sign.sent, 1 << 30)));
-    put_repeated(out, " ", 7 - static_cast<int>(rate.length));
+    // A prosign, written <SK>, takes the room of the spaces before its rate
+    // but one.
+    put_repeated(out, " ", std::max(1, 7 - static_cast<int>(rate.length) - (written_width(sign.sign) - 1)));
     put(out, rate.text());
     put(out, " % ");
     char count_bytes[24];

@@ -1,5 +1,8 @@
 #include "marking/text_out.h"
 
+#include <cstring>
+
+#include "morse/morse_code.h"
 #include "platform/text/utf8.h"
 
 namespace dorva {
@@ -18,6 +21,19 @@ void put_sign(TextOut& out, char32_t code_point) {
   char bytes[4];
   int length = utf8_write(code_point, bytes);
   put(out, std::string_view(bytes, static_cast<std::size_t>(length)));
+}
+
+void put_written_sign(TextOut& out, char32_t sign) {
+  const char* name = prosign_name(sign);
+  if (name == nullptr) return put_sign(out, sign);
+  put_char(out, '<');
+  put(out, name);
+  put_char(out, '>');
+}
+
+int written_width(char32_t sign) {
+  const char* name = prosign_name(sign);
+  return name == nullptr ? 1 : static_cast<int>(std::strlen(name)) + 2;
 }
 
 void put_number(TextOut& out, long long value) {

@@ -19,6 +19,10 @@ struct TextOut {
 void put(TextOut& out, std::string_view text);
 void put_char(TextOut& out, char c);
 void put_sign(TextOut& out, char32_t code_point);  // as UTF-8
+// A sign as a text writes it: a prosign as "<SK>", any other as put_sign.
+void put_written_sign(TextOut& out, char32_t sign);
+// The characters put_written_sign writes for `sign`.
+int written_width(char32_t sign);
 void put_number(TextOut& out, long long value);
 // `count` copies of `text`.
 void put_repeated(TextOut& out, std::string_view text, int count);

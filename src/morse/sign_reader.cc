@@ -5,6 +5,39 @@
 namespace dorva {
 namespace {
 
+// What a character of the Private Use Area that stands for a prosign is read
+// as: a character without a code.
+constexpr std::uint32_t NOT_A_PROSIGN = 0xFFFD;
+
+TextItem take_peeked(SignReader& reader) {
+  TextItem item = reader.peeked[0];
+  --reader.peeked_count;
+  for (int i = 0; i < reader.peeked_count; ++i) reader.peeked[i] = reader.peeked[i + 1];
+  return item;
+}
+
+// The next item as written: a prosign is one, at its '<'.
+TextItem written_item(SignReader& reader) {
+  TextItem item = reader.peeked_count > 0 ? take_peeked(reader) : read_text_item(reader.text);
+  if (item.kind != TextItemKind::character) return item;
+  // A prosign's own sign, written as such, is no prosign: only <SK> is.
+  if (prosign_name(item.code_point) != nullptr) item.code_point = NOT_A_PROSIGN;
+  if (item.code_point != '<') return item;
+  while (reader.peeked_count < PROSIGN_LONGEST - 1) reader.peeked[reader.peeked_count++] = read_text_item(reader.text);
+  std::uint32_t written[PROSIGN_LONGEST] = {'<'};
+  int count = 1;
+  while (count < PROSIGN_LONGEST && reader.peeked[count - 1].kind == TextItemKind::character) {
+    written[count] = reader.peeked[count - 1].code_point;
+    ++count;
+  }
+  int length = 0;
+  std::uint32_t sign = read_prosign(written, count, &length);
+  if (sign == 0) return item;
+  for (int i = 1; i < length; ++i) take_peeked(reader);
+  item.code_point = sign;
+  return item;
+}
+
 // The next item that is not left out of the sound.
 TextItem next_item(SignReader& reader) {
   if (reader.has_ahead) {
@@ -12,9 +45,14 @@ TextItem next_item(SignReader& reader) {
     return reader.ahead;
   }
   for (;;) {
-    TextItem item = read_text_item(reader.text);
-    if (item.kind != TextItemKind::character || !morse_left_out(item.code_point)) return item;
+    TextItem item = written_item(reader);
+    if (item.kind != TextItemKind::character) return item;
+    if (!morse_left_out(item.code_point)) {
+      item.code_point = morse_sent_as(item.code_point);
+      return item;
+    }
     if (reader.left_out++ == 0) reader.first_left_out = item;
+    if (item.code_point != '#' && reader.foreign_left_out++ == 0) reader.first_foreign = item;
   }
 }
 
@@ -33,8 +71,11 @@ SignKind kind_of(TextItemKind kind) {
 void sign_reader_start(SignReader& reader, ByteInput input, TextEncoding encoding) {
   text_reader_start(reader.text, input, encoding);
   reader.has_ahead = false;
+  reader.peeked_count = 0;
   reader.left_out = 0;
   reader.first_left_out = {};
+  reader.foreign_left_out = 0;
+  reader.first_foreign = {};
   reader.first_word = true;
   reader.header_letters = 0;
 }

@@ -1,8 +1,10 @@
 // The signs of a text in the order they are sent, each with its Morse code
 // and whether its word ends after it. Blanks only part the words; a
-// character left out of the sound ('#') is skipped.
+// character left out of the sound (morse_left_out) is skipped, any other is
+// read as morse_sent_as sends it; a prosign written <SK> is one sign.
 #pragma once
 
+#include "morse/morse_code.h"
 #include "morse/text_reader.h"
 
 namespace dorva {
@@ -16,10 +18,14 @@ struct SignReader {
   TextReader text;
   TextItem ahead;  // an item read past the last sign, taken next
   bool has_ahead;
-  std::uint64_t left_out;   // characters left out so far
-  TextItem first_left_out;  // the first of them
-  bool first_word;          // the signs read so far are of the text's first word
-  int header_letters;       // its signs while they are all the header's letter; -1 after another
+  TextItem peeked[PROSIGN_LONGEST - 1];  // read after a '<' that began no prosign, taken first
+  int peeked_count;
+  std::uint64_t left_out;          // characters left out so far
+  TextItem first_left_out;         // the first of them
+  std::uint64_t foreign_left_out;  // those of them that dorva's own files never write: all but '#'
+  TextItem first_foreign;
+  bool first_word;     // the signs read so far are of the text's first word
+  int header_letters;  // its signs while they are all the header's letter; -1 after another
 };
 
 enum class SignKind { sign, end, no_code, not_decoded, read_failed };

@@ -19,6 +19,8 @@ SignKind check_as(TextCheck& check, ByteInput input, TextEncoding encoding, cons
     check.encoding = reader.text.encoding;  // as a byte-order mark said
     check.left_out = reader.left_out;
     check.first_left_out = reader.first_left_out;
+    check.foreign_left_out = reader.foreign_left_out;
+    check.first_foreign = reader.first_foreign;
     if (sign.kind == SignKind::no_code) {
       if (check.no_codes++ == 0) check.no_code = sign.item;
       continue;
@@ -32,6 +34,10 @@ SignKind check_as(TextCheck& check, ByteInput input, TextEncoding encoding, cons
     if (sign.word_ends && sign.is_group && check.groups < UINT32_MAX) ++check.groups;
   }
 }
+
+// The characters of a reading that have no code: those left out and the
+// control characters.
+std::uint64_t without_code(const TextCheck& check) { return check.no_codes + check.left_out; }
 
 TextCheckResult result_of(SignKind kind, const TextCheck& check) {
   switch (kind) {
@@ -56,14 +62,14 @@ TextCheck check_text(ByteInput input, const MorseTiming& timing, EncodingChoice 
       return check;
     }
     kind = check_as(check, input, TextEncoding::cp437, timing);
-    if (kind == SignKind::end && check.no_codes > 0) {
+    if (kind == SignKind::end && without_code(check) > 0) {
       TextCheck other{};
       if (!input.rewind(input.context)) {
         check.result = TextCheckResult::read_failed;
         return check;
       }
       SignKind other_kind = check_as(other, input, TextEncoding::cp1252, timing);
-      if (other_kind != SignKind::end || other.no_codes < check.no_codes) {
+      if (other_kind != SignKind::end || without_code(other) < without_code(check)) {
         check = other;
         kind = other_kind;
       }

@@ -128,6 +128,32 @@ Nessun carattere trasmesso sbagliato, ma 5 caratteri in più.
 SHEET
 check_same "a group copied twice: the sheet" expected "$SCRATCH/out"
 
+# Prosigns are one sign each, copied as written or as their own codes, and
+# written back as written.
+printf ' VVVVV \r\nDE IK2ABC <AR> <SK>\r\n' >prosigns
+printf 'de ik2abc <ar> <sk>\n' >prosigns.copy
+mark --json --no-history prosigns prosigns.copy
+check "prosigns copied: status" 0 "$(status)"
+check "prosigns copied: characters" 10 "$(json characters)"
+printf 'DE IK2ABC + SK\n' >prosigns.copy
+mark --json --no-history prosigns prosigns.copy
+check "a prosign copied as letters: counts" "1 0 1" "$(json wrong) $(json missed) $(json extra)"
+check "a prosign copied as letters: the group" "<SK> SK" \
+  "$(python3 -c 'import json,sys; g = json.load(open(sys.argv[1]))["groups"][3]; print(g["sent"], g["copied"])' "$SCRATCH/out")"
+mark --no-history prosigns prosigns.copy
+printf '  1 DE IK2ABC + <SK> \n    DE IK2ABC + S   K\n                ^   ^\n' >expected
+check_same "a prosign copied as letters: the sheet's columns" expected <(sed -n 3,5p "$SCRATCH/out")
+
+# A character without a code is left out of FILE's marking as of its sound;
+# --strict refuses FILE instead.
+printf ' VVVVV \r\nABC 50%% D~E\r\n' >nocode
+printf 'ABC 50 DE\n' >nocode.copy
+mark --json --no-history nocode nocode.copy
+check "characters without a code: left out" "0 7" "$(status) $(json characters)"
+mark --strict --no-history nocode nocode.copy
+check "--strict: refused" 2 "$(status)"
+check "--strict: the line" 1 "$(grep -c "^dorva check: FILE holds a character without a Morse code" "$SCRATCH/err")"
+
 # ---- the sheet on a pipe, byte for byte ----
 mark --no-history three copy
 check_status "sheet" 1 "$(status)"

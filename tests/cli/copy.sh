@@ -94,8 +94,15 @@ printf ' VVVVV \r\nPERCH\xc9 CITT\xc0 \r\n' >ansi
 printf 'perch\xc3\xa9 citt\xc3\xa0' | "${DORVA_RUN[@]}" copy --no-history ansi >"$SCRATCH/out" 2>"$SCRATCH/err"
 check "a Windows-1252 FILE: passed" 0 "$?"
 check "a Windows-1252 FILE: the sheet says so" "Il file è letto come cp1252." "$(tr -d '\r' <"$SCRATCH/out" | tail -n 1)"
+# Read so, É and À are Θ and └, which have no code: left out, or with
+# --strict the file is refused.
 printf 'perch\xc3\xa9 citt\xc3\xa0' | "${DORVA_RUN[@]}" copy --no-history --encoding cp437 ansi >"$SCRATCH/out" 2>"$SCRATCH/err"
-check "--encoding cp437 of a Windows-1252 FILE: not sent" 2 "$?"
+check "--encoding cp437 of a Windows-1252 FILE: marked without them" 1 "$?"
+check "--encoding cp437 of a Windows-1252 FILE: two extra" 1 \
+  "$(tr -d '\r' <"$SCRATCH/out" | grep -c '^Caratteri trasmessi 9, errori 2 ')"
+printf 'perch citt' | "${DORVA_RUN[@]}" copy --no-history --strict --encoding cp437 ansi >"$SCRATCH/out" 2>"$SCRATCH/err"
+check "--strict: a FILE with characters left out not sent" 2 "$?"
+check "--strict: the line" 1 "$(grep -c "holds a character without a Morse code: see 'dorva play --strict FILE'" "$SCRATCH/err")"
 
 # The options in every GNU form: after '=', and "--" before FILE.
 printf 'abcde fghij klmno' | "${DORVA_RUN[@]}" copy --wpm=25 --farnsworth=15 --max-errors=0 --no-history -- three \

@@ -36,7 +36,7 @@ EN="LANG=en_US.UTF-8"
 
 # Each command's help, first line, and one refusal, in the C locale, in
 # Italian and in English.
-for command in play check copy stats; do
+for command in play check copy stats text; do
   for settings in "LC_ALL=C" "LC_ALL=POSIX" "$EN" "$IT"; do
     in_locale "$settings" "$command" --help
     expected="Usage: dorva $command"
@@ -154,4 +154,15 @@ else
   check "stats --help in Italian: its catalogue opened" 1 "$(grep -c 'it/LC_MESSAGES/dorva\.mo' "$SCRATCH/trace")"
 fi
 
+# dorva text's words and contacts are in the user's language unless
+# --language names one: Italian for an Italian locale, else English.
+for settings in "LC_ALL=C" "$EN" "$IT"; do
+  in_locale "$settings" text words --count 200 --seed 9
+  language=en
+  [ "$settings" = "$IT" ] && language=it
+  check "text words in $settings: the list of '$language'" "" \
+    "$(tail -n +2 "$SCRATCH/out" | tr ' ' '\n' | grep -v '^$' | grep -vxF -f "$CLI_DIR/../../data/texts/words-$language.txt" | head -3)"
+done
+in_locale "$IT" text qso --seed 9 --language en
+check "text qso --language en in Italian" 1 "$(grep -c 'TNX FER CALL' "$SCRATCH/out")"
 finish

@@ -46,7 +46,7 @@ done
 # The note on '#' names its count and where the first is.
 hashes=$(tr -cd '#' <RANDOM | wc -c)
 if [ "$hashes" -gt 0 ]; then
-  check "the note on #" 1 "$(grep -c "note: '#' has no Morse code in common use and is left out ($hashes in RANDOM, the first at line" RANDOM.err)"
+  check "the note on #" 1 "$(grep -c "note: characters with no Morse code are left out ($hashes in RANDOM, the first '#' (U+0023) at line" RANDOM.err)"
 else
   check "no note without #" "" "$(cat RANDOM.err)"
 fi

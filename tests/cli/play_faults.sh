@@ -84,8 +84,8 @@ rm in.utf8.wav in.16.wav in.utf16le in.utf16be in.437 in.utf8 in.nomark
 run "--encoding utf-8 of a Windows-1252 text" 65 \
   "in.cp1252, line 2, column 6: the byte E9h begins no utf-8 character; nothing was sent" \
   --encoding utf-8 --wav kept.wav in.cp1252
-run "--encoding cp437 of a Windows-1252 text" 65 "in.cp1252, line 2, column 6: 'Θ' (byte E9h) has no Morse code" \
-  --encoding=cp437 --wav kept.wav in.cp1252
+run "--strict --encoding cp437 of a Windows-1252 text" 65 "in.cp1252, line 2, column 6: 'Θ' (byte E9h) has no Morse code" \
+  --strict --encoding=cp437 --wav kept.wav in.cp1252
 run "--encoding of no such name" 2 "--encoding wants utf-8, utf-16, cp437 or cp1252, not 'latin1'" \
   --encoding latin1 --wav kept.wav in.cp1252
 rm in.cp1252
@@ -95,10 +95,35 @@ rm in.cp1252
 run "empty FILE" 65 "in.empty holds no character to send" --wav kept.wav in.empty
 printf ' \r\n\t# #\r\n' >in.blank
 run "only blanks and #" 65 "in.blank holds no character to send" --wav kept.wav in.blank
+printf ' ~%% \xe2\x82\xac #\r\n' >in.blank
+run "only characters without a code" 65 "in.blank holds no character to send" --wav kept.wav in.blank
 printf 'ABC\r\nDE F\xe2\x82\xacG\r\n' >in.euro
-run "no code (UTF-8)" 65 "in.euro, line 2, column 5: '€' (U+20AC) has no Morse code; nothing was sent" --wav kept.wav in.euro
+run "--strict: no code (UTF-8)" 65 "in.euro, line 2, column 5: '€' (U+20AC) has no Morse code; nothing was sent" \
+  --strict --wav kept.wav in.euro
 printf 'AB\x8a\r\n%%\r\n' >in.cp437
-run "no code (code page 437)" 65 "in.cp437, line 2, column 1: '%' (byte 25h) has no Morse code" --wav kept.wav in.cp437
+run "--strict: no code (code page 437)" 65 "in.cp437, line 2, column 1: '%' (byte 25h) has no Morse code" \
+  --strict --wav kept.wav in.cp437
+# Without --strict a character without a code is left out, and a note names
+# how many and the first; the sound is the text's without them.
+printf 'ABC\r\nDE FG\r\n' >in.plain
+"${DORVA_RUN[@]}" play --wav in.plain.wav in.plain 2>err
+"${DORVA_RUN[@]}" play --wav in.euro.wav in.euro 2>err
+check_status "no code: left out" 0 "$?"
+check "no code: the note" 1 \
+  "$(grep -cF "dorva play: note: characters with no Morse code are left out (1 in in.euro, the first '€' (U+20AC) at line 2, column 5)" err)"
+check_same "no code: the sound of the text without it" in.plain.wav in.euro.wav
+"${DORVA_RUN[@]}" play --strict --wav in.strict.wav in.plain 2>err
+check_same "--strict: a text with a code for every character sounds the same" in.plain.wav in.strict.wav
+# Typographic apostrophes, quotes and dashes are sent as their plain signs,
+# an accented letter without a code of its own as its letter, with no note.
+printf 'l\xe2\x80\x99\xc3\xac \xe2\x80\x9cA\xe2\x80\x9d \xc2\xabB\xc2\xbb \xe2\x80\x93 \xe2\x80\x94\r\n' >in.typo
+printf 'l'"'"'i "A" "B" - -\r\n' >in.ascii
+"${DORVA_RUN[@]}" play --wav in.ascii.wav in.ascii 2>err
+"${DORVA_RUN[@]}" play --strict --wav in.typo.wav in.typo 2>err
+check_status "typographic signs" 0 "$?"
+check "typographic signs: no note" "" "$(cat err)"
+check_same "typographic signs: the sound of their plain signs" in.ascii.wav in.typo.wav
+rm in.plain* in.euro.wav in.strict.wav in.typo* in.ascii*
 printf '\x7fELF\x02\x01\x01\x00\x00' >in.binary
 run "binary bytes" 65 "in.binary, line 1, column 1: the character U+007F has no Morse code" --wav kept.wav in.binary
 printf 'AB\x8a' | "${DORVA_RUN[@]}" play --wav - - >out 2>err

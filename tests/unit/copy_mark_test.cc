@@ -67,15 +67,15 @@ TEST(CopyMark, ErrorsAreTheFewestThatTurnTheCopyIntoTheFile) {
   for (const Case& c : cases) expect_counts(file, c.copy, c.expected);
 }
 
-// No mode writes the sign of a character not received, but a text given to
-// check may hold it: copied as itself it is no error, and anything else
-// copied for a sent '*' is wrong or missed as for any sign.
+// No mode writes the sign of a character not received, and it has no code:
+// a text given to check that holds it is sent and marked without it, while
+// in the copy it keeps its meaning.
 TEST(CopyMark, ATextHoldingTheNotReceivedSign) {
   const std::string file = "AB*DE FGHIJ";
-  expect_counts(file, file, {0, 0, 0});
-  expect_counts(file, "ABCDE FGHIJ", {1, 0, 0});
-  expect_counts(file, "ABDE FGHIJ", {0, 1, 0});
-  expect_counts(file, "AB*DE FG*IJ", {0, 1, 0});
+  EXPECT_EQ(mark_of(file, file).characters, 9);
+  expect_counts(file, "ABDE FGHIJ", {0, 0, 0});
+  expect_counts(file, "ABDE FG*IJ", {0, 1, 0});
+  expect_counts(file, file, {0, 0, 1});
 }
 
 // The sound leaves '#' out, so the marking does too: a copy of what was

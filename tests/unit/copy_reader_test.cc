@@ -68,6 +68,17 @@ TEST(CopyReader, GroupsAreSplitByAnyBlanksAndLineEnds) {
 
 // A copy keeps every sign it holds, '#' among them, where the practice file
 // loses it (practice_text).
+// A prosign written in a copy is one sign, the same as the sent one.
+TEST(CopyReader, AProsignIsOneSign) {
+  set_alphabet("<SK> a<kn>b <AR>");
+  Signs sent = alphabet;
+  ASSERT_EQ(read("<sk> A<KN>B +"), ReadTrouble::none);
+  ASSERT_EQ(signs.count, sent.count);
+  for (int i = 0; i < sent.count; ++i) EXPECT_EQ(signs.sign[i], sent.sign[i]) << i;
+  EXPECT_EQ(signs.groups, 3);
+  EXPECT_EQ(groups_of("<SK <BT>"), "<SK|=");
+}
+
 TEST(CopyReader, ACopyKeepsEverySignWritten) { EXPECT_EQ(groups_of("#AB C#D # E"), "#AB|C#D|#|E"); }
 
 TEST(CopyReader, UtfEightAndCodePage437OfTheSameTextReadTheSame) {

@@ -31,8 +31,9 @@ TEST(CourseExam, TheItalianRuleCapsEachGroupsErrors) {
     copy += wrong ? (sent == '0' ? '1' : sent >= 'A' ? (sent == 'A' ? 'B' : 'A') : '0') : sent;
     if (i % 5 == 4) copy += ' ';
   }
-  ASSERT_EQ(read_signs(reinterpret_cast<const std::uint8_t*>(copy.data()), copy.size(), TextEncoding::utf8, work.copied),
-            ReadTrouble::none);
+  ASSERT_EQ(
+      read_signs(reinterpret_cast<const std::uint8_t*>(copy.data()), copy.size(), TextEncoding::utf8, work.copied),
+      ReadTrouble::none);
   const ExamRule* italian = find_exam_rule("it");
   ASSERT_NE(italian, nullptr);
   mark_exam_copy(work, italian);

@@ -37,12 +37,16 @@ TEST(CourseOrder, ReadsTheFirstLineOfAFile) {
     char32_t last_or_bad;
   };
   const Case cases[] = {
-      {"kmurESNA\n", OrderRead::READ, 8, U'A'}, {"K M\tU\r\nX Y Z\n", OrderRead::READ, 3, U'U'},  // only the first line
-      {"k m 5 /", OrderRead::READ, 4, U'/'},                                                      // no line end at all
-      {"\xc3\xa8k", OrderRead::READ, 2, U'K'},  // è has a code, upper-cased
-      {"K", OrderRead::TOO_FEW, 0, 0},          {"\nKM", OrderRead::TOO_FEW, 0, 0},
-      {"KM#", OrderRead::NO_CODE, 0, U'#'},     {"KMk", OrderRead::REPEATED, 0, U'K'},
+      {"kmurESNA\n", OrderRead::READ, 8, U'A'},
+      {"K M\tU\r\nX Y Z\n", OrderRead::READ, 3, U'U'},  // only the first line
+      {"k m 5 /", OrderRead::READ, 4, U'/'},            // no line end at all
+      {"\xc3\xa8k", OrderRead::READ, 2, U'K'},          // è has a code, upper-cased
+      {"K", OrderRead::TOO_FEW, 0, 0},
+      {"\nKM", OrderRead::TOO_FEW, 0, 0},
+      {"KM#", OrderRead::NO_CODE, 0, U'#'},
+      {"KMk", OrderRead::REPEATED, 0, U'K'},
       {"KM\xff", OrderRead::NOT_UTF8, 0, 0},
+      {"KM\xee\x80\x80", OrderRead::NO_CODE, 0, 0xE000},  // the sign <SK> stands for, written as such, is sent as none
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -12,14 +12,14 @@ TEST(HistoryLine, AWrittenLineReadsBack) {
   mark.character_count = 2;
   mark.characters[0] = CharacterErrors{U'H', 4, 2, 1};
   mark.characters[1] = CharacterErrors{U':', 3, 0, 0};
-  HistoryMark entry{"2026-12-25T18:30:00", "copia\tuno.txt",         10, 7, 4, 2, 1, 1, {}, 30, 0,
+  HistoryMark entry{"2026-12-25T18:30:00", "copia\tuno.txt",          10,     7, 4, 2, 1, 1, {}, 30, 0,
                     Verdict::NOT_PASSED,   "snr:10,band:500,seed:42", "nzart"};
   char bytes[256];
   TextOut out{bytes, sizeof bytes};
   write_history_line(entry, mark, out);
-  EXPECT_EQ(
-      out.text(),
-      "2026-12-25T18:30:00\tcopia?uno.txt\t10\t7\t4\t2\t1\t1\tH:4:3 ::3:0\t30\t0\tfail\tsnr:10,band:500,seed:42\tnzart\n");
+  EXPECT_EQ(out.text(),
+            "2026-12-25T18:30:00\tcopia?uno.txt\t10\t7\t4\t2\t1\t1\tH:4:3 "
+            "::3:0\t30\t0\tfail\tsnr:10,band:500,seed:42\tnzart\n");
   HistoryMark read{};
   ASSERT_TRUE(read_history_line(out.text().substr(0, out.length - 1), read));
   EXPECT_EQ(read.wpm, 10);
@@ -85,7 +85,8 @@ TEST(HistoryLine, OlderAndNewerLinesRead) {
   }
   // The rule after the verdict, and a later dorva's field after it.
   HistoryMark read{};
-  ASSERT_TRUE(read_history_line("2026-12-25T18:30:00\tESAME\t8\t240\t14\t14\t0\t0\tA:1:0\t8\t12\tpass\t-\tit\tX=1", read));
+  ASSERT_TRUE(
+      read_history_line("2026-12-25T18:30:00\tESAME\t8\t240\t14\t14\t0\t0\tA:1:0\t8\t12\tpass\t-\tit\tX=1", read));
   EXPECT_EQ(read.rule, "it");
   EXPECT_TRUE(mark_passed(read));
 }

@@ -47,6 +47,39 @@ TEST(MorseStream, MakesExactlyTheSamplesTheCheckCounted) {
   }
 }
 
+// The silences of a sound between its first and its last tone, in samples:
+// runs of zero samples longer than the tone's own zero crossings.
+std::vector<std::size_t> silences(const std::vector<std::int16_t>& samples) {
+  std::vector<std::size_t> out;
+  std::size_t run = 0;
+  bool heard = false;
+  for (std::int16_t sample : samples) {
+    if (sample != 0) {
+      if (heard && run > 4) out.push_back(run);
+      heard = true;
+      run = 0;
+    } else {
+      ++run;
+    }
+  }
+  return out;
+}
+
+// <SK> is sent as one sign: between its six elements the gap is an
+// element's, where S K has a character space between S and K.
+TEST(MorseStream, AProsignHasNoCharacterSpaceInside) {
+  const MorseSound setting{8000, 20, 20, 2000, 0};
+  MorseTiming timing = morse_timing(8000, 20, 20);
+  std::vector<std::size_t> prosign = silences(sound_of("<SK>", setting).samples);
+  std::vector<std::size_t> letters = silences(sound_of("SK", setting).samples);
+  ASSERT_EQ(prosign.size(), 5u);
+  ASSERT_EQ(letters.size(), 5u);
+  std::size_t dot_gap = prosign[0];
+  EXPECT_NEAR(static_cast<double>(dot_gap), timing.dot, timing.dot / 4.0);
+  for (std::size_t gap : prosign) EXPECT_EQ(gap, dot_gap);
+  EXPECT_NEAR(static_cast<double>(letters[2]), 3.0 * timing.dot, timing.dot / 4.0);
+}
+
 // A text in UTF-16 (its mark read, not sent), in Windows-1252 and in code
 // page 437 sounds as the same text in UTF-8.
 TEST(MorseStream, EveryEncodingOfATextSoundsTheSame) {

@@ -140,7 +140,7 @@ TEST(PracticeText, TheEncodingIsTheOnePlaySendsIn) {
       {"\xE8\xC9", EncodingChoice::automatic, TextEncoding::cp1252, "\\u00C8\\u00C9"},
       {utf16("AB \xC3\x88", false), EncodingChoice::automatic, TextEncoding::utf16be, "AB|\\u00C8"},
       {utf16("AB").substr(2), EncodingChoice::utf16, TextEncoding::utf16le, "AB"},
-      {"\xC3\x89", EncodingChoice::cp437, TextEncoding::cp437, "\\u251C\\u00CB"},
+      {"\xC3\x89", EncodingChoice::cp437, TextEncoding::cp437, "E"},  // ├ left out, Ë sent as E
   };
   for (const Case& c : cases) {
     EXPECT_EQ(groups_of(c.bytes, c.choice), c.groups) << c.bytes;
@@ -148,13 +148,14 @@ TEST(PracticeText, TheEncodingIsTheOnePlaySendsIn) {
   }
 }
 
-// A character without a code is marked all the same (a text sent by other
-// means may hold it), and the check says play would not send it; controls,
-// bytes of no character and too many signs are refused.
+// A character without a code is left out of the marking as play leaves it
+// out of the sound, and a typographic sign is marked as the sign sent;
+// controls, bytes of no character and too many signs are refused.
 TEST(PracticeText, WhatCannotBeSentOrMarked) {
-  EXPECT_EQ(groups_of("AB~ CD"), "AB~|CD");
-  EXPECT_EQ(text.check.result, TextCheckResult::no_code);
-  EXPECT_EQ(groups_of("~VVVVV CD"), "~VVVVV|CD");
+  EXPECT_EQ(groups_of("AB~ CD \xE2\x80\x99\xC3\xAC % <SK>"), "AB|CD|'I|\\uE000");
+  EXPECT_EQ(text.check.result, TextCheckResult::ok);
+  EXPECT_EQ(text.check.left_out, 2u);
+  EXPECT_EQ(groups_of("~VVVVV CD"), "CD");
   EXPECT_EQ(take(std::string("AB\0CD", 5)), ReadTrouble::not_text);
   EXPECT_EQ(take("AB\x1B[0m"), ReadTrouble::not_text);
   EXPECT_EQ(take("\xC2\x85"), ReadTrouble::not_text);

@@ -54,7 +54,7 @@ TEST(ProgressJson, TheBandsTotalsComeWithMarksHeardThroughTheBand) {
   EXPECT_EQ(std::string(out.text()).find("by_band"), std::string::npos);
 }
 
-// A file name and signs with quotes and backslashes stay valid JSON
+// A file name with quotes and backslashes, and a sign '"', stay valid JSON
 // strings; their other characters go out in UTF-8 as they are.
 TEST(ProgressJson, NamesAndSignsAreEscaped) {
   static Progress progress;
@@ -67,8 +67,9 @@ TEST(ProgressJson, NamesAndSignsAreEscaped) {
   std::string text(out.text());
   EXPECT_NE(text.find("\"file\":\"C:\\\\a \\\"b\\\"\xC3\xA8\""), std::string::npos) << text;
   EXPECT_NE(text.find("{\"character\":\"\\\"\",\"sent\":20,\"errors\":5"), std::string::npos) << text;
-  EXPECT_NE(text.find("{\"character\":\"\\\\\",\"sent\":20,\"errors\":4"), std::string::npos) << text;
-  EXPECT_NE(text.find("\"learning_set\":\"\\\"\\\\\xC3\x88\"}\n"), std::string::npos) << text;
+  // '\\' has no Morse code: left out of the progress as it is of the sound.
+  EXPECT_EQ(text.find("{\"character\":\"\\\\\""), std::string::npos) << text;
+  EXPECT_NE(text.find("\"learning_set\":\"\\\"\xC3\x88\"}\n"), std::string::npos) << text;
 }
 
 }  // namespace

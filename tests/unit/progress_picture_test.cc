@@ -100,5 +100,18 @@ TEST(ProgressPicture, MockTestsHaveTheirOwnLine) {
   EXPECT_EQ(std::string(out.text()).find("Prove"), std::string::npos);
 }
 
+// A prosign is shown as it is written, a space before its rate.
+TEST(ProgressPicture, AProsignIsShownAsWritten) {
+  static Progress progress;
+  read_progress("2027-01-02T12:02:00\tESAME\t10\t60\t30\t30\t0\t0\t\xEE\x80\x80:30:20 H:30:10\t30\t12\tfail\n",
+                progress);
+  static char picture[1 << 14];
+  TextOut out{picture, sizeof picture};
+  write_progress_picture(progress, false, out);
+  std::string text(out.text());
+  EXPECT_NE(text.find("\n  <SK> 66,7 % "), std::string::npos) << text;
+  EXPECT_NE(text.find("\n  H   33,3 % "), std::string::npos) << text;
+}
+
 }  // namespace
 }  // namespace dorva

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "morse/morse_code.h"
+
 namespace dorva {
 namespace {
 
@@ -138,6 +140,19 @@ TEST(Progress, MarksAreTotalledByTheBandTheyWereHeardIn) {
   EXPECT_EQ(progress.bands[static_cast<int>(BandClass::NO_NOISE)].marks, 0);
   read_progress("2027-01-03T12:02:00\tESAME\t20\t240\t12\t12\t0\t0\t\t20\t12\tpass\t-\n", progress);
   EXPECT_FALSE(progress.any_band);
+}
+
+// A prosign is ranked as any sign, but the learning set, which the learning
+// mode draws characters from, goes without it.
+TEST(Progress, AProsignIsRankedButNotInTheLearningSet) {
+  static Progress progress;
+  read_progress(line_of("2026-12-20T10:00:00", 60, 30, "\xEE\x80\x80:30:20 H:30:10"), progress);
+  ASSERT_EQ(progress.ranked, 2);
+  EXPECT_EQ(progress.signs[0].sign, PROSIGN_FIRST);
+  char bytes[8];
+  TextOut set{bytes, sizeof bytes};
+  put_learning_set(progress, set);
+  EXPECT_EQ(set.text(), "H");
 }
 
 TEST(Progress, TheLastMarksAreKeptOldestFirst) {

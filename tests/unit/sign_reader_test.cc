@@ -44,6 +44,25 @@ TEST(SignReader, BlanksCaseAndWords) {
   }
 }
 
+// A prosign is one sign, written in any case, alone or inside a word; a '<'
+// that begins none stays the character it is.
+TEST(SignReader, AProsignIsOneSign) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"<SK>", "...-.- / "},
+      {"<sk> <Ar> <bT>", "...-.- / .-.-. / -...- / "},
+      {"a<KN>b <SOS>", ".- -.--. -... / ...---... / "},
+      {"<BK><BK>", "-...-.- -...-.- / "},
+      {"<S K>", "... / -.- / "},  // '<' and '>' have no code and are left out
+      {"<<SK>", "...-.- / "},
+      {"<SK", "... -.- / "},
+      {"\xEE\x80\x80", ""},  // the sign that stands for <SK>, written as such, is no prosign
+  };
+  for (const auto& [text, expected] : cases) {
+    EXPECT_EQ(signs_of(text, TextEncoding::utf8), expected) << text;
+    EXPECT_EQ(signs_of(text, TextEncoding::utf8, 1), expected) << text;
+  }
+}
+
 TEST(SignReader, Utf8AndCodePage437) {
   // è in UTF-8 (C3 A8), cut across pieces of one byte, and in code page 437 (8Ah).
   EXPECT_EQ(signs_of("\xC3\xA8"
@@ -55,6 +74,9 @@ TEST(SignReader, Utf8AndCodePage437) {
                      TextEncoding::cp437),
             ".-..- ..-.. / ");  // è É
   EXPECT_EQ(signs_of("a\x8A", TextEncoding::utf8), ".- / !");
+  // l’ì: a typographic apostrophe and an accented letter without a code of
+  // its own are sent as their plain signs; ~ and € are left out.
+  EXPECT_EQ(signs_of("l\xE2\x80\x99\xC3\xAC ~\xE2\x82\xAC", TextEncoding::utf8, 1), ".-.. .----. .. / ");
   // FFh is code page 437's no-break space: a blank.
   EXPECT_EQ(signs_of("a\xFF"
                      "b",

@@ -53,11 +53,12 @@ TEST(TextCheck, ATextThatIsNotUtf8IsReadAgainAsCodePage437) {
   // è É in code page 437, after a UTF-8 é: the whole text is code page 437.
   Checked checked = check_of("\xC3\xA9 x \x8A\x90", 1);
   EXPECT_EQ(checked.check.encoding, TextEncoding::cp437);
-  // C3h is a frame corner there, without a code (and Windows-1252 fares
-  // worse: Ã, ©, Š and an unassigned byte).
+  // C3h and A9h are a frame corner and ⌐ there, left out (and Windows-1252
+  // fares no better: © left out, and an unassigned byte).
   EXPECT_EQ(checked.rewinds, 2);
-  ASSERT_EQ(checked.check.result, TextCheckResult::no_code);
-  EXPECT_EQ(checked.check.no_code.byte, 0xC3);
+  ASSERT_EQ(checked.check.result, TextCheckResult::ok);
+  EXPECT_EQ(checked.check.left_out, 2u);
+  EXPECT_EQ(checked.check.first_left_out.byte, 0xC3);
   EXPECT_EQ(check_of("\x8A\x90 x").rewinds, 1);  // all sent as code page 437: no third reading
 }
 
@@ -68,10 +69,12 @@ TEST(TextCheck, ATextWithMoreCodesInWindows1252IsReadSo) {
   ASSERT_EQ(checked.check.result, TextCheckResult::ok);
   EXPECT_EQ(checked.check.encoding, TextEncoding::cp1252);
   EXPECT_EQ(checked.check.signs, 8u);
-  // A character that neither reading sends is named as code page 437 has it.
-  Checked neither = check_of("\xC8 \xA4 \x81");
-  ASSERT_EQ(neither.check.result, TextCheckResult::no_code);
-  EXPECT_EQ(neither.check.encoding, TextEncoding::cp437);
+  // The reading without a code for fewer characters: ╚ ñ ü in code page 437
+  // against È ¤ and a control character in Windows-1252.
+  Checked fewer = check_of("\xC8 \xA4 \x81");
+  ASSERT_EQ(fewer.check.result, TextCheckResult::ok);
+  EXPECT_EQ(fewer.check.encoding, TextEncoding::cp437);
+  EXPECT_EQ(fewer.check.left_out, 1u);
 }
 
 // A text with a UTF-16 byte-order mark is read as UTF-16 whatever the
@@ -100,18 +103,26 @@ TEST(TextCheck, UtfSixteenAndANamedEncoding) {
   EXPECT_EQ(check.no_code.line, 2u);
   EXPECT_EQ(check.no_code.column, 3u);
   EXPECT_EQ(check.no_code.byte, 0x8A);
-  MemoryBytes forced{"\xE8"};
+  MemoryBytes forced{"\xE8"};  // Φ in code page 437, left out
   EXPECT_EQ(check_text(forced.input(), morse_timing(48000, 20, 20), EncodingChoice::cp437).result,
-            TextCheckResult::no_code);
+            TextCheckResult::nothing_to_send);
 }
 
+// The first character left out and the first control character, each
+// where it is; '#' is left out, yet is no foreign character.
 TEST(TextCheck, NamesTheFirstCharacterWithoutCodeAndWhereItIs) {
-  Checked checked = check_of("ab\r\ncd \xE2\x82\xAC x \x01");
+  Checked checked = check_of("a#b\r\ncd \xE2\x82\xAC x~ \x01");
   ASSERT_EQ(checked.check.result, TextCheckResult::no_code);
   EXPECT_EQ(checked.check.encoding, TextEncoding::utf8);
-  EXPECT_EQ(checked.check.no_code.code_point, 0x20ACu);
+  EXPECT_EQ(checked.check.no_code.code_point, 1u);
   EXPECT_EQ(checked.check.no_code.line, 2u);
-  EXPECT_EQ(checked.check.no_code.column, 4u);
+  EXPECT_EQ(checked.check.no_code.column, 9u);
+  EXPECT_EQ(checked.check.left_out, 3u);
+  EXPECT_EQ(checked.check.first_left_out.code_point, U'#');
+  EXPECT_EQ(checked.check.foreign_left_out, 2u);
+  EXPECT_EQ(checked.check.first_foreign.code_point, 0x20ACu);
+  EXPECT_EQ(checked.check.first_foreign.line, 2u);
+  EXPECT_EQ(checked.check.first_foreign.column, 4u);
   // Binary bytes: a NUL is a character without a code.
   Checked binary = check_of(std::string("PK\x03\x04\0\0", 6));
   ASSERT_EQ(binary.check.result, TextCheckResult::no_code);

@@ -62,6 +62,11 @@ add_test(NAME wine.same_wav
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/same_wav.sh $<TARGET_FILE:dorva> ${DORVA_LINUX_BINARY})
 set_tests_properties(wine.same_wav PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300 SKIP_RETURN_CODE 77 LABELS wine)
 
+# dorva.exe text beside the Linux build's, byte for byte.
+add_test(NAME wine.same_texts
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/same_texts.sh $<TARGET_FILE:dorva> ${DORVA_LINUX_BINARY})
+set_tests_properties(wine.same_texts PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300 SKIP_RETURN_CODE 77 LABELS wine)
+
 # The commands' FILE, COPY, OUT and --sheet named outside the ANSI code page.
 add_test(NAME wine.command_names COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/command_names.sh $<TARGET_FILE:dorva>)
 # It removes and reads the prefix's history too, as cli.check and cli.copy do.

@@ -1,0 +1,110 @@
+#!/bin/bash
+# dorva text: words only from the list compiled in or given, contacts and
+# abbreviations; every text plays without a note and is marked whole against
+# itself; the same seed gives the same bytes; -o writes CR LF line ends; the
+# meanings of the abbreviations drawn; bad arguments refused with one line
+# and status 2, nothing written.
+CLI_DIR=$(cd "$(dirname "$0")" && pwd)
+source "$CLI_DIR/../lib.sh"
+source "$CLI_DIR/common.bash"
+DATA="$CLI_DIR/../../data/texts"
+
+in_fresh_dir text
+text() { "${DORVA_RUN[@]}" text "$@" 2>err; }
+# The words of a text, one a line: its header and line ends aside.
+words() { tail -n +2 "$1" | tr -d '\r' | tr ' ' '\n' | grep -v '^$'; }
+
+# ---- words only from the list ----
+for language in it en; do
+  text words --language "$language" --count 400 --seed 11 -o "words.$language"
+  check_status "words in $language" 0 "$?"
+  check "words in $language: no line on standard error" "" "$(cat err)"
+  check "words in $language: as many as asked" 400 "$(words "words.$language" | wc -l)"
+  check "words in $language: all from the list" "" \
+    "$(words "words.$language" | grep -vxF -f "$DATA/words-$language.txt" | head -3)"
+  check "words in $language: many different ones" 1 "$([ "$(words "words.$language" | sort -u | wc -l)" -gt 150 ] && echo 1)"
+done
+check "the two languages differ" 1 "$(cmp -s words.it words.en || echo 1)"
+
+# A list given: a line with a sign without a code, or of two words, is
+# dropped with a note; only its words are drawn.
+printf 'alfa\r\nbravo\n\n100%%\ncharlie delta\necho\n' >list
+text words --words list --count 60 --seed 3 -o from.list
+check_status "--words" 0 "$?"
+check "--words: the note" 1 "$(grep -c "^dorva text: note: lines of list that .* are left out (2, the first at line 4)" err)"
+check "--words: only its words" "alfa bravo echo" "$(words from.list | sort -u | tr '\n' ' ' | sed 's/ $//')"
+
+# ---- every kind plays without a note, and is marked whole ----
+for kind in "words --language it" "words --language en" "qso --language it" "qso --language en" "abbrev"; do
+  # shellcheck disable=SC2086
+  text $kind --seed 5 -o made.txt
+  check_status "$kind" 0 "$?"
+  "${DORVA_RUN[@]}" play --wav made.wav made.txt 2>err
+  check_status "$kind: played" 0 "$?"
+  check "$kind: played without a note" "" "$(cat err)"
+  "${DORVA_RUN[@]}" check --no-history --json made.txt made.txt >mark.json 2>err
+  check_status "$kind: marked against itself" 0 "$?"
+done
+# Three contacts are longer than check marks (1024 characters), yet play.
+text qso --count 3 --seed 5 -o made.txt
+check "three contacts: a <SK> to end each" 3 "$(grep -o '<SK> [A-Z0-9]* DE [A-Z0-9]* TU' made.txt | wc -l)"
+"${DORVA_RUN[@]}" play --wav made.wav made.txt 2>err
+check "three contacts: played without a note" "0 " "$? $(cat err)"
+
+# ---- the same seed, the same bytes; CR LF on every line ----
+text qso --seed 42 -o one
+text qso --seed 42 >two
+check_same "the same seed: the same text" one two
+text qso --seed 43 -o three
+check "another seed: another text" 1 "$(cmp -s one three || echo 1)"
+check "-o: the header first" " VVVVV " "$(head -n 1 one | tr -d '\r')"
+check "-o: every line ends with CR LF" "$(wc -l <one)" "$(grep -c $'\r$' one)"
+check "-o: no CR alone" "$(wc -l <one)" "$(tr -cd '\r' <one | wc -c)"
+
+# ---- the meanings ----
+# expected_meanings FIELD: the table's lines of the abbreviations drawn, in
+# its order, with the meaning of that field (2 English, 3 Italian).
+expected_meanings() {
+  words abbrev.txt | sort -u >drawn
+  awk -F'\t' -v field="$1" 'NR == FNR { drawn[$1] = 1; next } ($1 in drawn) { printf "%-6s%s\n", $1, $field }' \
+    drawn "$DATA/abbreviations.txt"
+}
+# meanings LANGUAGE: the sheet of the meanings, a Windows build's CR LF as LF.
+meanings() {
+  text abbrev --count 30 --seed 8 --language "$1" -o abbrev.txt --meanings >meanings.out
+  echo $? >status
+  tr -d '\r' <meanings.out >meanings
+}
+meanings en
+check_status "--meanings" 0 "$(cat status)"
+expected_meanings 2 >expected
+check_same "--meanings: those drawn, in English" expected meanings
+meanings it
+expected_meanings 3 >expected
+check_same "--meanings: those drawn, in Italian" expected meanings
+
+# ---- refused: one line, status 2, nothing written ----
+refused() {
+  local name=$1 pattern=$2
+  shift 2
+  "${DORVA_RUN[@]}" text "$@" >out 2>err
+  check_status "$name" 2 "$?"
+  check "$name: one line" 1 "$(wc -l <err)"
+  check "$name: the line" 1 "$(grep -cF -- "$pattern" err)"
+  check "$name: nothing on standard output" 0 "$(wc -c <out)"
+  check "$name: no file" "" "$(ls kept 2>/dev/null)"
+}
+refused "no KIND" "no KIND of text" --count 5
+refused "a bad KIND" "KIND wants words, qso or abbrev, not 'poems'" poems -o kept
+refused "--count 0" "--count wants a whole number from 1 to 10000, not '0'" words --count 0 -o kept
+refused "--count too many" "--count wants a whole number from 1 to 10000, not '10001'" abbrev --count 10001 -o kept
+refused "--count of contacts" "--count wants a whole number from 1 to 100 for qso, not '101'" qso --count 101 -o kept
+refused "--seed not a number" "--seed wants a whole number from 0 to 4294967295" words --seed x -o kept
+refused "--language" "--language wants it or en, not 'fr'" words --language fr -o kept
+refused "--words missing" "'missing' cannot be read" words --words missing -o kept
+printf '%%\n~~\n' >nothing
+refused "--words with no word" "'nothing' cannot be used: " words --words nothing -o kept
+refused "--words with qso" "--words goes with words only" qso --words list -o kept
+refused "--meanings without -o" "--meanings writes them on standard output" abbrev --meanings
+refused "two KINDs" "unexpected argument 'qso'" words qso -o kept
+finish
