@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "commands/command_screen.h"
 #include "commands/copy_screen.h"
 #include "commands/copy_sound.h"
 #include "commands/error_line.h"
@@ -207,8 +208,7 @@ DrillEnd piped_drill(CallsState& state, const CallsArguments& arguments) {
 // ---- Typed at the terminal: a small screen of its own.
 
 constexpr std::uint8_t RULE = 0xC4;  // ─ in code page 437
-constexpr int MIN_COLUMNS = 20;
-constexpr int MIN_ROWS = 6;
+constexpr LeastScreen LEAST_SCREEN{20, 6};
 
 enum class ScreenText { HEADER, RIGHT, WRONG, KEYS };
 
@@ -224,33 +224,15 @@ const char* screen_text(ScreenText which) {
   return texts[static_cast<int>(which)];
 }
 
-// UTF-8 text as code page 437 cells from `column` on, '?' for a character
-// the code page lacks; the column after it.
-int put_cells(Screen& screen, int row, int column, const char* text) {
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text);
-  std::size_t length = std::strlen(text);
-  std::size_t at = 0;
-  while (at < length && column <= screen.columns) {
-    std::size_t left = length - at;
-    Utf8Read read = utf8_read(bytes + at, left > 4 ? 4 : static_cast<int>(left));
-    int byte = read.length > 0 ? cp437_from_code_point(read.code_point) : -1;
-    screen_put_cell(screen, row, column++, static_cast<std::uint8_t>(byte > 0 ? byte : '?'));
-    at += read.length > 0 ? static_cast<std::size_t>(read.length) : 1;
-  }
-  return column;
-}
-
 // The header, the calls judged so far (the last ones that fit, newest at
 // the bottom), the call being typed and the keys.
 void draw_calls_screen(CallsState& state, const CallsArguments& arguments) {
   Screen& screen = state.screen;
-  for (int row = 1; row <= screen.rows; ++row) {
-    for (int column = 1; column <= screen.columns; ++column) screen_put_cell(screen, row, column, ' ');
-  }
+  blank_screen(screen);
   char line[256];
   std::snprintf(line, sizeof line, screen_text(ScreenText::HEADER), state.totals.calls + 1, arguments.count, state.wpm,
                 state.totals.score);
-  put_cells(screen, 1, 1, line);
+  put_screen_text(screen, 1, 1, line);
   for (int column = 1; column <= screen.columns; ++column) screen_put_cell(screen, 2, column, RULE);
   const int typing_row = screen.rows - 1;
   const int first_row = 3;
@@ -261,38 +243,24 @@ void draw_calls_screen(CallsState& state, const CallsArguments& arguments) {
     bool right = record.errors.errors() == 0;
     std::snprintf(line, sizeof line, " %-12s %s %s", record.copy[0] != '\0' ? record.copy : "-",
                   screen_text(right ? ScreenText::RIGHT : ScreenText::WRONG), right ? "" : record.call.text);
-    put_cells(screen, first_row + i - first, 1, line);
+    put_screen_text(screen, first_row + i - first, 1, line);
   }
   const Answer& typed = state.editor.answer;
   screen_put_cell(screen, typing_row, 2, '>');
   for (int k = 0; k < typed.length && 4 + k <= screen.columns; ++k) {
     screen_put_cell(screen, typing_row, 4 + k, static_cast<std::uint8_t>(typed.bytes[k]));
   }
-  put_cells(screen, screen.rows, 1, screen_text(ScreenText::KEYS));
+  put_screen_text(screen, screen.rows, 1, screen_text(ScreenText::KEYS));
   screen.row = typing_row;
   int column = 4 + state.editor.position;
   screen.column = column <= screen.columns ? column : screen.columns;
   screen.insert_cursor = state.editor.insert;
 }
 
-void fit_screen(Screen& screen, const HostConsole& console, bool at_start) {
-  int columns = 0;
-  int rows = 0;
-  console.window_size(columns, rows);
-  columns = columns < MIN_COLUMNS ? MIN_COLUMNS : columns > MAX_SCREEN_COLUMNS ? MAX_SCREEN_COLUMNS : columns;
-  rows = rows < MIN_ROWS ? MIN_ROWS : rows > MAX_SCREEN_ROWS ? MAX_SCREEN_ROWS : rows;
-  if (at_start || columns != screen.columns || rows != screen.rows) screen_init(screen, columns, rows);
-}
-
 // The screen cleared and the terminal given back as it was found.
 void leave_screen(CallsState& state, HostConsole& console) {
   copy_sound_stop(state.sound);
-  Screen& screen = state.screen;
-  screen_clear(screen);
-  screen.row = 1;
-  screen.column = 1;
-  (void)console.present(screen, ScreenUpdate::LAST);
-  console.restore();
+  leave_command_screen(state.screen, console);
 }
 
 // The typed call as kept: code page 437 bytes in UTF-8.
@@ -322,7 +290,7 @@ CallTyped type_call(CallsState& state, const CallsArguments& arguments, HostCons
       leave_screen(state, console);
       process_end_from_outside();
     }
-    if (event == ConsoleEvent::REDRAW) fit_screen(state.screen, console, false);
+    if (event == ConsoleEvent::REDRAW) fit_screen_to_window(state.screen, console, LEAST_SCREEN, Fit::AFTER_RESIZE);
     Key key;
     while (console.take_key(key)) {
       // Ctrl+Z stops the job as the terminal's own key would; it types nothing.
@@ -347,7 +315,7 @@ DrillEnd screen_drill(CallsState& state, const CallsArguments& arguments) {
     complain("calls", tr("this terminal cannot show the drill's screen; pipe the copies in instead"));
     return DrillEnd::TROUBLE;
   }
-  fit_screen(state.screen, console, true);
+  fit_screen_to_window(state.screen, console, LEAST_SCREEN, Fit::AT_START);
   for (unsigned i = 0; i < arguments.count; ++i) {
     CallRecord& record = next_call(state, arguments);
     if (!copy_sound_start(state.sound, morse_sample_source(state.stream))) {
