@@ -176,7 +176,7 @@ DrillEnd piped_drill(CallsState& state, const CallsArguments& arguments) {
   for (unsigned i = 0; i < arguments.count; ++i) {
     CallRecord& record = next_call(state, arguments);
     SampleSource source = morse_sample_source(state.stream);
-    LivePlayResult result = play_live(source);
+    LivePlayResult result = play_live(source, "calls");
     if (result.end == LivePlayEnd::interrupted)
       end_by_signal(result.signal_number != 0 ? result.signal_number : SIGINT);
     if (result.end == LivePlayEnd::no_sound) {

@@ -125,7 +125,7 @@ int keep_groups_sent(Signs& sent, std::uint32_t sound_groups_done) {
 int take_piped_copy() {
   CopyState& state = copy_state();
   SampleSource source = morse_sample_source(state.stream);
-  LivePlayResult result = play_live(source);
+  LivePlayResult result = play_live(source, "copy");
   // Ended by a signal, the copy ends by it, as play does: Ctrl+C's SIGINT
   // gives 130, another its own status. Nothing is marked.
   if (result.end == LivePlayEnd::interrupted) end_by_signal(result.signal_number != 0 ? result.signal_number : SIGINT);

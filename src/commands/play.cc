@@ -189,7 +189,7 @@ int write_wav(MorseStream& stream, const PlayOptions& options, std::uint64_t sam
 
 int play_on_device(MorseStream& stream) {
   SampleSource source = morse_sample_source(stream);
-  LivePlayResult result = play_live(source);
+  LivePlayResult result = play_live(source, "play");
   switch (result.end) {
     case LivePlayEnd::finished:
     case LivePlayEnd::stopped_by_key: return STATUS_DONE;

@@ -64,6 +64,15 @@ check "--volume 30: the peak, 30 dB below full scale" 1036 "$(rm -f captured.raw
 rm -f "$HISTORY"
 copy_of 'abcde fghij klmnx' --wpm 25 --farnsworth 15
 check "history: one line with both speeds" "three	15	15	1	25" "$(cut -f 2,3,4,5,10 "$HISTORY" 2>/dev/null)"
+
+# No sound: the line names copy, and the copy is marked all the same.
+printf 'pcm.!default { type hw card 31 }\n' >"$SCRATCH/nowhere.conf"
+printf 'abcde fghij klmno' | ALSA_CONFIG_PATH="$SCRATCH/nowhere.conf" "${DORVA_RUN[@]}" copy --no-history three \
+  >"$SCRATCH/out" 2>"$SCRATCH/err"
+check "no sound: marked" 0 "$?"
+check "no sound: the device's line names copy" 1 "$(grep -c '^dorva copy: no sound device' "$SCRATCH/err")"
+check "no sound: no line names another command" 0 "$(grep -vc '^dorva copy: ' "$SCRATCH/err")"
+
 copy_of 'abcde' --json --no-history
 check "--json: the mark as JSON, the whole file sent" 1 \
   "$(grep -c '^{"characters":15,"errors":10,"wrong":0,"missed":10,"extra":0,"max_errors":0,"passed":false,"groups":\[' "$SCRATCH/out")"
