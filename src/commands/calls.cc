@@ -184,20 +184,19 @@ DrillEnd piped_drill(CallsState& state, const CallsArguments& arguments) {
       std::fprintf(stderr, "%s\n", result.message);
       return DrillEnd::NO_SOUND;
     }
-    // While the copy is awaited the stop signals' handlers take the break:
-    // they record it and cut the read short (the sound's own handlers would
-    // let the read wait on), and it ends the drill at once.
-    stop_signals_start();
+    // A break while the copy is awaited ends the drill at once.
+    piped_read_start();
     char line[1024];
     bool read = std::fgets(line, sizeof line, stdin) != nullptr;
+    piped_read_end();
     std::size_t length = read ? std::strlen(line) : 0;
     // The rest of a line too long for a copy is passed over.
     if (length > 0 && line[length - 1] != '\n') {
       int c = 0;
       while ((c = std::fgetc(stdin)) != EOF && c != '\n') {
       }
+      piped_read_end();
     }
-    if (int signal_number = stop_signal()) end_by_signal(signal_number);
     if (!read) return DrillEnd::INPUT_ENDED;
     keep_copy(record, reinterpret_cast<const std::uint8_t*>(line), length);
     judge_call(state, record);
@@ -424,8 +423,6 @@ int calls_command(int argc, const char* const* argv) {
     case DrillEnd::INPUT_ENDED:
     case DrillEnd::DONE: break;
   }
-  // A break that came while the last copy was read keeps nothing.
-  if (int signal_number = stop_signal()) end_by_signal(signal_number);
   if (state.totals.calls == 0) {
     complain("calls", tr("standard input ended before the first call's copy: nothing to score"));
     return STATUS_TROUBLE;

@@ -135,8 +135,11 @@ int take_piped_copy() {
     std::fprintf(stderr, "%s\n", result.message);
     complain("copy", tr("the sound was not played; the copy is marked all the same"));
   }
+  // A break while the copy is awaited ends it at once, nothing marked.
+  piped_read_start();
   std::size_t length = 0;
   WholeFileRead read = read_whole_file("-", state.typed, sizeof state.typed, length);
+  piped_read_end();
   if (read.too_long) {
     complain("copy", tr("the copy on standard input holds more than 65536 characters"));
     return STATUS_TROUBLE;

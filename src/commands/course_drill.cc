@@ -19,6 +19,7 @@
 #include "platform/keys/host_console.h"
 #include "platform/process/clock.h"
 #include "platform/process/process.h"
+#include "platform/process/stop_signals.h"
 #include "platform/sound/sound_output.h"
 #include "platform/terminal/sheet_output.h"
 #include "platform/terminal/terminal.h"
@@ -294,7 +295,10 @@ DrillEnd drill_piped(const DrillArguments& arguments) {
     drill_sent(session, send_sign(arguments, sign, first));
     first = false;
     char32_t key = 0;
+    // A break while the key is awaited ends the drill at once, nothing kept.
+    piped_read_start();
     PipedKey read = read_piped_key(key);
+    piped_read_end();
     if (read == PipedKey::LEAVE) return DrillEnd::LEFT;
     // The input ended: the drill ends with what was answered.
     if (read == PipedKey::END_OF_INPUT) return DrillEnd::FINISHED;
