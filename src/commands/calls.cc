@@ -209,27 +209,34 @@ DrillEnd piped_drill(CallsState& state, const CallsArguments& arguments) {
 constexpr std::uint8_t RULE = 0xC4;  // ─ in code page 437
 constexpr LeastScreen LEAST_SCREEN{20, 6};
 
-enum class ScreenText { HEADER, RIGHT, WRONG, KEYS };
+// The screen's texts, each by its name.
+struct CallsTexts {
+  const char* header;
+  const char* right;
+  const char* wrong;
+  const char* keys;
+};
 
 // Looked up at the first drawing, so that the drawings after it allocate
 // nothing.
-const char* screen_text(ScreenText which) {
-  static const char* const texts[] = {
+const CallsTexts& screen_texts() {
+  static const CallsTexts texts{
       tr_sheet(" dorva calls  \xC2\xB7  call %d of %u  \xC2\xB7  %u words per minute  \xC2\xB7  score %lld"),
       tr_sheet("right"),
       tr_sheet("wrong, it was"),
       tr_sheet(" Enter: the call  Esc: clear  Ctrl+C: quit"),
   };
-  return texts[static_cast<int>(which)];
+  return texts;
 }
 
 // The header, the calls judged so far (the last ones that fit, newest at
 // the bottom), the call being typed and the keys.
 void draw_calls_screen(CallsState& state, const CallsArguments& arguments) {
   Screen& screen = state.screen;
+  const CallsTexts& texts = screen_texts();
   blank_screen(screen);
   char line[256];
-  std::snprintf(line, sizeof line, screen_text(ScreenText::HEADER), state.totals.calls + 1, arguments.count, state.wpm,
+  std::snprintf(line, sizeof line, texts.header, state.totals.calls + 1, arguments.count, state.wpm,
                 state.totals.score);
   put_screen_text(screen, 1, 1, line);
   for (int column = 1; column <= screen.columns; ++column) screen_put_cell(screen, 2, column, RULE);
@@ -241,7 +248,7 @@ void draw_calls_screen(CallsState& state, const CallsArguments& arguments) {
     const CallRecord& record = state.records[i];
     bool right = record.errors.errors() == 0;
     std::snprintf(line, sizeof line, " %-12s %s %s", record.copy[0] != '\0' ? record.copy : "-",
-                  screen_text(right ? ScreenText::RIGHT : ScreenText::WRONG), right ? "" : record.call.text);
+                  right ? texts.right : texts.wrong, right ? "" : record.call.text);
     put_screen_text(screen, first_row + i - first, 1, line);
   }
   const Answer& typed = state.editor.answer;
@@ -249,7 +256,7 @@ void draw_calls_screen(CallsState& state, const CallsArguments& arguments) {
   for (int k = 0; k < typed.length && 4 + k <= screen.columns; ++k) {
     screen_put_cell(screen, typing_row, 4 + k, static_cast<std::uint8_t>(typed.bytes[k]));
   }
-  put_screen_text(screen, screen.rows, 1, screen_text(ScreenText::KEYS));
+  put_screen_text(screen, screen.rows, 1, texts.keys);
   screen.row = typing_row;
   int column = 4 + state.editor.position;
   screen.column = column <= screen.columns ? column : screen.columns;
@@ -282,14 +289,9 @@ enum class CallTyped { ENTERED, BREAK };
 CallTyped type_call(CallsState& state, const CallsArguments& arguments, HostConsole& console) {
   for (;;) {
     draw_calls_screen(state, arguments);
-    (void)console.present(state.screen, ScreenUpdate::ONGOING);
-    ConsoleEvent event = console.wait();
+    ConsoleEvent event =
+        show_and_wait(state.screen, console, LEAST_SCREEN, [&state, &console] { leave_screen(state, console); });
     if (event == ConsoleEvent::BREAK) return CallTyped::BREAK;
-    if (event == ConsoleEvent::END) {
-      leave_screen(state, console);
-      process_end_from_outside();
-    }
-    if (event == ConsoleEvent::REDRAW) fit_screen_to_window(state.screen, console, LEAST_SCREEN, Fit::AFTER_RESIZE);
     Key key;
     while (console.take_key(key)) {
       // Ctrl+Z stops the job as the terminal's own key would; it types nothing.

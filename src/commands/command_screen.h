@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/keys/host_console.h"
+#include "platform/process/process.h"
 #include "platform/screen/screen.h"
 
 namespace dorva {
@@ -31,5 +32,21 @@ void fit_screen_to_window(Screen& screen, const HostConsole& console, LeastScree
 // The screen blanked with the cursor at its top, shown once more, and the
 // terminal given back as it was found.
 void leave_command_screen(Screen& screen, HostConsole& console);
+
+// Shows the screen as drawn and waits for the console's next event. After a
+// resize the screen takes the window's size, to be drawn again; a
+// termination from outside calls `leave()` (the sound stopped, the screen
+// left) and ends the process as it would have ended.
+template <typename Leave>
+ConsoleEvent show_and_wait(Screen& screen, HostConsole& console, LeastScreen least, Leave leave) {
+  (void)console.present(screen, ScreenUpdate::ONGOING);
+  ConsoleEvent event = console.wait();
+  if (event == ConsoleEvent::END) {
+    leave();
+    process_end_from_outside();
+  }
+  if (event == ConsoleEvent::REDRAW) fit_screen_to_window(screen, console, least, Fit::AFTER_RESIZE);
+  return event;
+}
 
 }  // namespace dorva

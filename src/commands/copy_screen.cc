@@ -210,15 +210,10 @@ bool take_key(CopyScreen& copy, const CopyScreenStart& start, const Key& key, Ty
 TypingEnd type_the_copy(HostConsole& console, CopyScreen& copy, const CopyScreenStart& start) {
   for (;;) {
     draw_copy_screen(copy, start);
-    (void)console.present(copy.screen, ScreenUpdate::ONGOING);
-    ConsoleEvent event = console.wait();
+    ConsoleEvent event = show_and_wait(copy.screen, console, LEAST_SCREEN,
+                                       [&console, &copy, &start] { finish_screen(console, copy, start); });
     if (event == ConsoleEvent::BREAK) return TypingEnd::BREAK;
-    if (event == ConsoleEvent::END) {
-      finish_screen(console, copy, start);
-      process_end_from_outside();
-    }
     if (event == ConsoleEvent::END_OF_INPUT) return TypingEnd::ENDED;
-    if (event == ConsoleEvent::REDRAW) fit_screen_to_window(copy.screen, console, LEAST_SCREEN, Fit::AFTER_RESIZE);
     Key key;
     TypingEnd end = TypingEnd::ENDED;
     while (console.take_key(key)) {

@@ -383,16 +383,10 @@ ScreenKey wait_for_key(HostConsole& console, const DrillArguments& arguments, co
   Screen& screen = drill_state().screen;
   for (;;) {
     draw_drill(arguments, shown);
-    (void)console.present(screen, ScreenUpdate::ONGOING);
-    ConsoleEvent event = console.wait();
+    ConsoleEvent event = show_and_wait(screen, console, LEAST_SCREEN, [&console] { leave_screen(console); });
     if (event == ConsoleEvent::BREAK || event == ConsoleEvent::END_OF_INPUT || event == ConsoleEvent::INPUT_FAILED) {
       return ScreenKey::LEAVE;
     }
-    if (event == ConsoleEvent::END) {
-      leave_screen(console);
-      process_end_from_outside();
-    }
-    if (event == ConsoleEvent::REDRAW) fit_screen_to_window(screen, console, LEAST_SCREEN, Fit::AFTER_RESIZE);
     Key key;
     while (console.take_key(key)) {
       if (key.kind == KeyKind::BREAK || key.kind == KeyKind::ERASE) return ScreenKey::LEAVE;
