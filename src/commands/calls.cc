@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "commands/command_screen.h"
 #include "commands/copy_screen.h"
 #include "commands/copy_sound.h"
 #include "commands/error_line.h"
@@ -175,7 +176,7 @@ DrillEnd piped_drill(CallsState& state, const CallsArguments& arguments) {
   for (unsigned i = 0; i < arguments.count; ++i) {
     CallRecord& record = next_call(state, arguments);
     SampleSource source = morse_sample_source(state.stream);
-    LivePlayResult result = play_live(source);
+    LivePlayResult result = play_live(source, "calls");
     if (result.end == LivePlayEnd::interrupted)
       end_by_signal(result.signal_number != 0 ? result.signal_number : SIGINT);
     if (result.end == LivePlayEnd::no_sound) {
@@ -183,20 +184,19 @@ DrillEnd piped_drill(CallsState& state, const CallsArguments& arguments) {
       std::fprintf(stderr, "%s\n", result.message);
       return DrillEnd::NO_SOUND;
     }
-    // While the copy is awaited the stop signals' handlers take the break:
-    // they record it and cut the read short (the sound's own handlers would
-    // let the read wait on), and it ends the drill at once.
-    stop_signals_start();
+    // A break while the copy is awaited ends the drill at once.
+    piped_read_start();
     char line[1024];
     bool read = std::fgets(line, sizeof line, stdin) != nullptr;
+    piped_read_end();
     std::size_t length = read ? std::strlen(line) : 0;
     // The rest of a line too long for a copy is passed over.
     if (length > 0 && line[length - 1] != '\n') {
       int c = 0;
       while ((c = std::fgetc(stdin)) != EOF && c != '\n') {
       }
+      piped_read_end();
     }
-    if (int signal_number = stop_signal()) end_by_signal(signal_number);
     if (!read) return DrillEnd::INPUT_ENDED;
     keep_copy(record, reinterpret_cast<const std::uint8_t*>(line), length);
     judge_call(state, record);
@@ -207,50 +207,38 @@ DrillEnd piped_drill(CallsState& state, const CallsArguments& arguments) {
 // ---- Typed at the terminal: a small screen of its own.
 
 constexpr std::uint8_t RULE = 0xC4;  // ─ in code page 437
-constexpr int MIN_COLUMNS = 20;
-constexpr int MIN_ROWS = 6;
+constexpr LeastScreen LEAST_SCREEN{20, 6};
 
-enum class ScreenText { HEADER, RIGHT, WRONG, KEYS };
+// The screen's texts, each by its name.
+struct CallsTexts {
+  const char* header;
+  const char* right;
+  const char* wrong;
+  const char* keys;
+};
 
 // Looked up at the first drawing, so that the drawings after it allocate
 // nothing.
-const char* screen_text(ScreenText which) {
-  static const char* const texts[] = {
+const CallsTexts& screen_texts() {
+  static const CallsTexts texts{
       tr_sheet(" dorva calls  \xC2\xB7  call %d of %u  \xC2\xB7  %u words per minute  \xC2\xB7  score %lld"),
       tr_sheet("right"),
       tr_sheet("wrong, it was"),
       tr_sheet(" Enter: the call  Esc: clear  Ctrl+C: quit"),
   };
-  return texts[static_cast<int>(which)];
-}
-
-// UTF-8 text as code page 437 cells from `column` on, '?' for a character
-// the code page lacks; the column after it.
-int put_cells(Screen& screen, int row, int column, const char* text) {
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text);
-  std::size_t length = std::strlen(text);
-  std::size_t at = 0;
-  while (at < length && column <= screen.columns) {
-    std::size_t left = length - at;
-    Utf8Read read = utf8_read(bytes + at, left > 4 ? 4 : static_cast<int>(left));
-    int byte = read.length > 0 ? cp437_from_code_point(read.code_point) : -1;
-    screen_put_cell(screen, row, column++, static_cast<std::uint8_t>(byte > 0 ? byte : '?'));
-    at += read.length > 0 ? static_cast<std::size_t>(read.length) : 1;
-  }
-  return column;
+  return texts;
 }
 
 // The header, the calls judged so far (the last ones that fit, newest at
 // the bottom), the call being typed and the keys.
 void draw_calls_screen(CallsState& state, const CallsArguments& arguments) {
   Screen& screen = state.screen;
-  for (int row = 1; row <= screen.rows; ++row) {
-    for (int column = 1; column <= screen.columns; ++column) screen_put_cell(screen, row, column, ' ');
-  }
+  const CallsTexts& texts = screen_texts();
+  blank_screen(screen);
   char line[256];
-  std::snprintf(line, sizeof line, screen_text(ScreenText::HEADER), state.totals.calls + 1, arguments.count, state.wpm,
+  std::snprintf(line, sizeof line, texts.header, state.totals.calls + 1, arguments.count, state.wpm,
                 state.totals.score);
-  put_cells(screen, 1, 1, line);
+  put_screen_text(screen, 1, 1, line);
   for (int column = 1; column <= screen.columns; ++column) screen_put_cell(screen, 2, column, RULE);
   const int typing_row = screen.rows - 1;
   const int first_row = 3;
@@ -260,39 +248,25 @@ void draw_calls_screen(CallsState& state, const CallsArguments& arguments) {
     const CallRecord& record = state.records[i];
     bool right = record.errors.errors() == 0;
     std::snprintf(line, sizeof line, " %-12s %s %s", record.copy[0] != '\0' ? record.copy : "-",
-                  screen_text(right ? ScreenText::RIGHT : ScreenText::WRONG), right ? "" : record.call.text);
-    put_cells(screen, first_row + i - first, 1, line);
+                  right ? texts.right : texts.wrong, right ? "" : record.call.text);
+    put_screen_text(screen, first_row + i - first, 1, line);
   }
   const Answer& typed = state.editor.answer;
   screen_put_cell(screen, typing_row, 2, '>');
   for (int k = 0; k < typed.length && 4 + k <= screen.columns; ++k) {
     screen_put_cell(screen, typing_row, 4 + k, static_cast<std::uint8_t>(typed.bytes[k]));
   }
-  put_cells(screen, screen.rows, 1, screen_text(ScreenText::KEYS));
+  put_screen_text(screen, screen.rows, 1, texts.keys);
   screen.row = typing_row;
   int column = 4 + state.editor.position;
   screen.column = column <= screen.columns ? column : screen.columns;
   screen.insert_cursor = state.editor.insert;
 }
 
-void fit_screen(Screen& screen, const HostConsole& console, bool at_start) {
-  int columns = 0;
-  int rows = 0;
-  console.window_size(columns, rows);
-  columns = columns < MIN_COLUMNS ? MIN_COLUMNS : columns > MAX_SCREEN_COLUMNS ? MAX_SCREEN_COLUMNS : columns;
-  rows = rows < MIN_ROWS ? MIN_ROWS : rows > MAX_SCREEN_ROWS ? MAX_SCREEN_ROWS : rows;
-  if (at_start || columns != screen.columns || rows != screen.rows) screen_init(screen, columns, rows);
-}
-
 // The screen cleared and the terminal given back as it was found.
 void leave_screen(CallsState& state, HostConsole& console) {
   copy_sound_stop(state.sound);
-  Screen& screen = state.screen;
-  screen_clear(screen);
-  screen.row = 1;
-  screen.column = 1;
-  (void)console.present(screen, ScreenUpdate::LAST);
-  console.restore();
+  leave_command_screen(state.screen, console);
 }
 
 // The typed call as kept: code page 437 bytes in UTF-8.
@@ -315,14 +289,9 @@ enum class CallTyped { ENTERED, BREAK };
 CallTyped type_call(CallsState& state, const CallsArguments& arguments, HostConsole& console) {
   for (;;) {
     draw_calls_screen(state, arguments);
-    (void)console.present(state.screen, ScreenUpdate::ONGOING);
-    ConsoleEvent event = console.wait();
+    ConsoleEvent event =
+        show_and_wait(state.screen, console, LEAST_SCREEN, [&state, &console] { leave_screen(state, console); });
     if (event == ConsoleEvent::BREAK) return CallTyped::BREAK;
-    if (event == ConsoleEvent::END) {
-      leave_screen(state, console);
-      process_end_from_outside();
-    }
-    if (event == ConsoleEvent::REDRAW) fit_screen(state.screen, console, false);
     Key key;
     while (console.take_key(key)) {
       // Ctrl+Z stops the job as the terminal's own key would; it types nothing.
@@ -347,7 +316,7 @@ DrillEnd screen_drill(CallsState& state, const CallsArguments& arguments) {
     complain("calls", tr("this terminal cannot show the drill's screen; pipe the copies in instead"));
     return DrillEnd::TROUBLE;
   }
-  fit_screen(state.screen, console, true);
+  fit_screen_to_window(state.screen, console, LEAST_SCREEN, Fit::AT_START);
   for (unsigned i = 0; i < arguments.count; ++i) {
     CallRecord& record = next_call(state, arguments);
     if (!copy_sound_start(state.sound, morse_sample_source(state.stream))) {
@@ -458,8 +427,6 @@ int calls_command(int argc, const char* const* argv) {
     case DrillEnd::INPUT_ENDED:
     case DrillEnd::DONE: break;
   }
-  // A break that came while the last copy was read keeps nothing.
-  if (int signal_number = stop_signal()) end_by_signal(signal_number);
   if (state.totals.calls == 0) {
     complain("calls", tr("standard input ended before the first call's copy: nothing to score"));
     return STATUS_TROUBLE;

@@ -1,46 +1,21 @@
 #include "commands/copy_screen.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
+#include "commands/command_screen.h"
 #include "commands/mark_output.h"
 #include "platform/keys/host_console.h"
 #include "platform/process/process.h"
 #include "platform/terminal/terminal.h"
 #include "platform/terminal/terminal_job.h"
-#include "platform/text/cp437.h"
 #include "platform/text/language.h"
-#include "platform/text/utf8.h"
 
 namespace dorva {
 namespace {
 
 constexpr int FIRST_COPY_ROW = 4;
 constexpr std::uint8_t RULE = 0xC4;  // ─ in code page 437
-
-// Writes UTF-8 text as code page 437 cells from `column` on; a character
-// the code page lacks shows as '?'. Returns the column after it.
-int put_text(Screen& screen, int row, int column, const char* text) {
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text);
-  int at = 0;
-  int length = 0;
-  while (bytes[length] != 0) ++length;
-  while (at < length && column <= screen.columns) {
-    int left = length - at;
-    Utf8Read read = utf8_read(bytes + at, left > 4 ? 4 : left);
-    int byte = read.length > 0 ? cp437_from_code_point(read.code_point) : -1;
-    screen_put_cell(screen, row, column++, static_cast<std::uint8_t>(byte > 0 ? byte : '?'));
-    at += read.length > 0 ? read.length : 1;
-  }
-  return column;
-}
-
-void blank_screen(Screen& screen) {
-  for (int row = 1; row <= screen.rows; ++row) {
-    for (int column = 1; column <= screen.columns; ++column) screen_put_cell(screen, row, column, ' ');
-  }
-}
 
 // "mm:ss" of a count of samples.
 void put_time(char* out, std::size_t size, std::uint64_t samples, unsigned rate) {
@@ -102,11 +77,11 @@ void draw_header(Screen& screen, const CopyScreenStart& start) {
     std::size_t used = std::strlen(line);
     std::snprintf(line + used, sizeof line - used, "  \xC2\xB7  %s", start.band);
   }
-  put_text(screen, 1, 1, line);
+  put_screen_text(screen, 1, 1, line);
   draw_progress(screen, start, line, sizeof line);
-  put_text(screen, 2, 1, line);
+  put_screen_text(screen, 2, 1, line);
   for (int column = 1; column <= screen.columns; ++column) screen_put_cell(screen, 3, column, RULE);
-  put_text(screen, screen.rows, 1, screen_text(ScreenText::KEYS));
+  put_screen_text(screen, screen.rows, 1, screen_text(ScreenText::KEYS));
 }
 
 // The groups flow over the rows below the header; the view follows the
@@ -157,40 +132,20 @@ void draw_copy(Screen& screen, const CopyTyping& typing) {
   screen.insert_cursor = typing.group.insert;
 }
 
-// Below this the header and the key line would cover the copy: a smaller
-// window shows the part of the screen around the cursor, as in the dialogue.
-constexpr int MIN_COLUMNS = 20;
-constexpr int MIN_ROWS = 6;
-
-enum class Fit { AT_START, AFTER_RESIZE };
-
-// The screen takes the window's size, at the start and after a resize: the
-// header, the rule and the key line span the window and the groups flow
-// over its width.
-void fit_screen_to_window(Screen& screen, const HostConsole& console, Fit fit) {
-  int columns = 0;
-  int rows = 0;
-  console.window_size(columns, rows);
-  columns = std::clamp(columns, MIN_COLUMNS, MAX_SCREEN_COLUMNS);
-  rows = std::clamp(rows, MIN_ROWS, MAX_SCREEN_ROWS);
-  if (fit == Fit::AT_START || columns != screen.columns || rows != screen.rows) screen_init(screen, columns, rows);
-}
+// Below this the header and the key line would cover the copy.
+constexpr LeastScreen LEAST_SCREEN{20, 6};
 
 bool sound_playing(const CopySound& sound) { return sound.device != nullptr && !sound.ended.load(); }
 
 // The question on the key line: a stray F10 ends nothing.
 void draw_question(Screen& screen) {
   for (int column = 1; column <= screen.columns; ++column) screen_put_cell(screen, screen.rows, column, ' ');
-  put_text(screen, screen.rows, 1, screen_text(ScreenText::QUESTION));
+  put_screen_text(screen, screen.rows, 1, screen_text(ScreenText::QUESTION));
 }
 
 void finish_screen(HostConsole& console, CopyScreen& copy, const CopyScreenStart& start) {
   copy_sound_stop(*start.sound);
-  blank_screen(copy.screen);
-  copy.screen.row = 1;
-  copy.screen.column = 1;
-  (void)console.present(copy.screen, ScreenUpdate::LAST);
-  console.restore();
+  leave_command_screen(copy.screen, console);
 }
 
 }  // namespace
@@ -218,7 +173,7 @@ bool console_shows_the_screen(HostConsole& console, const CopyScreenStart& start
 }
 
 void start_typing(CopyScreen& copy, const HostConsole& console) {
-  fit_screen_to_window(copy.screen, console, Fit::AT_START);
+  fit_screen_to_window(copy.screen, console, LEAST_SCREEN, Fit::AT_START);
   typing_start(copy.typing);
   copy.asking_to_end = false;
   copy.ended_early = false;
@@ -260,15 +215,10 @@ bool take_key(CopyScreen& copy, const CopyScreenStart& start, const Key& key, Ty
 TypingEnd type_the_copy(HostConsole& console, CopyScreen& copy, const CopyScreenStart& start) {
   for (;;) {
     draw_copy_screen(copy, start);
-    (void)console.present(copy.screen, ScreenUpdate::ONGOING);
-    ConsoleEvent event = console.wait();
+    ConsoleEvent event = show_and_wait(copy.screen, console, LEAST_SCREEN,
+                                       [&console, &copy, &start] { finish_screen(console, copy, start); });
     if (event == ConsoleEvent::BREAK) return TypingEnd::BREAK;
-    if (event == ConsoleEvent::END) {
-      finish_screen(console, copy, start);
-      process_end_from_outside();
-    }
     if (event == ConsoleEvent::END_OF_INPUT) return TypingEnd::ENDED;
-    if (event == ConsoleEvent::REDRAW) fit_screen_to_window(copy.screen, console, Fit::AFTER_RESIZE);
     Key key;
     TypingEnd end = TypingEnd::ENDED;
     while (console.take_key(key)) {

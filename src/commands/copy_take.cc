@@ -45,7 +45,7 @@ int keep_groups_sent(Signs& sent, std::uint32_t sound_groups_done) {
 int take_piped_copy(const char* command) {
   CopyState& state = copy_state();
   SampleSource source = morse_sample_source(state.stream);
-  LivePlayResult result = play_live(source);
+  LivePlayResult result = play_live(source, command);
   // Ended by a signal, the copy ends by it, as play does: Ctrl+C's SIGINT
   // gives 130, another its own status. Nothing is marked.
   if (result.end == LivePlayEnd::interrupted) end_by_signal(result.signal_number != 0 ? result.signal_number : SIGINT);
@@ -55,12 +55,11 @@ int take_piped_copy(const char* command) {
     std::fprintf(stderr, "%s\n", result.message);
     complain(command, tr("the sound was not played; the copy is marked all the same"));
   }
-  // A signal while the copy is awaited ends the run by it as well, the read
-  // cut short: nothing is marked.
-  stop_signals_start();
+  // A break while the copy is awaited ends it at once, nothing marked.
+  piped_read_start();
   std::size_t length = 0;
   WholeFileRead read = read_whole_file("-", state.typed, sizeof state.typed, length);
-  if (int signal_number = stop_signal()) end_by_signal(signal_number);
+  piped_read_end();
   if (read.too_long) {
     complain(command, tr("the copy on standard input holds more than 65536 characters"));
     return STATUS_TROUBLE;

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <iterator>
 
+#include "commands/command_screen.h"
 #include "commands/error_line.h"
 #include "commands/exit_status.h"
 #include "commands/play_options.h"
@@ -18,6 +19,7 @@
 #include "platform/keys/host_console.h"
 #include "platform/process/clock.h"
 #include "platform/process/process.h"
+#include "platform/process/stop_signals.h"
 #include "platform/sound/sound_output.h"
 #include "platform/terminal/sheet_output.h"
 #include "platform/terminal/terminal.h"
@@ -293,7 +295,10 @@ DrillEnd drill_piped(const DrillArguments& arguments) {
     drill_sent(session, send_sign(arguments, sign, first));
     first = false;
     char32_t key = 0;
+    // A break while the key is awaited ends the drill at once, nothing kept.
+    piped_read_start();
     PipedKey read = read_piped_key(key);
+    piped_read_end();
     if (read == PipedKey::LEAVE) return DrillEnd::LEFT;
     // The input ended: the drill ends with what was answered.
     if (read == PipedKey::END_OF_INPUT) return DrillEnd::FINISHED;
@@ -303,6 +308,9 @@ DrillEnd drill_piped(const DrillArguments& arguments) {
 }
 
 // ---- at the terminal: the drill's screen on the dialogue's console ----
+
+// The header, the progress, the rule, the message and the key line.
+constexpr LeastScreen LEAST_SCREEN{20, 8};
 
 enum class ScreenText { HEADER, PROGRESS, NO_SOUND, RIGHT, WRONG, KEYS };
 
@@ -320,21 +328,6 @@ const char* screen_text(ScreenText which) {
   return texts[static_cast<int>(which)];
 }
 
-// UTF-8 text as code page 437 cells from `column` on; '?' for a character
-// the code page lacks.
-void put_text(Screen& screen, int row, int column, const char* text) {
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text);
-  int length = 0;
-  while (bytes[length] != 0) ++length;
-  for (int at = 0; at < length && column <= screen.columns;) {
-    int left = length - at;
-    Utf8Read read = utf8_read(bytes + at, left > 4 ? 4 : left);
-    int byte = read.length > 0 ? cp437_from_code_point(read.code_point) : -1;
-    screen_put_cell(screen, row, column++, static_cast<std::uint8_t>(byte > 0 ? byte : '?'));
-    at += read.length > 0 ? read.length : 1;
-  }
-}
-
 struct Shown {
   char message[160];
   int wrong_keys;
@@ -343,47 +336,27 @@ struct Shown {
 void draw_drill(const DrillArguments& arguments, const Shown& shown) {
   DrillState& state = drill_state();
   Screen& screen = state.screen;
-  for (int row = 1; row <= screen.rows; ++row) {
-    for (int column = 1; column <= screen.columns; ++column) screen_put_cell(screen, row, column, ' ');
-  }
+  blank_screen(screen);
   char line[256];
   std::snprintf(line, sizeof line, screen_text(ScreenText::HEADER), arguments.wpm);
-  put_text(screen, 1, 1, line);
+  put_screen_text(screen, 1, 1, line);
   const DrillSession& session = state.session;
   std::snprintf(line, sizeof line, screen_text(ScreenText::PROGRESS), std::min(session.done + 1, session.count),
                 session.count, shown.wrong_keys);
-  put_text(screen, 2, 1, line);
+  put_screen_text(screen, 2, 1, line);
   if (state.device == nullptr) {
     std::snprintf(line, sizeof line, screen_text(ScreenText::NO_SOUND),
                   state.report.detail[0] != '\0' ? state.report.detail : "-");
-    put_text(screen, screen.rows - 1, 1, line);
+    put_screen_text(screen, screen.rows - 1, 1, line);
   }
   for (int column = 1; column <= screen.columns; ++column) screen_put_cell(screen, 3, column, 0xC4);  // ─
-  put_text(screen, 5, 3, shown.message);
-  put_text(screen, screen.rows, 1, screen_text(ScreenText::KEYS));
+  put_screen_text(screen, 5, 3, shown.message);
+  put_screen_text(screen, screen.rows, 1, screen_text(ScreenText::KEYS));
   screen.row = 7;
   screen.column = 3;
 }
 
-void fit_screen(Screen& screen, const HostConsole& console, bool at_start) {
-  int columns = 0;
-  int rows = 0;
-  console.window_size(columns, rows);
-  columns = std::clamp(columns, 20, MAX_SCREEN_COLUMNS);
-  rows = std::clamp(rows, 8, MAX_SCREEN_ROWS);
-  if (at_start || columns != screen.columns || rows != screen.rows) screen_init(screen, columns, rows);
-}
-
-void leave_screen(HostConsole& console) {
-  Screen& screen = drill_state().screen;
-  for (int row = 1; row <= screen.rows; ++row) {
-    for (int column = 1; column <= screen.columns; ++column) screen_put_cell(screen, row, column, ' ');
-  }
-  screen.row = 1;
-  screen.column = 1;
-  (void)console.present(screen, ScreenUpdate::LAST);
-  console.restore();
-}
+void leave_screen(HostConsole& console) { leave_command_screen(drill_state().screen, console); }
 
 void say_answer(Shown& shown, DrillKey answer, char32_t sign, char32_t key) {
   const DrillSession& session = drill_state().session;
@@ -410,16 +383,10 @@ ScreenKey wait_for_key(HostConsole& console, const DrillArguments& arguments, co
   Screen& screen = drill_state().screen;
   for (;;) {
     draw_drill(arguments, shown);
-    (void)console.present(screen, ScreenUpdate::ONGOING);
-    ConsoleEvent event = console.wait();
+    ConsoleEvent event = show_and_wait(screen, console, LEAST_SCREEN, [&console] { leave_screen(console); });
     if (event == ConsoleEvent::BREAK || event == ConsoleEvent::END_OF_INPUT || event == ConsoleEvent::INPUT_FAILED) {
       return ScreenKey::LEAVE;
     }
-    if (event == ConsoleEvent::END) {
-      leave_screen(console);
-      process_end_from_outside();
-    }
-    if (event == ConsoleEvent::REDRAW) fit_screen(screen, console, false);
     Key key;
     while (console.take_key(key)) {
       if (key.kind == KeyKind::BREAK || key.kind == KeyKind::ERASE) return ScreenKey::LEAVE;
@@ -446,7 +413,7 @@ int drill_at_screen(const DrillArguments& arguments, DrillEnd& end) {
     return STATUS_TROUBLE;
   }
   DrillState& state = drill_state();
-  fit_screen(state.screen, console, true);
+  fit_screen_to_window(state.screen, console, LEAST_SCREEN, Fit::AT_START);
   DrillSession& session = state.session;
   Shown shown{};
   bool first = true;

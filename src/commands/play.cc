@@ -222,7 +222,7 @@ int play_on_device(MorseStream& stream, const PlayOptions& options) {
   static char band[200];
   describe_band(options.band, band, sizeof band, BandText::BRIEF);
   source.band = band;
-  LivePlayResult result = play_live(source);
+  LivePlayResult result = play_live(source, "play");
   switch (result.end) {
     case LivePlayEnd::finished:
     case LivePlayEnd::stopped_by_key: return STATUS_DONE;

@@ -38,6 +38,7 @@ constexpr int STOP_DRAIN_MS = 250;
 
 // The run's state, in static storage: nothing is allocated while playing.
 struct LivePlay {
+  const char* command;  // names the no-sound line
   SoundDevice* device;
   PlayConsole console;
   bool full;                   // the last write found no room for all it was given
@@ -181,7 +182,8 @@ void describe_fault(LivePlayResult& result, const SoundReport& report, SoundStag
     what = tr("the sound device is busy");
     advice = tr("close the program using it, or use 'dorva play --wav OUT'");
   }
-  std::snprintf(result.message, sizeof result.message, tr("dorva play: %s (%.85s); %s"), what, report.detail, advice);
+  std::snprintf(result.message, sizeof result.message, tr("dorva %s: %s (%.85s); %s"), live.command, what,
+                report.detail, advice);
 }
 
 // The way out of a stop by key or from outside: the terminal first, so the
@@ -281,7 +283,7 @@ LivePlayResult play_loop() {
 
 }  // namespace
 
-LivePlayResult play_live(SampleSource& source) {
+LivePlayResult play_live(SampleSource& source, const char* command) {
   // A break that came while the text was checked ends the run before a sound.
   if (int signal_number = stop_signal()) {
     LivePlayResult result = result_of(LivePlayEnd::interrupted);
@@ -290,6 +292,7 @@ LivePlayResult play_live(SampleSource& source) {
   }
   process_start();
   live = LivePlay{};
+  live.command = command;
   live.device = sound_open(source.sample_rate, SoundQueue::LONG, live.report);
   if (live.device == nullptr) {
     LivePlayResult result = result_of(LivePlayEnd::no_sound);

@@ -23,8 +23,8 @@ struct LivePlayResult {
 // its end or to a stop, and gives the terminal back as it found it. A
 // signal that stop_signals recorded before ends it at once, with no sound.
 // no_sound: the device or its library is missing or busy, or the device
-// failed while playing. A terminal that cannot be written ends nothing but
-// the status line.
-LivePlayResult play_live(SampleSource& source);
+// failed while playing; the line names `command` ("play"). A terminal that
+// cannot be written ends nothing but the status line.
+LivePlayResult play_live(SampleSource& source, const char* command);
 
 }  // namespace dorva

@@ -111,11 +111,11 @@ else
   wait "$writer" 2>/dev/null
 fi
 
-# No sound: play's line, status 69, nothing kept.
+# No sound: the device's line, status 69, nothing kept.
 printf 'pcm.!default { type hw card 31 }\n' >"$SCRATCH/nowhere.conf"
 printf 'X\n' | ALSA_CONFIG_PATH="$SCRATCH/nowhere.conf" "${DORVA_RUN[@]}" calls --count 2 >"$SCRATCH/out" 2>"$SCRATCH/err"
 check "no sound: status" 69 "$?"
-check "no sound: one line on standard error" 1 "$(wc -l <"$SCRATCH/err")"
+check "no sound: one line on standard error, naming calls" 1 "$(grep -c '^dorva calls: no sound device' "$SCRATCH/err")"
 check "no sound: nothing on standard output" "" "$(cat "$SCRATCH/out")"
 check "no sound: no history line" "$before" "$(wc -l <"$HISTORY")"
 

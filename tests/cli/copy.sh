@@ -64,6 +64,47 @@ check "--volume 30: the peak, 30 dB below full scale" 1036 "$(rm -f captured.raw
 rm -f "$HISTORY"
 copy_of 'abcde fghij klmnx' --wpm 25 --farnsworth 15
 check "history: one line with both speeds" "three	15	15	1	25" "$(cut -f 2,3,4,5,10 "$HISTORY" 2>/dev/null)"
+
+# A signal while the copy is awaited ends dorva copy at once, by that signal,
+# nothing marked or kept: the input, held open, never ends.
+if [ -n "$ON_WINE" ]; then
+  skip "a signal while the copy is awaited" "a POSIX signal does not reach dorva.exe as the console's break"
+else
+  mkfifo copies
+  for entry in INT:130 TERM:143; do
+    signal=${entry%%:*}
+    before=$(wc -l <"$HISTORY")
+    rm -f captured.raw
+    sleep 10 >copies &
+    writer=$!
+    "${DORVA_RUN[@]}" copy three <copies >"$SCRATCH/out" 2>"$SCRATCH/err" &
+    copy_pid=$!
+    # The sound goes to the file plugin at once; then the copy is awaited.
+    for _ in $(seq 50); do [ -s captured.raw ] && break; sleep 0.1; done
+    sleep 0.5
+    kill -"$signal" "$copy_pid"
+    for _ in $(seq 30); do kill -0 "$copy_pid" 2>/dev/null || break; sleep 0.1; done
+    if kill -0 "$copy_pid" 2>/dev/null; then
+      fail "SIG$signal while the copy is awaited: dorva still runs 3 s after it"
+      kill -KILL "$copy_pid"
+    fi
+    wait "$copy_pid"
+    check "SIG$signal while the copy is awaited: status" "${entry#*:}" "$?"
+    check "SIG$signal while the copy is awaited: no sheet" "" "$(cat "$SCRATCH/out")"
+    check "SIG$signal while the copy is awaited: no history line" "$before" "$(wc -l <"$HISTORY")"
+    kill "$writer" 2>/dev/null
+    wait "$writer" 2>/dev/null
+  done
+fi
+
+# No sound: the line names copy, and the copy is marked all the same.
+printf 'pcm.!default { type hw card 31 }\n' >"$SCRATCH/nowhere.conf"
+printf 'abcde fghij klmno' | ALSA_CONFIG_PATH="$SCRATCH/nowhere.conf" "${DORVA_RUN[@]}" copy --no-history three \
+  >"$SCRATCH/out" 2>"$SCRATCH/err"
+check "no sound: marked" 0 "$?"
+check "no sound: the device's line names copy" 1 "$(grep -c '^dorva copy: no sound device' "$SCRATCH/err")"
+check "no sound: no line names another command" 0 "$(grep -vc '^dorva copy: ' "$SCRATCH/err")"
+
 copy_of 'abcde' --json --no-history
 check "--json: the mark as JSON, the whole file sent" 1 \
   "$(grep -c '^{"characters":15,"errors":10,"wrong":0,"missed":10,"extra":0,"max_errors":0,"passed":false,"groups":\[' "$SCRATCH/out")"

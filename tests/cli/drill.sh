@@ -61,6 +61,31 @@ for leave in '\033' '\003'; do
   check "[$leave] leaves: nothing kept" 1 "$(lines)"
 done
 
+# A termination while a key is awaited ends the drill at once by it, nothing
+# kept: the input, held open, never ends.
+if [ -n "$ON_WINE" ]; then
+  skip "SIGTERM while a key is awaited" "a POSIX signal does not reach dorva.exe"
+else
+  mkfifo keys
+  sleep 10 >keys &
+  writer=$!
+  "${DORVA_RUN[@]}" course drill --signs K --count 2 <keys >"$SCRATCH/out" 2>"$SCRATCH/err" &
+  drill_pid=$!
+  sleep 1
+  kill -TERM "$drill_pid"
+  for _ in $(seq 30); do kill -0 "$drill_pid" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$drill_pid" 2>/dev/null; then
+    fail "SIGTERM while a key is awaited: dorva still runs 3 s after it"
+    kill -KILL "$drill_pid"
+  fi
+  wait "$drill_pid"
+  check "SIGTERM while a key is awaited: status" 143 "$?"
+  check "SIGTERM while a key is awaited: no summary" "" "$(cat "$SCRATCH/out")"
+  check "SIGTERM while a key is awaited: nothing kept" 1 "$(lines)"
+  kill "$writer" 2>/dev/null
+  wait "$writer" 2>/dev/null
+fi
+
 # The input ended before the count: the answers given are kept.
 drill 'KK' --signs K --count 5
 check "input ended: status" 0 "$(cat "$SCRATCH/status")"

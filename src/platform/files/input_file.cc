@@ -115,6 +115,9 @@ WholeFileRead read_whole_file(const char* path, std::uint8_t* buffer, std::size_
     std::size_t got = std::fread(at, 1, room, file);
     if (got == 0) break;
     length += got;
+    // A read that failed, or that a signal cut short, ends it: asking again
+    // would wait on.
+    if (std::ferror(file)) break;
     // A terminal's end of input is one end: asking again would wait for a second.
     if (got < room && std::feof(file)) break;
   }

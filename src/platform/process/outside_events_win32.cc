@@ -46,6 +46,8 @@ BOOL WINAPI on_control_event(DWORD type) {
 }  // namespace
 
 void control_events_start() {
+  // Started again (each call of a drill plays anew), the handler is already there.
+  if (wake != nullptr) return;
   wake = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   main_thread = OpenThread(THREAD_TERMINATE, FALSE, GetCurrentThreadId());
   SetConsoleCtrlHandler(on_control_event, TRUE);

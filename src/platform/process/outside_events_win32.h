@@ -8,8 +8,9 @@
 
 namespace dorva {
 
-// Installs the handler. The thread that calls this is the one whose waits
-// and blocking reads an event interrupts.
+// Installs the handler, once however often it is called. The thread that
+// calls it first is the one whose waits and blocking reads an event
+// interrupts.
 void control_events_start();
 
 // An event object that is set when a control event has been recorded (a

@@ -33,4 +33,17 @@ int stop_signal() { return recorded; }
 // signal unblocked and raised.
 void end_by_signal(int signal_number) { die_by_signal(signal_number); }
 
+// The run's own handlers restart a read; these record the signal and let
+// the read fail with EINTR. One the run's handlers took and no one acted on
+// yet is not lost.
+void piped_read_start() {
+  stop_signals_start();
+  if (int signal_number = take_ending_signal()) end_by_signal(signal_number);
+  piped_read_end();
+}
+
+void piped_read_end() {
+  if (recorded != 0) end_by_signal(recorded);
+}
+
 }  // namespace dorva
