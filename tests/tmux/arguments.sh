@@ -9,7 +9,7 @@ source "$(dirname "$0")/tmux_lib.bash" "$1"
 # LeakSanitizer cannot run under ptrace.
 TRACED="ASAN_OPTIONS=\${ASAN_OPTIONS:+\$ASAN_OPTIONS:}detect_leaks=0 strace -f -qq"
 
-# in_pane SCRIPT: a fresh 80 x 25 pane running SCRIPT (sh) in an empty
+# in_pane SCRIPT: a fresh 80 x 60 pane running SCRIPT (sh) in an empty
 # directory, $RUN_DIR, then "SHELL$ " and a long sleep.
 in_pane() {
   RUNS=$((RUNS + 1))
@@ -18,7 +18,7 @@ in_pane() {
   printf '%s\nprintf "SHELL\\$ "\nexec sleep 600\n' "$1" >"$RUN_DIR.out/pane.sh"
   PANE="args$RUNS"
   # Tall enough for the whole usage, the version and the error line at once.
-  t new-session -d -s "$PANE" -x 80 -y 40 -c "$RUN_DIR" "sh '$RUN_DIR.out/pane.sh'"
+  t new-session -d -s "$PANE" -x 80 -y 60 -c "$RUN_DIR" "sh '$RUN_DIR.out/pane.sh'"
 }
 
 # The three runs one after the other, each traced, the settings taken around them.

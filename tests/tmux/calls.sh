@@ -36,7 +36,7 @@ check "the drill: status" "exit 0" "$(run_status)"
 check "the drill: the wrong call beside its copy" 1 "$(screen | grep -cE "^ +2  ${CALLS[1]} +X1ABC +sbagliato +22 wpm\$")"
 score=$((20 * ${#CALLS[0]}))
 check "the drill: the score" 1 "$(screen | grep -c "^Punteggio: $score\$")"
-check "the drill: its history line" "calls	$score" "$(cut -f 13,14 "$HISTORY" 2>/dev/null)"
+check "the drill: its history line" "calls	$score" "$(cut -f 15,16 "$HISTORY" 2>/dev/null)"
 check_restored "the drill"
 
 # Between the two calls the screen says at once what the wrong one was.
