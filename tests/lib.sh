@@ -68,6 +68,14 @@ history_file() {
   fi
 }
 
+# forget_history HISTORY: the history and the course's files beside it
+# removed (dorva.exe's are the wine prefix's, which every script shares).
+forget_history() {
+  local folder
+  folder=$(dirname "$1")
+  rm -f "$1" "$folder/course.tsv" "$folder/drill.tsv" "$folder"/lesson-*.txt
+}
+
 # UNPRIVILEGED_RUN: words that put a command in the hands of a user whom file
 # permissions bind (root ignores them), UNPRIVILEGED that user's name; both
 # empty when there is none.

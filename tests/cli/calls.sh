@@ -9,7 +9,7 @@ source "$CLI_DIR/common.bash"
 
 export XDG_DATA_HOME="$SCRATCH/data"
 HISTORY=$(history_file "$XDG_DATA_HOME")
-[ -z "$ON_WINE" ] || rm -f "$HISTORY"
+[ -z "$ON_WINE" ] || forget_history "$HISTORY"
 in_fresh_dir calls
 # The sound goes to ALSA's file plugin, which takes it as fast as it comes;
 # each call opens the device again, so the file holds the last call's sound.
@@ -45,7 +45,7 @@ check "the calls look like calls: ${CALLS[*]}" 0 "$bad_calls"
 
 # The same seed, the same calls: two right (one in small letters, one with
 # blanks around it), the third one wrong by a character.
-[ -z "$ON_WINE" ] || rm -f "$HISTORY"
+[ -z "$ON_WINE" ] || forget_history "$HISTORY"
 rm -f captured.raw
 drill "${CALLS[0],,}\n  ${CALLS[1]} \n${CALLS[2]}X\n" --seed 7 --count 3
 check "a drill: status" 0 "$(cat "$SCRATCH/status")"

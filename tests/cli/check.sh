@@ -11,7 +11,7 @@ source "$CLI_DIR/common.bash"
 export XDG_DATA_HOME="$SCRATCH/data"
 HISTORY=$(history_file "$XDG_DATA_HOME")
 # dorva.exe's history is the prefix's, and may hold earlier runs' marks.
-[ -z "$ON_WINE" ] || rm -f "$HISTORY"
+[ -z "$ON_WINE" ] || forget_history "$HISTORY"
 
 # mark ARGS...: dorva check ARGS with out, err and status in $SCRATCH; a
 # Windows build's CR LF line ends taken as LF.

@@ -9,7 +9,7 @@ source "$CLI_DIR/common.bash"
 export XDG_DATA_HOME="$SCRATCH/data"
 HISTORY=$(history_file "$XDG_DATA_HOME")
 # dorva.exe's history is the prefix's, and may hold earlier runs' marks.
-[ -z "$ON_WINE" ] || rm -f "$HISTORY"
+[ -z "$ON_WINE" ] || forget_history "$HISTORY"
 in_fresh_dir copy
 printf ' VVVVV \r\nABCDE FGHIJ KLMNO \r\n' >three
 # The sound goes to ALSA's file plugin, which takes it as fast as it comes.

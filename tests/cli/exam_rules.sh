@@ -11,7 +11,7 @@ source "$CLI_DIR/common.bash"
 export XDG_DATA_HOME="$SCRATCH/data"
 HISTORY=$(history_file "$XDG_DATA_HOME")
 # dorva.exe's history is the prefix's, and may hold earlier runs' marks.
-[ -z "$ON_WINE" ] || rm -f "$HISTORY"
+[ -z "$ON_WINE" ] || forget_history "$HISTORY"
 in_fresh_dir exam_rules
 # The sound goes to ALSA's file plugin, which takes it as fast as it comes.
 printf 'pcm.null { type null }\npcm.!default { type file slave.pcm "null" file "%s" format "raw" }\n' \

@@ -6,7 +6,7 @@ source "$(dirname "$0")/tmux_lib.bash" "$1"
 
 DATA="$SCRATCH/data"
 HISTORY=$(history_file "$DATA")
-[ -z "$ON_WINE" ] || rm -f "$HISTORY"
+[ -z "$ON_WINE" ] || forget_history "$HISTORY"
 BASE_WORDS=$RUN_WORDS
 # ALSA's null device takes each call's sound at once.
 printf 'pcm.!default { type null }\n' >"$SCRATCH/alsa-null.conf"

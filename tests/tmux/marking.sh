@@ -95,7 +95,7 @@ else
 fi
 
 # ---- copy: typed and marked ----
-rm -f "$HISTORY"
+forget_history "$HISTORY"
 run_command 80 25 copy --wpm 18 "$SCRATCH/three"
 wait_for 'F10: fine'
 check "copy: the header names the file and the speed" 1 "$(row 1 | grep -c 'three .* 18 parole al minuto')"
