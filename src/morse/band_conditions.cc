@@ -11,7 +11,12 @@ namespace {
 
 constexpr int FILTER_BITS = 24;
 constexpr int MIX_BITS = 8;  // the mix's units: 1/256 of a sample's step
-constexpr std::int32_t STATION_RAMP = 256;
+constexpr int STATION_RAMP_BITS = 8;
+constexpr std::int32_t STATION_RAMP = 1 << STATION_RAMP_BITS;  // 256 samples at the full rate
+// The slow rate at which the unwanted sound is made is the rate over 1, 2,
+// 4 or 8, the most that keeps it at eight times the band or more, where the
+// filter keeps its shape.
+constexpr int MAX_SLOW_SHIFT = 3;
 constexpr std::int32_t MAX_SIXTEENTHS = 60 * 16;
 
 // The filter's two sections, as a Chamberlin state-variable low-pass each:
@@ -236,11 +241,13 @@ void station_step(Station& station, std::int64_t& in_phase, std::int64_t& quadra
                   unsigned sample_rate) {
   if (station.left == 0) station_next(station, sample_rate);
   --station.left;
-  if (station.key_down && station.envelope < STATION_RAMP) ++station.envelope;
-  if (!station.key_down && station.envelope > 0) --station.envelope;
+  // The ramp takes the same time at any of the slow rates.
+  const std::int32_t ramp_step = std::int32_t{1} << band.slow_shift;
+  if (station.key_down && station.envelope < STATION_RAMP) station.envelope += ramp_step;
+  if (!station.key_down && station.envelope > 0) station.envelope -= ramp_step;
   if (station.envelope == 0) return;
   station.phase += station.step;
-  std::int64_t level = station.amplitude * station.envelope / STATION_RAMP;
+  std::int64_t level = (station.amplitude * station.envelope) >> STATION_RAMP_BITS;
   in_phase += (level * cosine_at(band, station.phase)) >> 15;
   quadrature += (level * sine_at(band, station.phase)) >> 15;
 }
@@ -346,9 +353,23 @@ void band_conditions_start(BandConditions& band, const BandSettings& settings, u
   }
   band.centre_phase = 0;
   band.centre_step = phase_step(sample_rate, static_cast<int>(tone_hz));
+  // The unwanted sound lies within the band, at most 3 kHz wide around the
+  // tone, so at baseband it is made at a slow rate and drawn up to the full
+  // one in straight lines: the noise, the static, the stations, their
+  // filter and the fading cost an eighth as much, and the lines' images sit
+  // around multiples of the slow rate, where they are 25 dB down or more.
+  band.slow_shift = 0;
+  while (band.slow_shift < MAX_SLOW_SHIFT && sample_rate % (2u << band.slow_shift) == 0 &&
+         sample_rate / (2u << band.slow_shift) >= 8 * settings.band_hz)
+    ++band.slow_shift;
+  const unsigned slow_rate = sample_rate >> band.slow_shift;
+  band.slow_rate = slow_rate;
+  band.slow_left = 0;
+  band.in_phase_at = band.in_phase_step = 0;
+  band.quadrature_at = band.quadrature_step = 0;
   unsigned cutoff = settings.band_hz / 2;
-  FilterDesign design = filter_design(sample_rate, cutoff);
-  FilterPowers powers = filter_powers(design, sample_rate, cutoff);
+  FilterDesign design = filter_design(slow_rate, cutoff);
+  FilterPowers powers = filter_powers(design, slow_rate, cutoff);
   band.filter_f = fixed_coefficient(design.f);
   band.filter_q[0] = fixed_coefficient(design.q[0]);
   band.filter_q[1] = fixed_coefficient(design.q[1]);
@@ -365,9 +386,9 @@ void band_conditions_start(BandConditions& band, const BandSettings& settings, u
   band.station_count = static_cast<int>(settings.qrm);
   double shares = 1 + 4 * noise_deviation;
   for (int i = 0; i < band.station_count; ++i) {
-    start_station(band, band.stations[i], i, sample_rate, std::int64_t{1} << 16);
+    start_station(band, band.stations[i], i, slow_rate, std::int64_t{1} << 16);
     int offset = band.stations[i].offset_hz < 0 ? -band.stations[i].offset_hz : band.stations[i].offset_hz;
-    double passed = std::sqrt(filter_power(design, 2ull * static_cast<unsigned>(offset), 2ull * sample_rate));
+    double passed = std::sqrt(filter_power(design, 2ull * static_cast<unsigned>(offset), 2ull * slow_rate));
     shares += static_cast<double>(band.stations[i].amplitude) / 65536 * passed;
   }
   band.tone_gain = nearest(65536 / shares);
@@ -383,21 +404,26 @@ void band_conditions_start(BandConditions& band, const BandSettings& settings, u
       settings.noise ? nearest(mix_amplitude / std::sqrt(2 * ratio * powers.band) / WHITE_DEVIATION * 65536) : 0;
   // A burst of strength 1 has the tone's power in the band.
   band.burst_unit = nearest(mix_amplitude / std::sqrt(2 * powers.band) / WHITE_DEVIATION * 65536);
-  start_burst(band.crashes, settings, false, sample_rate);
-  start_burst(band.clicks, settings, true, sample_rate);
+  start_burst(band.crashes, settings, false, slow_rate);
+  start_burst(band.clicks, settings, true, slow_rate);
   band.fading_random = seeded_random(settings.seed, 5);
   band.fade_to = 0;
   band.fade_deep = false;
   band.fade_length = 0;
   band.fade_position = 0;
   band.attenuation = 0;
-  if (settings.qsb_db > 0) next_fade(band, sample_rate);
+  if (settings.qsb_db > 0) next_fade(band, slow_rate);
+  band.gain = band.tone_gain;
   band.peak = peak;
   band.limiter_gain = std::int64_t{1} << 16;
 }
 
-std::int16_t band_conditions_mix(BandConditions& band, std::int32_t tone) {
-  const unsigned rate = band.sample_rate;
+namespace {
+
+// One sample of the unwanted sound at the slow rate; the next line to draw
+// up to it, and the tone's gain through the fading until the next.
+void slow_step(BandConditions& band) {
+  const unsigned rate = band.slow_rate;
   std::int64_t in_phase = 0;
   std::int64_t quadrature = 0;
   if (band.noise_gain != 0) {
@@ -411,14 +437,30 @@ std::int16_t band_conditions_mix(BandConditions& band, std::int32_t tone) {
     if (burst->mean_wait != 0) in_phase += burst_step(*burst, band.settings.qrn, rate, band.burst_unit, quadrature);
   }
   for (int i = 0; i < band.station_count; ++i) station_step(band.stations[i], in_phase, quadrature, band, rate);
-  std::int64_t gain = band.tone_gain;
   if (band.settings.qsb_db > 0) {
     fading_step(band, rate);
-    gain = gain * attenuation_gain(band.attenuation) >> 16;
+    band.gain = band.tone_gain * attenuation_gain(band.attenuation) >> 16;
   }
-  std::int64_t sum = (std::int64_t{tone} * gain) >> (16 - MIX_BITS);
   in_phase = filter_step(band, 0, in_phase);
   quadrature = filter_step(band, 1, quadrature);
+  // From where the last line ended to the new sample, in 1 << slow_shift
+  // steps; the line's position is kept shifted up so that it lands exactly.
+  const int shift = band.slow_shift;
+  band.in_phase_step = in_phase - (band.in_phase_at >> shift);
+  band.quadrature_step = quadrature - (band.quadrature_at >> shift);
+  band.slow_left = 1u << shift;
+}
+
+}  // namespace
+
+std::int16_t band_conditions_mix(BandConditions& band, std::int32_t tone) {
+  if (band.slow_left == 0) slow_step(band);
+  --band.slow_left;
+  band.in_phase_at += band.in_phase_step;
+  band.quadrature_at += band.quadrature_step;
+  const std::int64_t in_phase = band.in_phase_at >> band.slow_shift;
+  const std::int64_t quadrature = band.quadrature_at >> band.slow_shift;
+  std::int64_t sum = (std::int64_t{tone} * band.gain) >> (16 - MIX_BITS);
   std::int64_t noise =
       (in_phase * cosine_at(band, band.centre_phase) - quadrature * sine_at(band, band.centre_phase)) >> 15;
   band.centre_phase += band.centre_step;

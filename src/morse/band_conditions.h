@@ -98,6 +98,15 @@ struct BandConditions {
   std::int64_t burst_unit;  // white noise to the tone's amplitude in the band, in 1 << 16
   Station stations[MAX_STATIONS];
   int station_count;
+  // The unwanted sound at the slow rate, the full one shifted down by
+  // slow_shift, drawn up in lines: where the line is (shifted up by
+  // slow_shift), its step a sample, and the samples left on it.
+  int slow_shift;
+  unsigned slow_rate;
+  std::uint32_t slow_left;
+  std::int64_t in_phase_at, in_phase_step;
+  std::int64_t quadrature_at, quadrature_step;
+  std::int64_t gain;          // the tone's gain through the fading, in 1 << 16
   std::int32_t peak;          // the sum never goes beyond it
   std::int64_t limiter_gain;  // in 1 << 16
 };

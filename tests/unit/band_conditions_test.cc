@@ -139,7 +139,8 @@ TEST(BandConditions, TheSnrMeasuredInTheBandIsTheOneAsked) {
 }
 
 // The noise's density at the band's width from the tone, on either side, is
-// at least 20 dB below its density at the tone.
+// at least 20 dB below its density at the tone, and 40 dB below it anywhere
+// four widths away or more.
 TEST(BandConditions, TheBandsEdgesAreDownTwentyDecibelsAtTwiceItsWidth) {
   struct Case {
     unsigned tone_hz, band_hz;
@@ -154,6 +155,12 @@ TEST(BandConditions, TheBandsEdgesAreDownTwentyDecibelsAtTwiceItsWidth) {
     double centre = density(c.tone_hz + 40.0) + density(c.tone_hz - 40.0);
     for (double edge : {c.tone_hz - static_cast<double>(c.band_hz), c.tone_hz + static_cast<double>(c.band_hz)}) {
       EXPECT_LE(10 * std::log10(2 * density(edge) / centre), -20) << c.tone_hz << " " << c.band_hz << " " << edge;
+    }
+    // Far from the band nothing comes back: no image of it anywhere up to
+    // half the rate.
+    for (double hz = 50; hz + 25 < SAMPLE_RATE / 2.0; hz += 50) {
+      if (std::abs(hz - c.tone_hz) < 4.0 * c.band_hz) continue;
+      EXPECT_LE(10 * std::log10(2 * density(hz) / centre), -40) << c.tone_hz << " " << c.band_hz << " " << hz;
     }
   }
 }
@@ -299,7 +306,7 @@ TEST(BandConditions, TheSeedMakesTheSound) {
   // Pinned, as the Windows build's run of this test must give it too.
   std::uint64_t hash = 14695981039346656037ull;
   for (std::int16_t sample : first) hash = (hash ^ static_cast<std::uint16_t>(sample)) * 1099511628211ull;
-  EXPECT_EQ(hash, 9171463535378600788ull);
+  EXPECT_EQ(hash, 14651228555930518428ull);
 }
 
 }  // namespace
