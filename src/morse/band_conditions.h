@@ -5,7 +5,7 @@
 //
 // The unwanted sound is made at baseband, as two quadrature signals: each
 // passes a fourth-order Butterworth low-pass of half the band's width, then
-// both are mixed up to the tone. So the band is centred on the tone exactly,
+// both are drawn up from a slow rate and mixed up to the tone. So the band is centred on the tone exactly,
 // and a station 300 Hz off lies where it would on a real receiver. Every
 // sample is made with integers; the few doubles are the filter's
 // coefficients and gains, worked out once at the start from plain arithmetic
