@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "commands/option_number.h"
-#include "morse/seeded_random.h"
 #include "platform/text/language.h"
+#include "services/seeded_random.h"
 
 namespace dorva {
 namespace {
