@@ -413,7 +413,7 @@ void draw_text(CourseWork& work, const Lesson& lesson, const CourseArguments& ar
     }
     work.pairs[pair_count++] = DrawPair{pair.sent, pair.taken_for, pair.count};
   }
-  DrawRandom random{lesson_seed(arguments)};
+  SeededRandom random = seeded_random(lesson_seed(arguments));
   int groups = std::min(static_cast<int>(arguments.minutes * lesson.sound.effective_wpm), MAX_LESSON_GROUPS);
   TextOut drawn{work.groups, sizeof work.groups};
   if (lesson.review > 0) {

@@ -82,7 +82,7 @@ SoundOptionTaken take_band_option(const OptionItem& item, SoundOptions& options,
 unsigned drawn_seed() {
   auto now = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   auto ticks = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-  SeededRandom random{now ^ (ticks << 17)};
+  SeededRandom random = seeded_random(now ^ (ticks << 17));
   return static_cast<unsigned>(random_next(random) % (MAX_BAND_SEED + 1));
 }
 

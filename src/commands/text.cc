@@ -246,7 +246,7 @@ int text_command(int argc, const char* const* argv) {
     case ArgumentsRead::RUN: break;
   }
   TextState& state = text_state();
-  TextRandom random = text_random_start(arguments.seeded ? arguments.seed : drawn_seed());
+  SeededRandom random = seeded_random(arguments.seeded ? arguments.seed : drawn_seed());
   TextOut text{state.text, sizeof state.text};
   int count = static_cast<int>(arguments.count);
   switch (arguments.kind) {

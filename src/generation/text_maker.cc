@@ -26,7 +26,7 @@ bool is_sent_word(const unsigned char* bytes, std::size_t length) {
 }
 
 template <std::size_t N>
-std::string_view pick(TextRandom& random, const char* const (&choices)[N]) {
+std::string_view pick(SeededRandom& random, const char* const (&choices)[N]) {
   return choices[text_random_below(random, N)];
 }
 
@@ -57,14 +57,14 @@ constexpr const char* ENGLISH_WEATHER[] = {"SUNNY", "CLOUDY", "RAIN", "FOG", "SN
 constexpr const char* POWERS[] = {"5W", "10W", "50W", "100W", "400W"};
 
 // Readability 5, a strength of 3 to 9, a clean tone.
-void report(TextRandom& random, char (&out)[4]) {
+void report(SeededRandom& random, char (&out)[4]) {
   out[0] = '5';
   out[1] = static_cast<char>('3' + text_random_below(random, 7));
   out[2] = '9';
   out[3] = '\0';
 }
 
-Contact draw_contact(TextLanguage language, TextRandom& random) {
+Contact draw_contact(TextLanguage language, SeededRandom& random) {
   bool italian = language == TextLanguage::italian;
   Contact c{};
   contact_call(random, c.caller);
@@ -151,23 +151,13 @@ constexpr const char* PREFIXES[] = {"I",  "IK", "IZ", "IW", "IU",  "IN3", "IS0",
 
 }  // namespace
 
-TextRandom text_random_start(std::uint64_t seed) { return TextRandom{seed}; }
-
-std::uint64_t text_random_next(TextRandom& random) {
-  random.state += 0x9E3779B97F4A7C15ull;
-  std::uint64_t z = random.state;
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-  return z ^ (z >> 31);
-}
-
-std::uint32_t text_random_below(TextRandom& random, std::uint32_t bound) {
+std::uint32_t text_random_below(SeededRandom& random, std::uint32_t bound) {
   // The numbers past the last whole multiple of `bound` are drawn again, so
   // that none is likelier than another.
   std::uint64_t limit = UINT64_MAX - UINT64_MAX % bound;
   std::uint64_t value = 0;
   do {
-    value = text_random_next(random);
+    value = random_next(random);
   } while (value >= limit);
   return static_cast<std::uint32_t>(value % bound);
 }
@@ -229,7 +219,7 @@ void layout_line_end(TextLayout& layout) {
   layout.line_columns = 0;
 }
 
-void make_words(const WordList& list, int count, TextRandom& random, TextOut& out) {
+void make_words(const WordList& list, int count, SeededRandom& random, TextOut& out) {
   TextLayout layout = layout_start(out, 5, 1 << 20);
   for (int i = 0; i < count; ++i) {
     layout_word(layout,
@@ -238,7 +228,7 @@ void make_words(const WordList& list, int count, TextRandom& random, TextOut& ou
   layout_line_end(layout);
 }
 
-void contact_call(TextRandom& random, char (&out)[12]) {
+void contact_call(SeededRandom& random, char (&out)[12]) {
   std::string_view prefix = pick(random, PREFIXES);
   std::size_t length = 0;
   for (char c : prefix) out[length++] = c;
@@ -249,7 +239,7 @@ void contact_call(TextRandom& random, char (&out)[12]) {
   out[length] = '\0';
 }
 
-void make_contacts(TextLanguage language, int count, TextRandom& random, TextOut& out) {
+void make_contacts(TextLanguage language, int count, SeededRandom& random, TextOut& out) {
   TextLayout layout = layout_start(out, 1 << 20, CONTACT_COLUMNS);
   bool italian = language == TextLanguage::italian;
   for (int i = 0; i < count; ++i) {
@@ -272,7 +262,7 @@ void read_abbreviations(const ListBytes& list, AbbreviationTable& out) {
   }
 }
 
-void make_abbreviations(const AbbreviationTable& table, int count, TextRandom& random, TextOut& out,
+void make_abbreviations(const AbbreviationTable& table, int count, SeededRandom& random, TextOut& out,
                         bool (&drawn)[MAX_ABBREVIATIONS]) {
   for (bool& entry : drawn) entry = false;
   TextLayout layout = layout_start(out, 5, 1 << 20);
