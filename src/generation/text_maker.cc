@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "generation/call_signs.h"
 #include "morse/morse_code.h"
 #include "platform/text/utf8.h"
 
@@ -32,8 +33,8 @@ std::string_view pick(SeededRandom& random, const char* const (&choices)[N]) {
 
 // The fields of one contact, drawn once, in the language of its words.
 struct Contact {
-  char caller[12];
-  char answerer[12];
+  CallSign caller;
+  CallSign answerer;
   std::string_view caller_name, answerer_name;
   std::string_view caller_qth, answerer_qth;
   std::string_view rig, antenna, weather;
@@ -67,10 +68,10 @@ void report(SeededRandom& random, char (&out)[4]) {
 Contact draw_contact(TextLanguage language, SeededRandom& random) {
   bool italian = language == TextLanguage::italian;
   Contact c{};
-  contact_call(random, c.caller);
+  write_call(random, DEFAULT_CALL_RULES, c.caller);
   do {
-    contact_call(random, c.answerer);
-  } while (std::string_view(c.answerer) == std::string_view(c.caller));
+    write_call(random, DEFAULT_CALL_RULES, c.answerer);
+  } while (std::string_view(c.answerer.text) == std::string_view(c.caller.text));
   c.caller_name = italian ? pick(random, ITALIAN_NAMES) : pick(random, ENGLISH_NAMES);
   c.answerer_name = italian ? pick(random, ITALIAN_NAMES) : pick(random, ENGLISH_NAMES);
   c.caller_qth = italian ? pick(random, ITALIAN_QTHS) : pick(random, ENGLISH_QTHS);
@@ -93,8 +94,8 @@ void put_phrase(TextLayout& layout, std::string_view phrase, const Contact& c) {
     phrase = end == std::string_view::npos ? std::string_view() : phrase.substr(end + 1);
     if (word.size() == 2 && word[0] == '@') {
       switch (word[1]) {
-        case 'A': word = c.caller; break;
-        case 'B': word = c.answerer; break;
+        case 'A': word = c.caller.text; break;
+        case 'B': word = c.answerer.text; break;
         case 'n': word = c.caller_name; break;
         case 'm': word = c.answerer_name; break;
         case 'q': word = c.caller_qth; break;
@@ -142,12 +143,6 @@ constexpr const char* ITALIAN_OVERS[] = {
     "R @B DE @A OK @m GRZ <BT> QUI TEMPO @w <BT> GRZ DEL QSO SPERO A PRESTO 73 E BUONI DX <SK> @B DE @A",
     "R GRZ @n 73 <SK> @A DE @B TU",
 };
-
-// The forms of calls: a prefix, then a digit where the prefix has none,
-// then a suffix of one to three letters.
-constexpr const char* PREFIXES[] = {"I",  "IK", "IZ", "IW", "IU",  "IN3", "IS0", "IT9", "G",  "M",  "2E", "F",
-                                    "DL", "DK", "EA", "OE", "HB9", "ON",  "PA",  "SP",  "OK", "K",  "W",  "N",
-                                    "AA", "VE", "VK", "JA", "LU",  "PY",  "ZS",  "EI",  "OH", "SM", "LA", "OZ"};
 
 }  // namespace
 
@@ -228,15 +223,14 @@ void make_words(const WordList& list, int count, SeededRandom& random, TextOut& 
   layout_line_end(layout);
 }
 
-void contact_call(SeededRandom& random, char (&out)[12]) {
-  std::string_view prefix = pick(random, PREFIXES);
-  std::size_t length = 0;
-  for (char c : prefix) out[length++] = c;
-  if (prefix.back() < '0' || prefix.back() > '9')
-    out[length++] = static_cast<char>('0' + text_random_below(random, 10));
-  std::uint32_t letters = 1 + text_random_below(random, 3);
-  for (std::uint32_t i = 0; i < letters; ++i) out[length++] = static_cast<char>('A' + text_random_below(random, 26));
-  out[length] = '\0';
+void make_calls(int count, SeededRandom& random, TextOut& out) {
+  TextLayout layout = layout_start(out, 5, 1 << 20);
+  for (int i = 0; i < count; ++i) {
+    CallSign call;
+    write_call(random, DEFAULT_CALL_RULES, call);
+    layout_word(layout, std::string_view(call.text, static_cast<std::size_t>(call.length)));
+  }
+  layout_line_end(layout);
 }
 
 void make_contacts(TextLanguage language, int count, SeededRandom& random, TextOut& out) {

@@ -61,8 +61,8 @@ void layout_line_end(TextLayout& layout);
 // `count` words of `list`, five a line.
 void make_words(const WordList& list, int count, SeededRandom& random, TextOut& out);
 
-// A callsign of a common form, into `out` (at most 11 bytes).
-void contact_call(SeededRandom& random, char (&out)[12]);
+// `count` callsigns as they are heard on the air, five a line.
+void make_calls(int count, SeededRandom& random, TextOut& out);
 
 // `count` contacts, each from the first CQ to the last 73, every field drawn.
 void make_contacts(TextLanguage language, int count, SeededRandom& random, TextOut& out);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "generation/call_signs.h"
 #include "memory_bytes.h"
 #include "morse/text_check.h"
 
@@ -154,19 +155,21 @@ TEST(TextMaker, AContactCanBeSentWholeAndEachSeedIsItsOwn) {
   EXPECT_EQ(texts.size(), 6u);
 }
 
-// A call: a prefix, a digit, one to three letters.
-TEST(TextMaker, ACallHasADigitBetweenPrefixAndSuffix) {
+// The calls are the callsign generator's, drawn in its order, five a line.
+TEST(TextMaker, CallsAreTheCallGeneratorsFiveALine) {
   SeededRandom random = seeded_random(99);
-  for (int i = 0; i < 2000; ++i) {
-    char call[12];
-    contact_call(random, call);
-    std::string text(call);
-    std::size_t digit = text.find_last_of("0123456789");
-    ASSERT_NE(digit, std::string::npos) << text;
-    std::size_t suffix = text.size() - digit - 1;
-    EXPECT_TRUE(suffix >= 1 && suffix <= 3) << text;
-    EXPECT_EQ(text.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"), std::string::npos) << text;
+  TextOut out{buffer, sizeof buffer};
+  make_calls(12, random, out);
+  std::string text(out.text());
+  expect_practice_layout(text);
+  SeededRandom again = seeded_random(99);
+  std::string expected = " VVVVV \r\n";
+  for (int i = 1; i <= 12; ++i) {
+    CallSign call;
+    write_call(again, DEFAULT_CALL_RULES, call);
+    expected += std::string(call.text) + (i % 5 == 0 || i == 12 ? " \r\n" : " ");
   }
+  EXPECT_EQ(text, expected);
 }
 
 // Abbreviations from the table, and which were drawn.
