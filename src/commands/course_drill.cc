@@ -495,14 +495,7 @@ void keep_drill(const DrillArguments& arguments) {
   } else {
     std::snprintf(reason, sizeof reason, "%s", where.reason);
   }
-  if (kept) return;
-  char text[600];
-  TextOut line{text, sizeof text - 1};
-  put(line, tr("the drill was not kept ("));
-  put(line, reason);
-  put(line, ")");
-  text[line.length] = '\0';
-  complain(COMMAND, text);
+  if (!kept) complain_not_kept(COMMAND, tr("the drill was not kept ("), "", reason);
 }
 
 }  // namespace
