@@ -242,6 +242,24 @@ void make_contacts(TextLanguage language, int count, SeededRandom& random, TextO
   }
 }
 
+void make_test_contact(int characters, SeededRandom& random, TextOut& out) {
+  TextLayout layout{&out, 1 << 20, CONTACT_COLUMNS, 0, 0};
+  std::size_t start = out.length;
+  constexpr int OVERS = sizeof ENGLISH_OVERS / sizeof ENGLISH_OVERS[0];
+  Contact contact = draw_contact(TextLanguage::english, random);
+  for (int over = 0;; ++over) {
+    // A text longer than a contact goes on with the next one.
+    if (over == OVERS - 1) {
+      put_phrase(layout, ENGLISH_OVERS[over], contact);
+      contact = draw_contact(TextLanguage::english, random);
+      over = 0;
+    }
+    put_phrase(layout, ENGLISH_OVERS[over], contact);
+    if (out.full || out.length - start >= static_cast<std::size_t>(characters)) break;
+  }
+  put_phrase(layout, ENGLISH_OVERS[OVERS - 1], contact);
+}
+
 void read_abbreviations(const ListBytes& list, AbbreviationTable& out) {
   out.count = 0;
   std::string_view text(reinterpret_cast<const char*>(list.bytes), list.size);

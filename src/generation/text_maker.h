@@ -67,6 +67,11 @@ void make_calls(int count, SeededRandom& random, TextOut& out);
 // `count` contacts, each from the first CQ to the last 73, every field drawn.
 void make_contacts(TextLanguage language, int count, SeededRandom& random, TextOut& out);
 
+// A contact in English of about `characters` for a receiving test, with no
+// header line: the overs of contacts in their order until the text is that
+// long, then the last over that ends a contact.
+void make_test_contact(int characters, SeededRandom& random, TextOut& out);
+
 // The abbreviations of data/texts: ABBREVIATIONS read into a table.
 inline constexpr int MAX_ABBREVIATIONS = 200;
 
