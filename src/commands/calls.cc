@@ -106,7 +106,7 @@ struct CallRecord {
 };
 
 struct CallsState {
-  CallRandom random;
+  SeededRandom random;
   unsigned wpm;  // of the next call
   DrillTotals totals;
   CallRecord records[MOST_CALLS];
@@ -416,7 +416,7 @@ int calls_command(int argc, const char* const* argv) {
   if (refused != 0) return refused;
   CallsState& state = calls_state();
   unsigned seed = arguments.seeded ? arguments.seed : drawn_seed();
-  state.random = call_random(seed);
+  state.random = seeded_random(seed);
   state.wpm = arguments.wpm;
   drill_start(state.totals);
   DrillEnd end = input_is_typed_at_terminal() ? screen_drill(state, arguments) : piped_drill(state, arguments);

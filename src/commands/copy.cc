@@ -13,13 +13,10 @@
 #include "marking/practice_text.h"
 #include "morse/morse_timing.h"
 #include "morse/text_check.h"
-#include "platform/terminal/closing_key.h"
 #include "platform/text/language.h"
 
 namespace dorva {
 namespace {
-
-constexpr const char* CLOSING_PROMPT = tr_sheet_noop("Press a key to return to the system");
 
 constexpr const char* USAGE = tr_noop(
     // Shown as it is, not a printf format. xgettext:no-c-format
@@ -148,8 +145,7 @@ int take_and_mark_copy(const CopyRequest& request) {
                       band,
                       band_field};
   int status = put_mark_outputs(work, outputs);
-  // The sheet stays on the terminal until a key says it has been read.
-  if (input_is_typed_at_terminal()) wait_for_closing_key(tr_sheet(CLOSING_PROMPT));
+  wait_after_sheet();
   return status;
 }
 

@@ -7,6 +7,7 @@
 #include "commands/mark_output.h"
 #include "platform/keys/host_console.h"
 #include "platform/process/process.h"
+#include "platform/terminal/closing_key.h"
 #include "platform/terminal/terminal.h"
 #include "platform/terminal/terminal_job.h"
 #include "platform/text/language.h"
@@ -151,6 +152,10 @@ void finish_screen(HostConsole& console, CopyScreen& copy, const CopyScreenStart
 }  // namespace
 
 bool input_is_typed_at_terminal() { return standard_input_is_terminal() && standard_output_is_terminal(); }
+
+void wait_after_sheet() {
+  if (input_is_typed_at_terminal()) wait_for_closing_key(tr_sheet("Press a key to return to the system"));
+}
 
 void draw_copy_screen(CopyScreen& copy, const CopyScreenStart& start) {
   blank_screen(copy.screen);

@@ -36,6 +36,10 @@ struct CopyScreen {
 // Standard input and output are both the terminal: the copy is typed there.
 bool input_is_typed_at_terminal();
 
+// The marked sheet stays on the terminal until a key says it has been read;
+// a script's run goes on at once.
+void wait_after_sheet();
+
 // Draws the whole screen for the copy typed so far, as take_typed_copy
 // shows it after every batch of keys.
 void draw_copy_screen(CopyScreen& copy, const CopyScreenStart& start);

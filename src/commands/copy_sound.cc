@@ -12,13 +12,7 @@ constexpr int STOP_DRAIN_MS = 150;
 
 // Hands `count` samples to the device; false when the stream broke.
 bool write_all(CopySound& sound, const std::int16_t* samples, std::size_t count) {
-  while (count > 0) {
-    std::size_t written = sound_write(*sound.device, samples, count, WRITE_WAIT_MS, sound.report);
-    if (written == 0 && sound.report.fault != SoundFault::NONE) return false;
-    samples += written;
-    count -= written;
-  }
-  return true;
+  return sound_write_all(*sound.device, samples, count, WRITE_WAIT_MS, sound.report);
 }
 
 void play(CopySound& sound) {

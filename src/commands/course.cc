@@ -37,8 +37,6 @@
 namespace dorva {
 namespace {
 
-constexpr const char* CLOSING_PROMPT = tr_sheet_noop("Press a key to return to the system");
-
 constexpr const char* USAGE = tr_noop(
     // Shown as it is, not a printf format. xgettext:no-c-format
     "Usage: dorva course [--wpm N] [--farnsworth N] [--tone HZ] [--volume DB]\n"
@@ -413,7 +411,7 @@ void draw_text(CourseWork& work, const Lesson& lesson, const CourseArguments& ar
     }
     work.pairs[pair_count++] = DrawPair{pair.sent, pair.taken_for, pair.count};
   }
-  DrawRandom random{lesson_seed(arguments)};
+  SeededRandom random = seeded_random(lesson_seed(arguments));
   int groups = std::min(static_cast<int>(arguments.minutes * lesson.sound.effective_wpm), MAX_LESSON_GROUPS);
   TextOut drawn{work.groups, sizeof work.groups};
   if (lesson.review > 0) {
@@ -758,8 +756,7 @@ int course_command(int argc, const char* const* argv) {
   if (status != STATUS_TROUBLE) {
     status = outcome.result.decision == GateDecision::ADD_NEXT ? STATUS_PASSED : STATUS_NOT_PASSED;
   }
-  // The sheet stays on the terminal until a key says it has been read.
-  if (input_is_typed_at_terminal()) wait_for_closing_key(tr_sheet(CLOSING_PROMPT));
+  wait_after_sheet();
   return status;
 }
 

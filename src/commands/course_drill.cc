@@ -199,13 +199,7 @@ bool rewind_sign_bytes(void* context) {
 
 // Hands all of `count` samples to the device; false when the stream broke.
 bool write_all(DrillState& state, const std::int16_t* samples, std::size_t count) {
-  while (count > 0) {
-    std::size_t written = sound_write(*state.device, samples, count, WRITE_WAIT_MS, state.report);
-    if (written == 0 && state.report.fault != SoundFault::NONE) return false;
-    samples += written;
-    count -= written;
-  }
-  return true;
+  return sound_write_all(*state.device, samples, count, WRITE_WAIT_MS, state.report);
 }
 
 // Sends one character: its tones (after the lead-in of a second before the
@@ -495,14 +489,7 @@ void keep_drill(const DrillArguments& arguments) {
   } else {
     std::snprintf(reason, sizeof reason, "%s", where.reason);
   }
-  if (kept) return;
-  char text[600];
-  TextOut line{text, sizeof text - 1};
-  put(line, tr("the drill was not kept ("));
-  put(line, reason);
-  put(line, ")");
-  text[line.length] = '\0';
-  complain(COMMAND, text);
+  if (!kept) complain_not_kept(COMMAND, tr("the drill was not kept ("), "", reason);
 }
 
 }  // namespace

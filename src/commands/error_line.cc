@@ -24,6 +24,20 @@ void complain_unreadable(const char* command, const char* name, const char* what
   complain(command, text);
 }
 
+void complain_not_kept(const char* command, const char* opening, const char* path, const char* reason) {
+  char text[600];
+  TextOut line{text, sizeof text - 1};
+  put(line, opening);
+  if (path[0] != '\0') {
+    put_shown_name(line, path, 300);
+    put(line, ": ");
+  }
+  put(line, reason);
+  put(line, ")");
+  text[line.length] = '\0';
+  complain(command, text);
+}
+
 int refuse_line(const char* command, const char* why) {
   error_line(tr("dorva %s: %s; see 'dorva %s --help'"), command, why, command);
   return 2;

@@ -19,6 +19,11 @@ void complain(const char* command, const char* text);
 // name shown as a name is ("'x' cannot be read: No such file or directory").
 void complain_unreadable(const char* command, const char* name, const char* what, const char* reason);
 
+// A record that could not be kept: "dorva COMMAND: OPENING PATH: REASON)",
+// OPENING ending with its '(' ("the history was not kept ("); without the
+// path and its colon when PATH is empty.
+void complain_not_kept(const char* command, const char* opening, const char* path, const char* reason);
+
 // A command's argument refused: "dorva COMMAND: WHY; see 'dorva COMMAND
 // --help'". Returns the status of a bad argument.
 int refuse_line(const char* command, const char* why);

@@ -149,18 +149,7 @@ void keep_history_line(const char* command, HistoryMark entry, const CopyMark& m
   } else {
     std::snprintf(reason, sizeof reason, "%s", where.reason);
   }
-  if (kept) return;
-  char text[600];
-  TextOut line{text, sizeof text - 1};
-  put(line, tr("the history was not kept ("));
-  if (where.path[0] != '\0') {
-    put_shown_name(line, where.path, 300);
-    put(line, ": ");
-  }
-  put(line, reason);
-  put(line, ")");
-  text[line.length] = '\0';
-  complain(command, text);
+  if (!kept) complain_not_kept(command, tr("the history was not kept ("), where.path, reason);
 }
 
 namespace {

@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "commands/option_number.h"
-#include "morse/seeded_random.h"
 #include "platform/text/language.h"
+#include "services/seeded_random.h"
 
 namespace dorva {
 namespace {
@@ -82,7 +82,7 @@ SoundOptionTaken take_band_option(const OptionItem& item, SoundOptions& options,
 unsigned drawn_seed() {
   auto now = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   auto ticks = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-  SeededRandom random{now ^ (ticks << 17)};
+  SeededRandom random = seeded_random(now ^ (ticks << 17));
   return static_cast<unsigned>(random_next(random) % (MAX_BAND_SEED + 1));
 }
 

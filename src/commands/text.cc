@@ -7,9 +7,11 @@
 
 #include "commands/error_line.h"
 #include "commands/exit_status.h"
+#include "generation/group_text.h"
 #include "generation/text_lists.h"
 #include "generation/text_maker.h"
 #include "marking/text_out.h"
+#include "morse/morse_code.h"
 #include "platform/files/file_place.h"
 #include "platform/files/input_file.h"
 #include "platform/files/output_file.h"
@@ -22,40 +24,61 @@ namespace {
 constexpr const char* USAGE = tr_noop(
     "Usage: dorva text KIND [--count N] [--seed N] [-o FILE] [--language LANG]\n"
     "                       [--words LIST] [--meanings]\n"
+    "       dorva text groups exam|learning|random [--digits N] [--signs CHARS]\n"
+    "                       [--seed N] [-o FILE]\n"
     "Writes a text to practise on, laid out as a practice file, to standard output\n"
     "or to FILE, for 'dorva play', 'dorva copy' and 'dorva check'. KIND is one of:\n"
     "  words   common words of Italian or English, or of the list LIST\n"
     "  qso     contacts as operators key them, every field drawn at random\n"
     "  abbrev  Q-codes and the abbreviations of CW\n"
+    "  calls   callsigns as they are heard on the air\n"
+    "  groups  the groups of the practice file's three modes, as the dialogue\n"
+    "          writes them at the time of day the seed stands for\n"
     "\n"
-    "  --count N          words or abbreviations, 1 to 10000 (50); contacts, 1 to\n"
-    "                     100 (1)\n"
+    "  --count N          words, abbreviations or calls, 1 to 10000 (50); contacts,\n"
+    "                     1 to 100 (1)\n"
     "  --seed N           0 to 4294967295: the same seed gives the same text\n"
     "  -o, --output FILE  write the text to FILE\n"
     "  --language LANG    it or en (by default the user's language)\n"
     "  --words LIST       words: the words of the file LIST, one a line (UTF-8)\n"
     "  --meanings         abbrev: the meanings of the text's abbreviations on\n"
     "                     standard output, the text in FILE (-o)\n"
+    "  --digits N         groups exam: the groups of five digits, 1 to 48 (8)\n"
+    "  --signs CHARS      groups learning: the characters of the groups (ANRVC)\n"
     "\n"
     "Exit status: 0 written, 2 trouble.\n");
 
-enum TextOptionId { COUNT = 1, SEED, OUTPUT, LANGUAGE, WORDS, MEANINGS };
+enum TextOptionId { COUNT = 1, SEED, OUTPUT, LANGUAGE, WORDS, MEANINGS, DIGITS, SIGNS };
 
 constexpr OptionEntry TEXT_OPTIONS[] = {
     {"--count", OptionValue::REQUIRED, COUNT},       {"--seed", OptionValue::REQUIRED, SEED},
     {"-o", OptionValue::REQUIRED, OUTPUT},           {"--output", OptionValue::REQUIRED, OUTPUT},
     {"--language", OptionValue::REQUIRED, LANGUAGE}, {"--words", OptionValue::REQUIRED, WORDS},
-    {"--meanings", OptionValue::NONE, MEANINGS},
+    {"--meanings", OptionValue::NONE, MEANINGS},     {"--digits", OptionValue::REQUIRED, DIGITS},
+    {"--signs", OptionValue::REQUIRED, SIGNS},
 };
 
-enum class TextKind { words, qso, abbrev };
+enum class TextKind { words, qso, abbrev, calls, groups };
+enum class GroupKind { exam, learning, random };
 
 struct KindName {
   const char* name;
   TextKind kind;
 };
 
-constexpr KindName KINDS[] = {{"words", TextKind::words}, {"qso", TextKind::qso}, {"abbrev", TextKind::abbrev}};
+constexpr KindName KINDS[] = {{"words", TextKind::words},
+                              {"qso", TextKind::qso},
+                              {"abbrev", TextKind::abbrev},
+                              {"calls", TextKind::calls},
+                              {"groups", TextKind::groups}};
+
+struct GroupName {
+  const char* name;
+  GroupKind kind;
+};
+
+constexpr GroupName GROUP_KINDS[] = {
+    {"exam", GroupKind::exam}, {"learning", GroupKind::learning}, {"random", GroupKind::random}};
 
 struct TextArguments {
   const char* kind_name = nullptr;
@@ -67,6 +90,10 @@ struct TextArguments {
   const char* language = nullptr;
   const char* words = nullptr;
   bool meanings = false;
+  const char* group_name = nullptr;
+  GroupKind group = GroupKind::exam;
+  unsigned digits = 0;  // 0: the exam's default
+  const char* signs = nullptr;
 };
 
 // A word list given with --words is read whole: Debian's largest lists are
@@ -88,8 +115,36 @@ TextState& text_state() {
   return state;
 }
 
+// The characters of --signs: each a character of the practice file with a
+// Morse code, a to z taken as capitals as the learning mode takes them.
+bool take_signs(const char* signs, Refusal& why) {
+  if (*signs == '\0') {
+    say_refusal(why, tr("--signs wants at least one character"), "");
+    return false;
+  }
+  for (const char* at = signs; *at != '\0'; ++at) {
+    auto byte = static_cast<unsigned char>(*at);
+    if (byte <= ' ' || byte > '~' || morse_code(byte) == nullptr) {
+      say_refusal(why, tr("--signs: '%s' holds a character without a Morse code"), signs);
+      return false;
+    }
+  }
+  return true;
+}
+
 bool take_argument(const OptionItem& item, TextArguments& out, Refusal& why) {
   if (item.kind == OptionItemKind::OPERAND) {
+    if (out.kind_name != nullptr && out.kind == TextKind::groups && out.group_name == nullptr) {
+      out.group_name = item.value;
+      for (const GroupName& group : GROUP_KINDS) {
+        if (std::strcmp(item.value, group.name) == 0) {
+          out.group = group.kind;
+          return true;
+        }
+      }
+      say_refusal(why, tr("groups wants exam, learning or random, not '%s'"), item.value);
+      return false;
+    }
     if (out.kind_name != nullptr) {
       say_refusal(why, tr("unexpected argument '%s'"), item.value);
       return false;
@@ -101,7 +156,7 @@ bool take_argument(const OptionItem& item, TextArguments& out, Refusal& why) {
         return true;
       }
     }
-    say_refusal(why, tr("KIND wants words, qso or abbrev, not '%s'"), item.value);
+    say_refusal(why, tr("KIND wants words, qso, abbrev, calls or groups, not '%s'"), item.value);
     return false;
   }
   switch (item.option) {
@@ -110,6 +165,8 @@ bool take_argument(const OptionItem& item, TextArguments& out, Refusal& why) {
     case OUTPUT: out.output = item.value; return true;
     case WORDS: out.words = item.value; return true;
     case MEANINGS: out.meanings = true; return true;
+    case DIGITS: return read_number_value(item, 1, 48, out.digits, why);
+    case SIGNS: out.signs = item.value; return take_signs(item.value, why);
     case LANGUAGE:
       out.language = item.value;
       if (std::strcmp(item.value, "it") == 0 || std::strcmp(item.value, "en") == 0) return true;
@@ -122,7 +179,23 @@ bool take_argument(const OptionItem& item, TextArguments& out, Refusal& why) {
 // What the options say together; the phrase in `why` when they cannot go so.
 bool check_arguments(TextArguments& arguments, Refusal& why) {
   if (arguments.kind_name == nullptr) {
-    say_refusal(why, tr("no KIND of text (words, qso or abbrev)"), "");
+    say_refusal(why, tr("no KIND of text (words, qso, abbrev, calls or groups)"), "");
+    return false;
+  }
+  if (arguments.kind == TextKind::groups && arguments.group_name == nullptr) {
+    say_refusal(why, tr("groups wants exam, learning or random"), "");
+    return false;
+  }
+  if (arguments.kind == TextKind::groups && arguments.count != 0) {
+    say_refusal(why, tr("--count does not go with groups: the practice file holds its own"), "");
+    return false;
+  }
+  if (arguments.digits != 0 && (arguments.kind != TextKind::groups || arguments.group != GroupKind::exam)) {
+    say_refusal(why, tr("--digits goes with groups exam only"), "");
+    return false;
+  }
+  if (arguments.signs != nullptr && (arguments.kind != TextKind::groups || arguments.group != GroupKind::learning)) {
+    say_refusal(why, tr("--signs goes with groups learning only"), "");
     return false;
   }
   if (arguments.kind == TextKind::qso && arguments.count > 100) {
@@ -203,6 +276,19 @@ void put_meanings(const TextArguments& arguments, TextState& state, TextOut& out
   }
 }
 
+// The groups of a mode, from the seed as the dialogue's time of day; a seed
+// not given is drawn as the other kinds draw theirs.
+void write_groups(const TextArguments& arguments, TextOut& out) {
+  auto seed = static_cast<std::uint32_t>(arguments.seeded ? arguments.seed : drawn_seed());
+  switch (arguments.group) {
+    case GroupKind::exam: write_exam_groups(out, static_cast<std::int16_t>(arguments.digits), seed); break;
+    case GroupKind::learning:
+      write_learning_groups(out, arguments.signs != nullptr ? Text(arguments.signs) : Text(), seed);
+      break;
+    case GroupKind::random: write_random_groups(out, seed); break;
+  }
+}
+
 // Writes the text whole under the name given, or nothing.
 int write_text(const char* path, std::string_view text) {
   const char* shown = std::strcmp(path, "-") == 0 ? tr("standard output") : path;
@@ -246,7 +332,7 @@ int text_command(int argc, const char* const* argv) {
     case ArgumentsRead::RUN: break;
   }
   TextState& state = text_state();
-  TextRandom random = text_random_start(arguments.seeded ? arguments.seed : drawn_seed());
+  SeededRandom random = seeded_random(arguments.seeded ? arguments.seed : drawn_seed());
   TextOut text{state.text, sizeof state.text};
   int count = static_cast<int>(arguments.count);
   switch (arguments.kind) {
@@ -259,6 +345,8 @@ int text_command(int argc, const char* const* argv) {
       read_abbreviations(ABBREVIATIONS, state.abbreviations);
       make_abbreviations(state.abbreviations, count, random, text, state.drawn);
       break;
+    case TextKind::calls: make_calls(count, random, text); break;
+    case TextKind::groups: write_groups(arguments, text); break;
   }
   int status = write_text(arguments.output != nullptr ? arguments.output : "-", text.text());
   if (status != STATUS_DONE || !arguments.meanings) return status;

@@ -78,8 +78,8 @@ constexpr int total_weight(const CallForm (&forms)[N]) {
 }
 
 template <int N>
-const CallForm& pick_form(CallRandom& random, const CallForm (&forms)[N]) {
-  int left = static_cast<int>(call_random_below(random, static_cast<std::uint32_t>(total_weight(forms))));
+const CallForm& pick_form(SeededRandom& random, const CallForm (&forms)[N]) {
+  int left = static_cast<int>(random_below(random, static_cast<std::uint32_t>(total_weight(forms))));
   for (const CallForm& form : forms) {
     if (left < form.weight) return form;
     left -= form.weight;
@@ -93,8 +93,8 @@ int text_length(const char* text) {
   return length;
 }
 
-char pick_from(CallRandom& random, const char* choices) {
-  return choices[call_random_below(random, static_cast<std::uint32_t>(text_length(choices)))];
+char pick_from(SeededRandom& random, const char* choices) {
+  return choices[random_below(random, static_cast<std::uint32_t>(text_length(choices)))];
 }
 
 void put_byte(CallSign& out, char byte) {
@@ -107,22 +107,22 @@ void put_text(CallSign& out, const char* text) {
 }
 
 // A prefix of the form: its first character and one of its second ones.
-void put_prefix(CallRandom& random, const CallForm& form, CallSign& out) {
+void put_prefix(SeededRandom& random, const CallForm& form, CallSign& out) {
   put_text(out, form.first);
   if (form.second[0] != '\0') put_byte(out, pick_from(random, form.second));
 }
 
-void put_call(CallRandom& random, const CallForm& form, CallSign& out) {
+void put_call(SeededRandom& random, const CallForm& form, CallSign& out) {
   put_prefix(random, form, out);
   put_byte(out, pick_from(random, form.numerals));
   // The longest suffix is the one most stations hold; a shorter one comes
   // a quarter of the time.
   int letters = form.longest;
-  if (form.shortest < form.longest && call_random_below(random, 4) == 0) {
+  if (form.shortest < form.longest && random_below(random, 4) == 0) {
     letters = form.shortest +
-              static_cast<int>(call_random_below(random, static_cast<std::uint32_t>(form.longest - form.shortest)));
+              static_cast<int>(random_below(random, static_cast<std::uint32_t>(form.longest - form.shortest)));
   }
-  for (int i = 0; i < letters; ++i) put_byte(out, static_cast<char>('A' + call_random_below(random, 26)));
+  for (int i = 0; i < letters; ++i) put_byte(out, static_cast<char>('A' + random_below(random, 26)));
 }
 
 // The country a station works from, before the slash: the prefix the
@@ -140,39 +140,24 @@ constexpr const char* AFTER_SLASH[] = {"/P", "/P", "/P", "/M", "/M", "/QRP"};
 
 }  // namespace
 
-CallRandom call_random(std::uint64_t seed) { return CallRandom{seed}; }
-
-std::uint64_t call_random_next(CallRandom& random) {
-  random.state += 0x9E3779B97F4A7C15ULL;
-  std::uint64_t mixed = random.state;
-  mixed = (mixed ^ (mixed >> 30)) * 0xBF58476D1CE4E5B9ULL;
-  mixed = (mixed ^ (mixed >> 27)) * 0x94D049BB133111EBULL;
-  return mixed ^ (mixed >> 31);
-}
-
-std::uint32_t call_random_below(CallRandom& random, std::uint32_t bound) {
-  // The high half scaled to the bound: no division, and a bias below 2^-32.
-  return static_cast<std::uint32_t>(((call_random_next(random) >> 32) * bound) >> 32);
-}
-
-void write_call(CallRandom& random, const CallRules& rules, CallSign& out) {
+void write_call(SeededRandom& random, const CallRules& rules, CallSign& out) {
   out.length = 0;
   out.text[0] = '\0';
-  bool italian = static_cast<int>(call_random_below(random, 100)) < rules.italian_percent;
+  bool italian = static_cast<int>(random_below(random, 100)) < rules.italian_percent;
   const CallForm& form = italian ? pick_form(random, ITALIAN_FORMS) : pick_form(random, FOREIGN_FORMS);
-  if (static_cast<int>(call_random_below(random, 100)) >= rules.slashed_percent) {
+  if (static_cast<int>(random_below(random, 100)) >= rules.slashed_percent) {
     put_call(random, form, out);
     return;
   }
   // A third of the slashed calls are worked from another country, whose
   // prefix comes first: an Italian abroad, a foreigner in Italy.
-  if (call_random_below(random, 3) == 0) {
+  if (random_below(random, 3) == 0) {
     put_country(italian ? pick_form(random, FOREIGN_FORMS) : pick_form(random, ITALIAN_FORMS), out);
     put_call(random, form, out);
     return;
   }
   put_call(random, form, out);
-  put_text(out, AFTER_SLASH[call_random_below(random, sizeof AFTER_SLASH / sizeof AFTER_SLASH[0])]);
+  put_text(out, AFTER_SLASH[random_below(random, sizeof AFTER_SLASH / sizeof AFTER_SLASH[0])]);
 }
 
 }  // namespace dorva

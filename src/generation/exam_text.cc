@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "generation/group_text.h"
+#include "generation/text_maker.h"
 #include "services/random_source.h"
 
 namespace dorva {
@@ -71,11 +72,6 @@ void end_text(TextLines& lines) {
   lines.column = 0;
 }
 
-template <std::size_t N>
-std::string_view pick(TextDraw& draw, const std::string_view (&set)[N]) {
-  return set[draw_below(draw, static_cast<int>(N))];
-}
-
 constexpr std::string_view SENTENCES[] = {
     "THE OLD LIGHTHOUSE STANDS ON A ROCK AT THE MOUTH OF THE BAY.",
     "MOST OF THE VILLAGE WAS AWAKE BEFORE THE FIRST BOAT CAME IN.",
@@ -99,72 +95,11 @@ constexpr std::string_view SENTENCES[] = {
     "AN OWL CALLED FROM THE WOOD AS THE MOON ROSE OVER THE FARM.",
 };
 
-constexpr std::string_view CALLS[] = {"W1AW", "K4XYZ", "N6BT", "WB9QRS", "KD7MNP", "W3LPL", "AA2JD", "KC0OPR"};
-constexpr std::string_view NAMES[] = {"BOB", "JIM", "ANN", "TOM", "SUE", "BILL", "MARY", "JOE"};
-constexpr std::string_view PLACES[] = {"DENVER, CO", "BOSTON, MA", "AUSTIN, TX", "SALEM, OR",
-                                       "DAYTON, OH", "TULSA, OK",  "FRESNO, CA", "MACON, GA"};
-constexpr std::string_view RIGS[] = {"RIG IS A HOMEBREW 2 TUBE TX", "RIG HR IS A KENWOOD AT 100 WATTS",
-                                     "RIG IS AN ICOM AT 50 W", "RUNNING 5 WATTS TO A DIPOLE"};
-constexpr std::string_view ANTENNAS[] = {"ANT IS A DIPOLE AT 40 FT", "ANT IS A 3 EL YAGI AT 60 FT", "ANT IS A VERTICAL",
-                                         "ANT IS A LONG WIRE 130 FT"};
-constexpr std::string_view WEATHER[] = {"WX HR IS SUNNY, TEMP 72 F", "WX IS RAIN AND 45 DEGREES", "WX CLOUDY, TEMP 60",
-                                        "WX IS COLD, SNOW, 20 F"};
-constexpr std::string_view REPORTS[] = {"579", "599", "469", "589", "559", "479"};
-
-// One contact: the calls, then turns of each station, until the text is
-// long enough.
-void put_contact(TextDraw& draw, TextLines& lines, int characters) {
-  int first = draw_below(draw, 8);
-  int second = (first + 1 + draw_below(draw, 7)) % 8;
-  std::string_view calls[2] = {CALLS[first], CALLS[second]};
-  auto call_pair = [&](int to) {
-    put_word(lines, calls[to]);
-    put_word(lines, "DE");
-    put_word(lines, calls[1 - to]);
-  };
-  call_pair(0);
-  put_word(lines, "=");
-  for (int turn = 0; lines.characters < characters || turn < 2; ++turn) {
-    int from = (turn + 1) % 2;
-    if (turn > 0) {
-      call_pair(1 - from);
-      put_word(lines, "=");
-    }
-    switch (turn % 3) {
-      case 0:
-        put_words(lines, "TNX FER CALL. UR RST");
-        put_word(lines, pick(draw, REPORTS));
-        put_words(lines, "= NAME IS");
-        put_word(lines, pick(draw, NAMES));
-        put_words(lines, "ES QTH IS");
-        put_words(lines, pick(draw, PLACES));
-        break;
-      case 1:
-        put_words(lines, pick(draw, RIGS));
-        put_word(lines, "=");
-        put_words(lines, pick(draw, ANTENNAS));
-        break;
-      default:
-        put_words(lines, pick(draw, WEATHER));
-        put_words(lines, "= AGE IS");
-        put_word(lines, turn % 2 == 0 ? "45" : "67");
-        break;
-    }
-    put_words(lines, "= HW? +");
-  }
-  put_word(lines, calls[0]);
-  put_word(lines, "DE");
-  put_word(lines, calls[1]);
-  put_words(lines, "TNX QSO 73 +");
-}
-
 }  // namespace
 
 void write_contact_text(TextOut& out, int minutes, int wpm, std::uint32_t seed) {
-  TextDraw draw = start_draw(seed);
-  TextLines lines{out};
-  put_contact(draw, lines, plain_characters(minutes, wpm));
-  end_text(lines);
+  SeededRandom random = seeded_random(seed);
+  make_test_contact(plain_characters(minutes, wpm), random, out);
 }
 
 void write_plain_text(TextOut& out, int minutes, int wpm, std::uint32_t seed) {

@@ -10,9 +10,9 @@
 
 namespace dorva {
 
-// A contact of about `minutes` at `wpm`: calls, reports, names, places and
-// the station, with figures, punctuation and the signs of a contact's
-// procedure (= between parts, + at the end of a turn).
+// A contact of about `minutes` at `wpm`, as the English contacts of the
+// texts draw it: calls, reports, names, places and the station, with
+// figures, punctuation and the prosigns of a contact's procedure.
 void write_contact_text(TextOut& out, int minutes, int wpm, std::uint32_t seed);
 
 // Plain English text of about `minutes` at `wpm`.

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "generation/call_signs.h"
 #include "morse/morse_code.h"
 #include "platform/text/utf8.h"
 
@@ -26,14 +27,14 @@ bool is_sent_word(const unsigned char* bytes, std::size_t length) {
 }
 
 template <std::size_t N>
-std::string_view pick(TextRandom& random, const char* const (&choices)[N]) {
+std::string_view pick(SeededRandom& random, const char* const (&choices)[N]) {
   return choices[text_random_below(random, N)];
 }
 
 // The fields of one contact, drawn once, in the language of its words.
 struct Contact {
-  char caller[12];
-  char answerer[12];
+  CallSign caller;
+  CallSign answerer;
   std::string_view caller_name, answerer_name;
   std::string_view caller_qth, answerer_qth;
   std::string_view rig, antenna, weather;
@@ -57,20 +58,20 @@ constexpr const char* ENGLISH_WEATHER[] = {"SUNNY", "CLOUDY", "RAIN", "FOG", "SN
 constexpr const char* POWERS[] = {"5W", "10W", "50W", "100W", "400W"};
 
 // Readability 5, a strength of 3 to 9, a clean tone.
-void report(TextRandom& random, char (&out)[4]) {
+void report(SeededRandom& random, char (&out)[4]) {
   out[0] = '5';
   out[1] = static_cast<char>('3' + text_random_below(random, 7));
   out[2] = '9';
   out[3] = '\0';
 }
 
-Contact draw_contact(TextLanguage language, TextRandom& random) {
+Contact draw_contact(TextLanguage language, SeededRandom& random) {
   bool italian = language == TextLanguage::italian;
   Contact c{};
-  contact_call(random, c.caller);
+  write_call(random, DEFAULT_CALL_RULES, c.caller);
   do {
-    contact_call(random, c.answerer);
-  } while (std::string_view(c.answerer) == std::string_view(c.caller));
+    write_call(random, DEFAULT_CALL_RULES, c.answerer);
+  } while (std::string_view(c.answerer.text) == std::string_view(c.caller.text));
   c.caller_name = italian ? pick(random, ITALIAN_NAMES) : pick(random, ENGLISH_NAMES);
   c.answerer_name = italian ? pick(random, ITALIAN_NAMES) : pick(random, ENGLISH_NAMES);
   c.caller_qth = italian ? pick(random, ITALIAN_QTHS) : pick(random, ENGLISH_QTHS);
@@ -93,8 +94,8 @@ void put_phrase(TextLayout& layout, std::string_view phrase, const Contact& c) {
     phrase = end == std::string_view::npos ? std::string_view() : phrase.substr(end + 1);
     if (word.size() == 2 && word[0] == '@') {
       switch (word[1]) {
-        case 'A': word = c.caller; break;
-        case 'B': word = c.answerer; break;
+        case 'A': word = c.caller.text; break;
+        case 'B': word = c.answerer.text; break;
         case 'n': word = c.caller_name; break;
         case 'm': word = c.answerer_name; break;
         case 'q': word = c.caller_qth; break;
@@ -143,31 +144,15 @@ constexpr const char* ITALIAN_OVERS[] = {
     "R GRZ @n 73 <SK> @A DE @B TU",
 };
 
-// The forms of calls: a prefix, then a digit where the prefix has none,
-// then a suffix of one to three letters.
-constexpr const char* PREFIXES[] = {"I",  "IK", "IZ", "IW", "IU",  "IN3", "IS0", "IT9", "G",  "M",  "2E", "F",
-                                    "DL", "DK", "EA", "OE", "HB9", "ON",  "PA",  "SP",  "OK", "K",  "W",  "N",
-                                    "AA", "VE", "VK", "JA", "LU",  "PY",  "ZS",  "EI",  "OH", "SM", "LA", "OZ"};
-
 }  // namespace
 
-TextRandom text_random_start(std::uint64_t seed) { return TextRandom{seed}; }
-
-std::uint64_t text_random_next(TextRandom& random) {
-  random.state += 0x9E3779B97F4A7C15ull;
-  std::uint64_t z = random.state;
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-  return z ^ (z >> 31);
-}
-
-std::uint32_t text_random_below(TextRandom& random, std::uint32_t bound) {
+std::uint32_t text_random_below(SeededRandom& random, std::uint32_t bound) {
   // The numbers past the last whole multiple of `bound` are drawn again, so
   // that none is likelier than another.
   std::uint64_t limit = UINT64_MAX - UINT64_MAX % bound;
   std::uint64_t value = 0;
   do {
-    value = text_random_next(random);
+    value = random_next(random);
   } while (value >= limit);
   return static_cast<std::uint32_t>(value % bound);
 }
@@ -229,7 +214,7 @@ void layout_line_end(TextLayout& layout) {
   layout.line_columns = 0;
 }
 
-void make_words(const WordList& list, int count, TextRandom& random, TextOut& out) {
+void make_words(const WordList& list, int count, SeededRandom& random, TextOut& out) {
   TextLayout layout = layout_start(out, 5, 1 << 20);
   for (int i = 0; i < count; ++i) {
     layout_word(layout,
@@ -238,24 +223,41 @@ void make_words(const WordList& list, int count, TextRandom& random, TextOut& ou
   layout_line_end(layout);
 }
 
-void contact_call(TextRandom& random, char (&out)[12]) {
-  std::string_view prefix = pick(random, PREFIXES);
-  std::size_t length = 0;
-  for (char c : prefix) out[length++] = c;
-  if (prefix.back() < '0' || prefix.back() > '9')
-    out[length++] = static_cast<char>('0' + text_random_below(random, 10));
-  std::uint32_t letters = 1 + text_random_below(random, 3);
-  for (std::uint32_t i = 0; i < letters; ++i) out[length++] = static_cast<char>('A' + text_random_below(random, 26));
-  out[length] = '\0';
+void make_calls(int count, SeededRandom& random, TextOut& out) {
+  TextLayout layout = layout_start(out, 5, 1 << 20);
+  for (int i = 0; i < count; ++i) {
+    CallSign call;
+    write_call(random, DEFAULT_CALL_RULES, call);
+    layout_word(layout, std::string_view(call.text, static_cast<std::size_t>(call.length)));
+  }
+  layout_line_end(layout);
 }
 
-void make_contacts(TextLanguage language, int count, TextRandom& random, TextOut& out) {
+void make_contacts(TextLanguage language, int count, SeededRandom& random, TextOut& out) {
   TextLayout layout = layout_start(out, 1 << 20, CONTACT_COLUMNS);
   bool italian = language == TextLanguage::italian;
   for (int i = 0; i < count; ++i) {
     Contact contact = draw_contact(language, random);
     for (const char* over : italian ? ITALIAN_OVERS : ENGLISH_OVERS) put_phrase(layout, over, contact);
   }
+}
+
+void make_test_contact(int characters, SeededRandom& random, TextOut& out) {
+  TextLayout layout{&out, 1 << 20, CONTACT_COLUMNS, 0, 0};
+  std::size_t start = out.length;
+  constexpr int OVERS = sizeof ENGLISH_OVERS / sizeof ENGLISH_OVERS[0];
+  Contact contact = draw_contact(TextLanguage::english, random);
+  for (int over = 0;; ++over) {
+    // A text longer than a contact goes on with the next one.
+    if (over == OVERS - 1) {
+      put_phrase(layout, ENGLISH_OVERS[over], contact);
+      contact = draw_contact(TextLanguage::english, random);
+      over = 0;
+    }
+    put_phrase(layout, ENGLISH_OVERS[over], contact);
+    if (out.full || out.length - start >= static_cast<std::size_t>(characters)) break;
+  }
+  put_phrase(layout, ENGLISH_OVERS[OVERS - 1], contact);
 }
 
 void read_abbreviations(const ListBytes& list, AbbreviationTable& out) {
@@ -272,7 +274,7 @@ void read_abbreviations(const ListBytes& list, AbbreviationTable& out) {
   }
 }
 
-void make_abbreviations(const AbbreviationTable& table, int count, TextRandom& random, TextOut& out,
+void make_abbreviations(const AbbreviationTable& table, int count, SeededRandom& random, TextOut& out,
                         bool (&drawn)[MAX_ABBREVIATIONS]) {
   for (bool& entry : drawn) entry = false;
   TextLayout layout = layout_start(out, 5, 1 << 20);

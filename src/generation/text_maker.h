@@ -1,8 +1,8 @@
 // The texts of 'dorva text', laid out as a practice file is (its header
 // line, a space after each word, CR LF line ends): common words, a contact
-// as operators key it, Q-codes and abbreviations. They are drawn by a
-// generator of integers of our own, so that a seed gives the same text on
-// every system; the dialogue's own random source is never used.
+// as operators key it, Q-codes and abbreviations. They are drawn by the
+// seeded generator, so that a seed gives the same text on every system; the
+// dialogue's own random source is never used.
 #pragma once
 
 #include <cstddef>
@@ -11,18 +11,14 @@
 
 #include "generation/text_lists.h"
 #include "marking/text_out.h"
+#include "services/seeded_random.h"
 
 namespace dorva {
 
-// SplitMix64: 64 bits of state, a whole sequence from any seed.
-struct TextRandom {
-  std::uint64_t state;
-};
-
-TextRandom text_random_start(std::uint64_t seed);
-std::uint64_t text_random_next(TextRandom& random);
-// A number from 0 to bound - 1 (bound > 0), each as likely.
-std::uint32_t text_random_below(TextRandom& random, std::uint32_t bound);
+// A number from 0 to bound - 1 (bound > 0), each as likely: the texts take
+// their numbers by this reduction of the seeded generator's draws, so that a
+// seed keeps the texts it has always made.
+std::uint32_t text_random_below(SeededRandom& random, std::uint32_t bound);
 
 enum class TextLanguage { italian, english };
 
@@ -63,13 +59,18 @@ void layout_word(TextLayout& layout, std::string_view word);
 void layout_line_end(TextLayout& layout);
 
 // `count` words of `list`, five a line.
-void make_words(const WordList& list, int count, TextRandom& random, TextOut& out);
+void make_words(const WordList& list, int count, SeededRandom& random, TextOut& out);
 
-// A callsign of a common form, into `out` (at most 11 bytes).
-void contact_call(TextRandom& random, char (&out)[12]);
+// `count` callsigns as they are heard on the air, five a line.
+void make_calls(int count, SeededRandom& random, TextOut& out);
 
 // `count` contacts, each from the first CQ to the last 73, every field drawn.
-void make_contacts(TextLanguage language, int count, TextRandom& random, TextOut& out);
+void make_contacts(TextLanguage language, int count, SeededRandom& random, TextOut& out);
+
+// A contact in English of about `characters` for a receiving test, with no
+// header line: the overs of contacts in their order until the text is that
+// long, then the last over that ends a contact.
+void make_test_contact(int characters, SeededRandom& random, TextOut& out);
 
 // The abbreviations of data/texts: ABBREVIATIONS read into a table.
 inline constexpr int MAX_ABBREVIATIONS = 200;
@@ -89,7 +90,7 @@ void read_abbreviations(const ListBytes& list, AbbreviationTable& out);
 
 // `count` abbreviations drawn from `table`, five a line; `drawn[i]` says
 // whether entry i was drawn at least once.
-void make_abbreviations(const AbbreviationTable& table, int count, TextRandom& random, TextOut& out,
+void make_abbreviations(const AbbreviationTable& table, int count, SeededRandom& random, TextOut& out,
                         bool (&drawn)[MAX_ABBREVIATIONS]);
 
 }  // namespace dorva

@@ -4,15 +4,7 @@ namespace dorva {
 
 namespace {
 
-std::uint64_t next_bits(DrawRandom& random) {
-  random.state += 0x9E3779B97F4A7C15ULL;
-  std::uint64_t z = random.state;
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-  return z ^ (z >> 31);
-}
-
-bool chance(DrawRandom& random, int percent) { return static_cast<int>(draw_below(random, 100)) < percent; }
+bool chance(SeededRandom& random, int percent) { return static_cast<int>(draw_below(random, 100)) < percent; }
 
 // In hundredths, so that a share of errors weighs without floating point.
 std::uint32_t sign_weight(const DrawSign& sign, const DrawRules& rules) {
@@ -36,7 +28,7 @@ int sign_index(const DrawInput& input, char32_t sign) {
 
 // One of the characters the learner confuses with `input.signs[of]`, either
 // way round and as often as confused; -1 when there is none in the set.
-int draw_partner(const DrawInput& input, int of, DrawRandom& random) {
+int draw_partner(const DrawInput& input, int of, SeededRandom& random) {
   char32_t sign = input.signs[of].sign;
   long long total = 0;
   for (int i = 0; i < input.pair_count; ++i) {
@@ -58,13 +50,13 @@ int draw_partner(const DrawInput& input, int of, DrawRandom& random) {
   return -1;
 }
 
-int draw_one(const DrawInput& input, const DrawRules& rules, DrawRandom& random) {
+int draw_one(const DrawInput& input, const DrawRules& rules, SeededRandom& random) {
   std::uint64_t total = 0;
   for (int i = 0; i < input.sign_count; ++i) {
     if (i != input.newest) total += sign_weight(input.signs[i], rules);
   }
   if (input.newest >= 0 && (total == 0 || chance(random, rules.newest_percent))) return input.newest;
-  std::uint64_t pick = next_bits(random) % total;
+  std::uint64_t pick = random_next(random) % total;
   for (int i = 0; i < input.sign_count; ++i) {
     if (i == input.newest) continue;
     std::uint32_t weight = sign_weight(input.signs[i], rules);
@@ -76,11 +68,11 @@ int draw_one(const DrawInput& input, const DrawRules& rules, DrawRandom& random)
 
 }  // namespace
 
-std::uint32_t draw_below(DrawRandom& random, std::uint32_t span) {
-  return static_cast<std::uint32_t>(next_bits(random) % span);
+std::uint32_t draw_below(SeededRandom& random, std::uint32_t span) {
+  return static_cast<std::uint32_t>(random_next(random) % span);
 }
 
-void draw_lesson(const DrawInput& input, const DrawRules& rules, DrawRandom& random, int groups, TextOut& out) {
+void draw_lesson(const DrawInput& input, const DrawRules& rules, SeededRandom& random, int groups, TextOut& out) {
   if (input.sign_count <= 0 || rules.group_size <= 0) return;
   for (int group = 0; group < groups && !out.full; ++group) {
     if (group > 0) put_char(out, ' ');

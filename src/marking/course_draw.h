@@ -8,6 +8,7 @@
 
 #include "marking/course_gate.h"
 #include "marking/text_out.h"
+#include "services/seeded_random.h"
 
 namespace dorva {
 
@@ -41,17 +42,12 @@ struct DrawInput {
   int pair_count;
 };
 
-// splitmix64: a small generator of its own, so that a lesson is the same for
-// the same seed on every system.
-struct DrawRandom {
-  std::uint64_t state;
-};
-
-// A number in [0, span), span > 0.
-std::uint32_t draw_below(DrawRandom& random, std::uint32_t span);
+// A number in [0, span), span > 0: the lessons take the seeded generator's
+// draws modulo the span, so that a seed keeps the lesson it has always made.
+std::uint32_t draw_below(SeededRandom& random, std::uint32_t span);
 
 // Writes `groups` groups apart by one space, as UTF-8. Nothing is written
 // when there is no character to draw.
-void draw_lesson(const DrawInput& input, const DrawRules& rules, DrawRandom& random, int groups, TextOut& out);
+void draw_lesson(const DrawInput& input, const DrawRules& rules, SeededRandom& random, int groups, TextOut& out);
 
 }  // namespace dorva

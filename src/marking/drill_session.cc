@@ -13,7 +13,7 @@ void drill_start(DrillSession& session, const char32_t* signs, int sign_count, i
   session.again = false;
   session.heard_end = session.started = session.last_key = 0;
   session.time_count = 0;
-  session.random = DrawRandom{seed};
+  session.random = seeded_random(seed);
 }
 
 char32_t drill_next(DrillSession& session) {

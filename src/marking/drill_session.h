@@ -44,7 +44,7 @@ struct DrillSession {
   std::int64_t last_key;   // the last key's time, ms
   DrillTime times[MAX_DRILL_COUNT];
   int time_count;
-  DrawRandom random;
+  SeededRandom random;
 };
 
 // Starts a drill of `count` characters (1 to MAX_DRILL_COUNT) drawn from the

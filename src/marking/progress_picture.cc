@@ -33,6 +33,34 @@ void put_padded(TextOut& out, std::string_view text, int width) {
   put_repeated(out, " ", width - columns);
 }
 
+// The end of a row of a breakdown: a rate of errors, a count and the bar.
+struct RateRow {
+  long long errors;
+  long long total;
+  int rate_width;  // the rate's column
+  int least_gap;   // the spaces before the rate when it is wider
+  long long count;
+  int count_width;
+};
+
+void put_rate_row(TextOut& out, const RateRow& row, long long top, bool blocks) {
+  char rate_bytes[16];
+  TextOut rate{rate_bytes, sizeof rate_bytes};
+  put_percent(rate, static_cast<int>(std::min<long long>(row.errors, 1 << 30)),
+              static_cast<int>(std::min<long long>(row.total, 1 << 30)));
+  put_repeated(out, " ", std::max(row.least_gap, row.rate_width - static_cast<int>(rate.length)));
+  put(out, rate.text());
+  put(out, " % ");
+  char count_bytes[24];
+  TextOut count{count_bytes, sizeof count_bytes};
+  put_number(count, row.count);
+  put_repeated(out, " ", row.count_width - static_cast<int>(count.length));
+  put(out, count.text());
+  put_char(out, ' ');
+  put_bar(out, per_mille(row.errors, row.total), top, blocks);
+  put_char(out, '\n');
+}
+
 constexpr int RECENT_BAR_COLUMNS = 28;
 
 // TRANSLATORS: the months' names; a short date takes their first three bytes.
@@ -193,23 +221,10 @@ void put_characters(const Progress& progress, bool blocks, TextOut& out) {
     const SignTotals& sign = progress.signs[i];
     put(out, "  ");
     put_written_sign(out, sign.sign);
-    char rate_bytes[16];
-    TextOut rate{rate_bytes, sizeof rate_bytes};
-    put_percent(rate, static_cast<int>(std::min<long long>(sign.errors, 1 << 30)),
-                static_cast<int>(std::min<long long>(sign.sent, 1 << 30)));
     // A prosign, written <SK>, takes the room of the spaces before its rate
     // but one.
-    put_repeated(out, " ", std::max(1, 7 - static_cast<int>(rate.length) - (written_width(sign.sign) - 1)));
-    put(out, rate.text());
-    put(out, " % ");
-    char count_bytes[24];
-    TextOut count{count_bytes, sizeof count_bytes};
-    put_number(count, sign.sent);
-    put_repeated(out, " ", 7 - static_cast<int>(count.length));
-    put(out, count.text());
-    put_char(out, ' ');
-    put_bar(out, per_mille(sign.errors, sign.sent), top, blocks);
-    put_char(out, '\n');
+    put_rate_row(out, RateRow{sign.errors, sign.sent, 7 - (written_width(sign.sign) - 1), 1, sign.sent, 7}, top,
+                 blocks);
   }
   if (progress.ranked > shown) {
     // TRANSLATORS: "  … and 12 more, stronger".
@@ -234,21 +249,7 @@ void put_bands(const Progress& progress, bool blocks, TextOut& out) {
     if (band.marks == 0) continue;
     put(out, "  ");
     put_padded(out, tr_sheet(BAND_NAMES[i]), 24);
-    char rate_bytes[16];
-    TextOut rate{rate_bytes, sizeof rate_bytes};
-    put_percent(rate, static_cast<int>(std::min<long long>(band.errors, 1 << 30)),
-                static_cast<int>(std::min<long long>(band.characters, 1 << 30)));
-    put_repeated(out, " ", 6 - static_cast<int>(rate.length));
-    put(out, rate.text());
-    put(out, " % ");
-    char count_bytes[24];
-    TextOut count{count_bytes, sizeof count_bytes};
-    put_number(count, band.marks);
-    put_repeated(out, " ", 5 - static_cast<int>(count.length));
-    put(out, count.text());
-    put_char(out, ' ');
-    put_bar(out, per_mille(band.errors, band.characters), top, blocks);
-    put_char(out, '\n');
+    put_rate_row(out, RateRow{band.errors, band.characters, 6, 0, band.marks, 5}, top, blocks);
   }
 }
 

@@ -215,7 +215,7 @@ int draw_offset(SeededRandom& random) {
 }
 
 SeededRandom station_random(std::uint32_t seed, int index) {
-  return seeded_random(seed, 10 + static_cast<std::uint32_t>(index));
+  return random_stream(seed, 10 + static_cast<std::uint32_t>(index));
 }
 
 void start_station(BandConditions& band, Station& station, int index, unsigned sample_rate, std::int64_t amplitude) {
@@ -253,7 +253,7 @@ void station_step(Station& station, std::int64_t& in_phase, std::int64_t& quadra
 }
 
 void start_burst(Burst& burst, const BandSettings& settings, bool click, unsigned sample_rate) {
-  burst.random = seeded_random(settings.seed, click ? 3 : 2);
+  burst.random = random_stream(settings.seed, click ? 3 : 2);
   burst.click = click;
   burst.share = 0;
   burst.envelope = 0;
@@ -399,14 +399,14 @@ void band_conditions_start(BandConditions& band, const BandSettings& settings, u
   }
   // The white noise's deviation before the filter, so that the band holds
   // the tone's power over the ratio.
-  band.noise_random = seeded_random(settings.seed, 1);
+  band.noise_random = random_stream(settings.seed, 1);
   band.noise_gain =
       settings.noise ? nearest(mix_amplitude / std::sqrt(2 * ratio * powers.band) / WHITE_DEVIATION * 65536) : 0;
   // A burst of strength 1 has the tone's power in the band.
   band.burst_unit = nearest(mix_amplitude / std::sqrt(2 * powers.band) / WHITE_DEVIATION * 65536);
   start_burst(band.crashes, settings, false, slow_rate);
   start_burst(band.clicks, settings, true, slow_rate);
-  band.fading_random = seeded_random(settings.seed, 5);
+  band.fading_random = random_stream(settings.seed, 5);
   band.fade_to = 0;
   band.fade_deep = false;
   band.fade_length = 0;

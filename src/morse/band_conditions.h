@@ -15,7 +15,7 @@
 
 #include <cstdint>
 
-#include "morse/seeded_random.h"
+#include "services/seeded_random.h"
 
 namespace dorva {
 

@@ -169,7 +169,7 @@ void morse_stream_start(MorseStream& stream, ByteInput input, TextEncoding encod
   stream.timing = sound_timing(sound);
   make_tone_shape(stream.shape, sound.sample_rate, sound.tone_hz, stream.timing.edge, sound.volume_db);
   band_conditions_start(stream.band, sound.band, sound.sample_rate, sound.tone_hz, stream.shape.amplitude);
-  stream.fist_random = seeded_random(sound.band.seed, 6);
+  stream.fist_random = random_stream(sound.band.seed, 6);
   stream.fist_drift = 0;
   stream.elements = nullptr;
   stream.word_ends = false;

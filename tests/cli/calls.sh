@@ -119,6 +119,20 @@ check "no sound: one line on standard error, naming calls" 1 "$(grep -c '^dorva 
 check "no sound: nothing on standard output" "" "$(cat "$SCRATCH/out")"
 check "no sound: no history line" "$before" "$(wc -l <"$HISTORY")"
 
+# A long drill opens the run's signal pipe once, not once a call: 50 calls
+# would otherwise leave 100 descriptors open behind them.
+if [ -n "$ON_WINE" ]; then
+  skip "one signal pipe for 50 calls" "strace follows the Linux binary's system calls"
+else
+  yes '' | head -n 50 | ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+    strace -f -qq -o "$SCRATCH/pipes" -e trace=pipe,pipe2 "${DORVA_RUN[@]}" calls --count 50 --no-history \
+    >"$SCRATCH/out" 2>"$SCRATCH/err"
+  check "50 calls: status" 0 "$?"
+  tr -d '\r' <"$SCRATCH/out" >"$SCRATCH/out.lf"
+  check "50 calls: all of them sent" 50 "$(call_lines | wc -l)"
+  check "50 calls: one signal pipe" 1 "$(grep -cE '^[0-9]+ +pipe2?\(' "$SCRATCH/pipes")"
+fi
+
 # Refusals: status 2 and one line naming what is wrong, before any sound.
 for words in "--count 0" "--count 501" "--wpm 61" "--seed -1" "--farnsworth 10" "ESAME"; do
   # shellcheck disable=SC2086  # the options are words

@@ -100,6 +100,13 @@ exam_of "" --seed 9 --json --no-history fcc13
 sent2=$(python3 -c 'import json, sys; print(" ".join(g["sent"] for g in json.load(open(sys.argv[1]))["groups"]))' "$SCRATCH/out")
 check "fcc13: the same seed, the same contact" "$sent1" "$sent2"
 if [ "${#sent1}" -gt 250 ]; then pass; else fail "fcc13: a contact of ${#sent1} characters is no 5 minutes at 13 wpm"; fi
+check "fcc13: a contact from its CQ to its <SK>" "CQ CQ CQ DE <SK>" \
+  "$(printf '%s' "$sent1" | grep -oE '^CQ CQ CQ DE|<SK>' | tr '\n' ' ' | sed 's/ $//')"
+# The contact copied whole is solid copy from its first group to its last.
+exam_of "$sent1" --seed 9 --json --no-history fcc13
+check "fcc13: copied whole: status" 0 "$(cat "$SCRATCH/status")"
+check "fcc13: copied whole: one run through it all" "True" \
+  "$(python3 -c 'import json, sys; d = json.load(open(sys.argv[1])); r = d["rule"]["longest_run"]; print(r["first_group"] == 1 and r["last_group"] == len(d["groups"]))' "$SCRATCH/out")"
 
 # args | status | the line on standard error
 refusals=(

@@ -1,9 +1,10 @@
 #!/bin/bash
-# dorva text: words only from the list compiled in or given, contacts and
-# abbreviations; every text plays without a note and is marked whole against
-# itself; the same seed gives the same bytes; -o writes CR LF line ends; the
-# meanings of the abbreviations drawn; bad arguments refused with one line
-# and status 2, nothing written.
+# dorva text: words only from the list compiled in or given, contacts,
+# abbreviations and callsigns; every text plays without a note and is marked
+# whole against itself; the same seed gives the same bytes; -o writes CR LF
+# line ends; the meanings of the abbreviations drawn; the groups of the three
+# modes are the dialogue's files at the seed's time of day; bad arguments
+# refused with one line and status 2, nothing written.
 CLI_DIR=$(cd "$(dirname "$0")" && pwd)
 source "$CLI_DIR/../lib.sh"
 source "$CLI_DIR/common.bash"
@@ -13,6 +14,8 @@ in_fresh_dir text
 text() { "${DORVA_RUN[@]}" text "$@" 2>err; }
 # The words of a text, one a line: its header and line ends aside.
 words() { tail -n +2 "$1" | tr -d '\r' | tr ' ' '\n' | grep -v '^$'; }
+# The words of standard input that are not callsigns of the forms on the air.
+not_calls() { grep -vE '^([A-Z0-9]+/)?[A-Z0-9]{1,3}[0-9][A-Z]{1,4}(/P|/M|/QRP)?$'; }
 
 # ---- words only from the list ----
 for language in it en; do
@@ -35,7 +38,8 @@ check "--words: the note" 1 "$(grep -c "^dorva text: note: lines of list that .*
 check "--words: only its words" "alfa bravo echo" "$(words from.list | sort -u | tr '\n' ' ' | sed 's/ $//')"
 
 # ---- every kind plays without a note, and is marked whole ----
-for kind in "words --language it" "words --language en" "qso --language it" "qso --language en" "abbrev"; do
+for kind in "words --language it" "words --language en" "qso --language it" "qso --language en" "abbrev" "calls" \
+  "groups exam" "groups learning"; do
   # shellcheck disable=SC2086
   text $kind --seed 5 -o made.txt
   check_status "$kind" 0 "$?"
@@ -47,7 +51,9 @@ for kind in "words --language it" "words --language en" "qso --language it" "qso
 done
 # Three contacts are longer than check marks (1024 characters), yet play.
 text qso --count 3 --seed 5 -o made.txt
-check "three contacts: a <SK> to end each" 3 "$(grep -o '<SK> [A-Z0-9]* DE [A-Z0-9]* TU' made.txt | wc -l)"
+check "three contacts: a <SK> to end each" 3 "$(grep -o '<SK> [A-Z0-9/]* DE [A-Z0-9/]* TU' made.txt | wc -l)"
+check "three contacts: their calls are callsigns" "" \
+  "$(grep -o '<SK> [A-Z0-9/]* DE [A-Z0-9/]* TU' made.txt | cut -d' ' -f2,4 | tr ' ' '\n' | not_calls)"
 "${DORVA_RUN[@]}" play --wav made.wav made.txt 2>err
 check "three contacts: played without a note" "0 " "$? $(cat err)"
 
@@ -60,6 +66,40 @@ check "another seed: another text" 1 "$(cmp -s one three || echo 1)"
 check "-o: the header first" " VVVVV " "$(head -n 1 one | tr -d '\r')"
 check "-o: every line ends with CR LF" "$(wc -l <one)" "$(grep -c $'\r$' one)"
 check "-o: no CR alone" "$(wc -l <one)" "$(tr -cd '\r' <one | wc -c)"
+
+# ---- callsigns ----
+text calls --count 300 --seed 6 -o calls.txt
+check_status "calls" 0 "$?"
+check "calls: as many as asked" 300 "$(words calls.txt | wc -l)"
+check "calls: every one a callsign" "" "$(words calls.txt | not_calls | head -3)"
+check "calls: five a line" "5" "$(tail -n +2 calls.txt | tr -d '\r' | awk '{ print NF }' | sort -u)"
+check "calls: many different ones" 1 "$([ "$(words calls.txt | sort -u | wc -l)" -gt 290 ] && echo 1)"
+text calls --count 300 --seed 6 >again.txt
+check_same "calls: the same seed, the same calls" calls.txt again.txt
+
+# ---- the groups of the modes ----
+# group_file NAME SEED ANSWERS...: the dialogue's file NAME, written with
+# ANSWERS at the time of day that SEED stands for, hundredths since midnight.
+group_file() {
+  local name=$1 seed=$2
+  shift 2
+  printf '%s\n' "$@" | frozen "$(printf '%02d:%02d:%02d' $((seed / 360000)) $((seed / 6000 % 60)) $((seed / 100 % 60)))" \
+    >/dev/null
+  check_status "$name: the dialogue" 0 "$?"
+}
+group_file ESAME 4320000 "" "" 3
+text groups exam --digits 3 --seed 4320000 -o exam.txt
+check_same "groups exam: the dialogue's file" ESAME exam.txt
+group_file LEZIONE 2568900 A lezione kmr5
+text groups learning --signs kmr5 --seed 2568900 -o learning.txt
+check_same "groups learning: the dialogue's file" LEZIONE learning.txt
+group_file CASO 8639900 R caso
+text groups random --seed 8639900 -o random.txt
+check_same "groups random: the dialogue's file" CASO random.txt
+text groups random --seed 8639900 >again.txt
+check_same "groups random: the same seed, the same groups" random.txt again.txt
+text groups exam --seed 4320000 -o default.txt
+check "groups exam: eight groups of digits by default" 8 "$(words default.txt | grep -c '^[0-9]*$')"
 
 # ---- the meanings ----
 # expected_meanings FIELD: the table's lines of the abbreviations drawn, in
@@ -95,7 +135,14 @@ refused() {
   check "$name: no file" "" "$(ls kept 2>/dev/null)"
 }
 refused "no KIND" "no KIND of text" --count 5
-refused "a bad KIND" "KIND wants words, qso or abbrev, not 'poems'" poems -o kept
+refused "a bad KIND" "KIND wants words, qso, abbrev, calls or groups, not 'poems'" poems -o kept
+refused "groups without a mode" "groups wants exam, learning or random" groups -o kept
+refused "groups of a bad mode" "groups wants exam, learning or random, not 'free'" groups free -o kept
+refused "--count with groups" "--count does not go with groups" groups exam --count 5 -o kept
+refused "--digits 0" "--digits wants a whole number from 1 to 48, not '0'" groups exam --digits 0 -o kept
+refused "--digits with learning" "--digits goes with groups exam only" groups learning --digits 3 -o kept
+refused "--signs with exam" "--signs goes with groups learning only" groups exam --signs ABC -o kept
+refused "--signs without a code" "--signs: 'A%' holds a character without a Morse code" groups learning --signs 'A%' -o kept
 refused "--count 0" "--count wants a whole number from 1 to 10000, not '0'" words --count 0 -o kept
 refused "--count too many" "--count wants a whole number from 1 to 10000, not '10001'" abbrev --count 10001 -o kept
 refused "--count of contacts" "--count wants a whole number from 1 to 100 for qso, not '101'" qso --count 101 -o kept

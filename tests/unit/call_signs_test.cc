@@ -108,7 +108,7 @@ TEST(CallSignsValid, TheTestsRuleTakesRealCallsAndRefusesOthers) {
 }
 
 TEST(CallSignsGenerate, TenThousandCallsAreAllValidAndRarelyRepeated) {
-  CallRandom random = call_random(2027);
+  SeededRandom random = seeded_random(2027);
   std::set<std::string> seen;
   int repeated = 0;
   int italian = 0;
@@ -137,7 +137,7 @@ TEST(CallSignsGenerate, TenThousandCallsAreAllValidAndRarelyRepeated) {
 
 TEST(CallSignsGenerate, ASeedGivesItsOwnCalls) {
   auto calls = [](std::uint64_t seed) {
-    CallRandom random = call_random(seed);
+    SeededRandom random = seeded_random(seed);
     std::string all;
     for (int i = 0; i < 20; ++i) {
       CallSign call;
@@ -152,24 +152,13 @@ TEST(CallSignsGenerate, ASeedGivesItsOwnCalls) {
 }
 
 TEST(CallSignsGenerate, RulesOfOnlyItalianPlainCalls) {
-  CallRandom random = call_random(1);
+  SeededRandom random = seeded_random(1);
   for (int i = 0; i < 1000; ++i) {
     CallSign call;
     write_call(random, CallRules{100, 0}, call);
     ASSERT_EQ('I', call.text[0]) << call.text;
     ASSERT_EQ(nullptr, std::strchr(call.text, '/')) << call.text;
   }
-}
-
-TEST(CallSignsRandom, BelowStaysBelowItsBoundAndReachesEveryValue) {
-  CallRandom random = call_random(3);
-  int counts[7] = {};
-  for (int i = 0; i < 7000; ++i) {
-    std::uint32_t value = call_random_below(random, 7);
-    ASSERT_LT(value, 7U);
-    ++counts[value];
-  }
-  for (int count : counts) EXPECT_NEAR(count, 1000, 150);
 }
 
 }  // namespace

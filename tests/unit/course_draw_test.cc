@@ -26,7 +26,7 @@ Drawn draw(const DrawSign* signs, int count, int newest, const DrawPair* pairs, 
            std::uint64_t seed = 22) {
   static char bytes[GROUPS * 6];
   TextOut out{bytes, sizeof bytes};
-  DrawRandom random{seed};
+  SeededRandom random = seeded_random(seed);
   draw_lesson(DrawInput{signs, count, newest, pairs, pair_count}, DrawRules{}, random, GROUPS, out);
   Drawn drawn{std::string(out.text()), {}};
   for (char c : drawn.text) {
@@ -83,7 +83,7 @@ TEST(CourseDraw, ConfusedCharactersComeSideBySide) {
 TEST(CourseDraw, NothingToDrawWritesNothing) {
   char bytes[16];
   TextOut out{bytes, sizeof bytes};
-  DrawRandom random{1};
+  SeededRandom random = seeded_random(1);
   draw_lesson(DrawInput{nullptr, 0, -1, nullptr, 0}, DrawRules{}, random, 3, out);
   EXPECT_EQ(out.length, 0U);
   // One character, the newest: every draw is it.

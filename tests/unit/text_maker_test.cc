@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "generation/call_signs.h"
 #include "memory_bytes.h"
 #include "morse/text_check.h"
 
@@ -46,13 +47,9 @@ void expect_practice_layout(std::string_view text) {
   }
 }
 
-// SplitMix64's own first outputs for seed 0, so that every system draws the
-// same; below() stays below its bound and leans to no number.
-TEST(TextMaker, TheGeneratorIsTheSameEverywhere) {
-  TextRandom random = text_random_start(0);
-  EXPECT_EQ(text_random_next(random), 0xE220A8397B1DCDAFull);
-  EXPECT_EQ(text_random_next(random), 0x6E789E6AA1B965F4ull);
-  TextRandom other = text_random_start(12345);
+// The texts' own reduction stays below its bound and leans to no number.
+TEST(TextMaker, BelowStaysBelowItsBoundAndLeansToNoNumber) {
+  SeededRandom other = seeded_random(12345);
   int counts[6] = {};
   for (int i = 0; i < 60000; ++i) {
     std::uint32_t value = text_random_below(other, 6);
@@ -99,7 +96,7 @@ TEST(TextMaker, TheListsCompiledInCanAllBeSent) {
 TEST(TextMaker, WordsAreDrawnFromTheListFiveALine) {
   std::vector<std::string> words = words_of("alpha\nbravo\ncharlie\ndelta\necho\nfoxtrot\ngolf\n");
   std::set<std::string> allowed(words.begin(), words.end());
-  TextRandom random = text_random_start(7);
+  SeededRandom random = seeded_random(7);
   TextOut out{buffer, sizeof buffer};
   make_words(list, 23, random, out);
   std::string_view text = out.text();
@@ -136,7 +133,7 @@ TEST(TextMaker, AContactCanBeSentWholeAndEachSeedIsItsOwn) {
   std::set<std::string> texts;
   for (TextLanguage language : {TextLanguage::italian, TextLanguage::english}) {
     for (std::uint64_t seed : {1u, 2u, 3u}) {
-      TextRandom random = text_random_start(seed);
+      SeededRandom random = seeded_random(seed);
       TextOut out{buffer, sizeof buffer};
       make_contacts(language, 2, random, out);
       std::string text(out.text());
@@ -158,19 +155,21 @@ TEST(TextMaker, AContactCanBeSentWholeAndEachSeedIsItsOwn) {
   EXPECT_EQ(texts.size(), 6u);
 }
 
-// A call: a prefix, a digit, one to three letters.
-TEST(TextMaker, ACallHasADigitBetweenPrefixAndSuffix) {
-  TextRandom random = text_random_start(99);
-  for (int i = 0; i < 2000; ++i) {
-    char call[12];
-    contact_call(random, call);
-    std::string text(call);
-    std::size_t digit = text.find_last_of("0123456789");
-    ASSERT_NE(digit, std::string::npos) << text;
-    std::size_t suffix = text.size() - digit - 1;
-    EXPECT_TRUE(suffix >= 1 && suffix <= 3) << text;
-    EXPECT_EQ(text.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"), std::string::npos) << text;
+// The calls are the callsign generator's, drawn in its order, five a line.
+TEST(TextMaker, CallsAreTheCallGeneratorsFiveALine) {
+  SeededRandom random = seeded_random(99);
+  TextOut out{buffer, sizeof buffer};
+  make_calls(12, random, out);
+  std::string text(out.text());
+  expect_practice_layout(text);
+  SeededRandom again = seeded_random(99);
+  std::string expected = " VVVVV \r\n";
+  for (int i = 1; i <= 12; ++i) {
+    CallSign call;
+    write_call(again, DEFAULT_CALL_RULES, call);
+    expected += std::string(call.text) + (i % 5 == 0 || i == 12 ? " \r\n" : " ");
   }
+  EXPECT_EQ(text, expected);
 }
 
 // Abbreviations from the table, and which were drawn.
@@ -182,7 +181,7 @@ TEST(TextMaker, AbbreviationsAreDrawnFromTheTable) {
   EXPECT_EQ(table.entry[1].code, "TNX");
   EXPECT_EQ(table.entry[1].italian, "grazie");
   bool drawn[MAX_ABBREVIATIONS];
-  TextRandom random = text_random_start(5);
+  SeededRandom random = seeded_random(5);
   TextOut out{buffer, sizeof buffer};
   make_abbreviations(table, 12, random, out, drawn);
   std::string text(out.text());

@@ -113,7 +113,9 @@ void set_crash_handler(int index) {
 }  // namespace
 
 void signals_start(void (*crash_cleanup)()) {
-  if (pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+  // Started again (each call of a drill plays anew), the handlers are set
+  // again but the pipe the run already has is kept.
+  if (wake_pipe[0] < 0 && pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
     wake_pipe[0] = wake_pipe[1] = -1;
   }
   if (crash_cleanup != nullptr) crash_cleanup_call = crash_cleanup;

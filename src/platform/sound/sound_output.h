@@ -55,6 +55,12 @@ std::size_t sound_chunk(const SoundDevice& device);
 std::size_t sound_write(SoundDevice& device, const std::int16_t* samples, std::size_t count, int wait_ms,
                         SoundReport& report);
 
+// Hands the device all `count` samples, `wait_ms` at a time, for a player
+// whose thread has nothing else to do meanwhile; false with the report's
+// fault set when the stream broke.
+bool sound_write_all(SoundDevice& device, const std::int16_t* samples, std::size_t count, int wait_ms,
+                     SoundReport& report);
+
 // Waits until every sample written has been played, or for `limit_ms`
 // milliseconds at most (-1: no limit) and then throws away the rest: a stop
 // ends within that time however the device lags. The stream can take more

@@ -1,7 +1,7 @@
-// The random numbers of the band's conditions: splitmix64, a small generator
-// of integers alone, so that one seed gives the same numbers on every system.
-// Each part of the sound draws from a stream of its own, so that turning one
-// condition on leaves the others' numbers as they were.
+// The program's seeded random numbers: splitmix64, a small generator of
+// integers alone whose whole state is one number, so that one seed gives the
+// same numbers on every system. The band's conditions, the calls, the texts
+// and the lessons all draw from it; the dialogue keeps its own source.
 #pragma once
 
 #include <cstdint>
@@ -12,8 +12,13 @@ struct SeededRandom {
   std::uint64_t state;
 };
 
-// A stream of `seed`, told apart from the seed's other streams by `stream`.
-inline SeededRandom seeded_random(std::uint32_t seed, std::uint32_t stream) {
+// The generator started at `seed` itself.
+inline SeededRandom seeded_random(std::uint64_t seed) { return SeededRandom{seed}; }
+
+// A stream of `seed`, told apart from the seed's other streams by `stream`:
+// each part of a sound draws from a stream of its own, so that turning one
+// part on leaves the others' numbers as they were.
+inline SeededRandom random_stream(std::uint32_t seed, std::uint32_t stream) {
   return SeededRandom{(std::uint64_t{stream} << 32 | seed) * 0x9E3779B97F4A7C15ull};
 }
 
@@ -24,7 +29,8 @@ inline std::uint64_t random_next(SeededRandom& random) {
   return z ^ (z >> 31);
 }
 
-// A whole number from 0 to `count` - 1 (count >= 1).
+// A whole number from 0 to `count` - 1 (count >= 1): the high half scaled to
+// the count, with no division and a bias below 2^-32.
 inline std::uint32_t random_below(SeededRandom& random, std::uint32_t count) {
   return static_cast<std::uint32_t>(((random_next(random) >> 32) * count) >> 32);
 }
