@@ -7,15 +7,11 @@ CLI_DIR=$(cd "$(dirname "$0")" && pwd)
 source "$CLI_DIR/../lib.sh"
 source "$CLI_DIR/common.bash"
 
-export XDG_DATA_HOME="$SCRATCH/data"
-HISTORY=$(history_file "$XDG_DATA_HOME")
-[ -z "$ON_WINE" ] || forget_history "$HISTORY"
+fresh_history
 in_fresh_dir calls
 # The sound goes to ALSA's file plugin, which takes it as fast as it comes;
 # each call opens the device again, so the file holds the last call's sound.
-printf 'pcm.null { type null }\npcm.!default { type file slave.pcm "null" file "%s" format "raw" }\n' \
-  "$SCRATCH/calls/captured.raw" >"$SCRATCH/alsa.conf"
-export ALSA_CONFIG_PATH="$SCRATCH/alsa.conf"
+sound_into_file "$SCRATCH/calls/captured.raw"
 
 # drill INPUT ARGS...: dorva calls ARGS with INPUT piped in, at a frozen clock.
 drill() {

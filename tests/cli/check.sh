@@ -8,10 +8,7 @@ CLI_DIR=$(cd "$(dirname "$0")" && pwd)
 source "$CLI_DIR/../lib.sh"
 source "$CLI_DIR/common.bash"
 
-export XDG_DATA_HOME="$SCRATCH/data"
-HISTORY=$(history_file "$XDG_DATA_HOME")
-# dorva.exe's history is the prefix's, and may hold earlier runs' marks.
-[ -z "$ON_WINE" ] || forget_history "$HISTORY"
+fresh_history
 
 # mark ARGS...: dorva check ARGS with out, err and status in $SCRATCH; a
 # Windows build's CR LF line ends taken as LF.

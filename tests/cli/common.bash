@@ -152,3 +152,20 @@ retry_lines() {
   if [ -n "$1" ]; then printf '%s\r\n' "$1"; fi
   printf 'Ricominciare da capo\r\n'
 }
+
+# fresh_history: the history kept under $SCRATCH (XDG_DATA_HOME), its file
+# in HISTORY; dorva.exe's is the prefix's, cleared of earlier runs' marks.
+fresh_history() {
+  export XDG_DATA_HOME="$SCRATCH/data"
+  HISTORY=$(history_file "$XDG_DATA_HOME")
+  [ -z "$ON_WINE" ] || forget_history "$HISTORY"
+}
+
+# sound_into_file FILE [CONF]: the default sound device is ALSA's file
+# plugin, which takes the samples into FILE as fast as they come; its
+# configuration in CONF ($SCRATCH/alsa.conf).
+sound_into_file() {
+  local conf=${2:-$SCRATCH/alsa.conf}
+  printf 'pcm.null { type null }\npcm.!default { type file slave.pcm "null" file "%s" format "raw" }\n' "$1" >"$conf"
+  export ALSA_CONFIG_PATH="$conf"
+}

@@ -6,16 +6,11 @@ CLI_DIR=$(cd "$(dirname "$0")" && pwd)
 source "$CLI_DIR/../lib.sh"
 source "$CLI_DIR/common.bash"
 
-export XDG_DATA_HOME="$SCRATCH/data"
-HISTORY=$(history_file "$XDG_DATA_HOME")
-# dorva.exe's history is the prefix's, and may hold earlier runs' marks.
-[ -z "$ON_WINE" ] || forget_history "$HISTORY"
+fresh_history
 in_fresh_dir copy
 printf ' VVVVV \r\nABCDE FGHIJ KLMNO \r\n' >three
 # The sound goes to ALSA's file plugin, which takes it as fast as it comes.
-printf 'pcm.null { type null }\npcm.!default { type file slave.pcm "null" file "%s" format "raw" }\n' \
-  "$SCRATCH/copy/captured.raw" >"$SCRATCH/alsa.conf"
-export ALSA_CONFIG_PATH="$SCRATCH/alsa.conf"
+sound_into_file "$SCRATCH/copy/captured.raw"
 
 # copy_of INPUT ARGS...: dorva copy ARGS three with INPUT piped in.
 copy_of() {

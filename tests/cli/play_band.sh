@@ -84,9 +84,7 @@ done
 check "a rate written .5" "dorva play: the band: seed 1, QSB 6 dB at 0.50 Hz" "$(lines rate.err)"
 
 # The copy's sheet names the band and its history line keeps it.
-export XDG_DATA_HOME="$SCRATCH/data"
-HISTORY=$(history_file "$XDG_DATA_HOME")
-[ -z "$ON_WINE" ] || forget_history "$HISTORY"
+fresh_history
 printf 'pcm.null { type null }\npcm.!default { type file slave.pcm "null" file "%s" format "raw" }\n' \
   "$SCRATCH/band/captured.raw" >"$SCRATCH/alsa.conf"
 printf ' VVVVV \r\nABCDE \r\n' >one

@@ -5,22 +5,7 @@
 # leave the same files, byte for byte. Status 77 when the Linux binary is
 # missing (ctest counts the test as skipped).
 # usage: bash tests/wine/same_files.sh DORVA_EXE LINUX_DORVA
-if [ $# -ne 2 ]; then
-  echo "usage: bash tests/wine/same_files.sh DORVA_EXE LINUX_DORVA" >&2
-  exit 2
-fi
-if [ ! -x "$2" ]; then
-  echo "SKIP: no Linux dorva at $2 to compare with"
-  exit 77
-fi
-LINUX_DORVA=$(readlink -f "$2")
-CLI_DIR=$(cd "$(dirname "$0")/../cli" && pwd)
-source "$CLI_DIR/../lib.sh" "$1"
-source "$CLI_DIR/common.bash"
-if [ -z "$ON_WINE" ]; then
-  echo "usage: the first program must be a Windows build's dorva.exe" >&2
-  exit 2
-fi
+source "$(dirname "$0")/beside_linux.bash" "$@"
 
 # The Linux binary's user without privileges, as the Windows one's.
 LINUX_UNPRIVILEGED_RUN=()

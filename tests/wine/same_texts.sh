@@ -4,22 +4,7 @@
 # standard output, since the words are drawn by dorva's own generator of
 # integers. Status 77 when the Linux binary is missing.
 # usage: bash tests/wine/same_texts.sh DORVA_EXE LINUX_DORVA
-if [ $# -ne 2 ]; then
-  echo "usage: bash tests/wine/same_texts.sh DORVA_EXE LINUX_DORVA" >&2
-  exit 2
-fi
-if [ ! -x "$2" ]; then
-  echo "SKIP: no Linux dorva at $2 to compare with"
-  exit 77
-fi
-LINUX_DORVA=$(readlink -f "$2")
-CLI_DIR=$(cd "$(dirname "$0")/../cli" && pwd)
-source "$CLI_DIR/../lib.sh" "$1"
-source "$CLI_DIR/common.bash"
-if [ -z "$ON_WINE" ]; then
-  echo "usage: the first program must be a Windows build's dorva.exe" >&2
-  exit 2
-fi
+source "$(dirname "$0")/beside_linux.bash" "$@"
 
 in_fresh_dir texts
 printf 'alfa\r\nbravo\ncharlie\n\xc3\xa8cco\n' >list
