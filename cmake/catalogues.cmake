@@ -40,5 +40,6 @@ add_custom_command(OUTPUT ${DORVA_CATALOGUE_SOURCE}
                            -DENGLISH=${DORVA_LOCALE_DIR}/en/LC_MESSAGES/dorva.mo
                            -P ${PROJECT_SOURCE_DIR}/cmake/embed_catalogues.cmake
                    DEPENDS ${DORVA_CATALOGUE_FILES} ${PROJECT_SOURCE_DIR}/cmake/embed_catalogues.cmake
+                           ${PROJECT_SOURCE_DIR}/cmake/byte_table.cmake
                    COMMENT "Compiling the catalogues into dorva")
 target_sources(dorva_core PRIVATE ${DORVA_CATALOGUE_SOURCE})

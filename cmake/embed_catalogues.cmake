@@ -1,13 +1,6 @@
 # cmake -DOUTPUT=catalogues.cc -DITALIAN=it.mo -DENGLISH=en.mo -P embed_catalogues.cmake
 # Writes the two compiled catalogues as the byte tables of platform/text/catalogue.h.
-function(byte_table file variable)
-  file(READ ${file} hex HEX)
-  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
-  # Sixteen bytes a line (CMake's expressions have no {n}).
-  string(REPEAT "0x..," 16 line)
-  string(REGEX REPLACE "(${line})" "\\1\n    " bytes "${bytes}")
-  set(${variable} "${bytes}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/byte_table.cmake)
 byte_table(${ITALIAN} italian)
 byte_table(${ENGLISH} english)
 file(WRITE ${OUTPUT}.new "\

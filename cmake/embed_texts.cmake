@@ -1,13 +1,7 @@
 # cmake -DOUTPUT=text_lists.cc -DDATA=data/texts -P embed_texts.cmake
 # Writes the word lists and the abbreviations of data/texts as the byte
 # tables of generation/text_lists.h, so that dorva needs no file at run time.
-function(byte_table file variable)
-  file(READ ${file} hex HEX)
-  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
-  string(REPEAT "0x..," 16 line)
-  string(REGEX REPLACE "(${line})" "\\1\n    " bytes "${bytes}")
-  set(${variable} "${bytes}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/byte_table.cmake)
 byte_table(${DATA}/words-it.txt italian)
 byte_table(${DATA}/words-en.txt english)
 byte_table(${DATA}/abbreviations.txt abbreviations)

@@ -8,5 +8,6 @@ add_custom_command(OUTPUT ${DORVA_TEXT_LISTS_SOURCE}
                    COMMAND ${CMAKE_COMMAND} -DOUTPUT=${DORVA_TEXT_LISTS_SOURCE} -DDATA=${PROJECT_SOURCE_DIR}/data/texts
                            -P ${PROJECT_SOURCE_DIR}/cmake/embed_texts.cmake
                    DEPENDS ${DORVA_TEXT_LISTS} ${PROJECT_SOURCE_DIR}/cmake/embed_texts.cmake
+                           ${PROJECT_SOURCE_DIR}/cmake/byte_table.cmake
                    COMMENT "Compiling the word lists into dorva")
 target_sources(dorva_core PRIVATE ${DORVA_TEXT_LISTS_SOURCE})
