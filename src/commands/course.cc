@@ -29,8 +29,8 @@
 #include "morse/morse_timing.h"
 #include "platform/files/history_store.h"
 #include "platform/files/input_file.h"
+#include "platform/files/output_file.h"
 #include "platform/terminal/closing_key.h"
-#include "platform/terminal/sheet_file.h"
 #include "platform/text/language.h"
 #include "platform/text/utf8.h"
 
@@ -553,7 +553,7 @@ bool keep_lesson(CourseWork& work, const Lesson& lesson, const GateOutcome& outc
   std::size_t folder = std::strlen(work.course.path) - COURSE_FILE_NAME.size();
   std::snprintf(path, sizeof path, "%.*s%s", static_cast<int>(folder), work.course.path, lesson.name);
   char reason[200] = "";
-  if (!write_text_file(path, work.text, reason, sizeof reason)) {
+  if (!output_file_write(path, work.text, reason, sizeof reason)) {
     complain_about_course(path, tr("was not written: "), reason);
     return false;
   }
@@ -711,7 +711,7 @@ int course_command(int argc, const char* const* argv) {
   }
   if (arguments.lesson_out != nullptr) {
     char reason[200] = "";
-    if (!write_text_file(arguments.lesson_out, text, reason, sizeof reason)) {
+    if (!output_file_write(arguments.lesson_out, text, reason, sizeof reason)) {
       complain_about_course(arguments.lesson_out, tr("was not written: "), reason);
       return STATUS_TROUBLE;
     }

@@ -1,6 +1,5 @@
 #include "commands/text.h"
 
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -12,7 +11,6 @@
 #include "generation/text_maker.h"
 #include "marking/text_out.h"
 #include "morse/morse_code.h"
-#include "platform/files/file_place.h"
 #include "platform/files/input_file.h"
 #include "platform/files/output_file.h"
 #include "platform/terminal/sheet_output.h"
@@ -291,29 +289,10 @@ void write_groups(const TextArguments& arguments, TextOut& out) {
 
 // Writes the text whole under the name given, or nothing.
 int write_text(const char* path, std::string_view text) {
-  const char* shown = std::strcmp(path, "-") == 0 ? tr("standard output") : path;
-  static OutputFile out;
   char error[200];
-  if (int refusal = output_file_refusal(path)) {
-    file_reason(refusal, error, sizeof error);
-    error_line(tr("dorva text: cannot write %s: %s"), shown, error);
-    return STATUS_TROUBLE;
-  }
-  if (!output_file_open(out, path, error, sizeof error)) {
-    error_line(tr("dorva text: cannot write %s: %s"), shown, error);
-    return STATUS_TROUBLE;
-  }
-  if (std::fwrite(text.data(), 1, text.size(), out.stream) != text.size()) {
-    std::snprintf(error, sizeof error, "%s", std::strerror(errno));
-    output_file_discard(out);
-    error_line(tr("dorva text: cannot write %s: %s"), shown, error);
-    return STATUS_TROUBLE;
-  }
-  if (!output_file_commit(out, error, sizeof error)) {
-    error_line(tr("dorva text: cannot write %s: %s"), shown, error);
-    return STATUS_TROUBLE;
-  }
-  return STATUS_DONE;
+  if (output_file_write(path, text, error, sizeof error)) return STATUS_DONE;
+  error_line(tr("dorva text: cannot write %s: %s"), std::strcmp(path, "-") == 0 ? tr("standard output") : path, error);
+  return STATUS_TROUBLE;
 }
 
 }  // namespace

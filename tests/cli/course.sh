@@ -51,6 +51,9 @@ check "a right copy: status" 0 "$(cat "$SCRATCH/status")"
 check "a right copy: the state's line" "2027-01-04T09:00	1	2	20	10	150	0	add" "$(state_line 1)"
 check "a right copy: what comes next" "Prossima lezione: un carattere nuovo, «U»." "$(next_line)"
 check_same "the lesson's text kept as --lesson-out wrote it" lesson.txt "$FOLDER/lesson-0001.txt"
+# Written as it was made, a practice file's CR LF on every system.
+check "the lesson's lines end in CR LF, once" "0 0" \
+  "$(grep -c $'\r\r' lesson.txt) $(grep -vc $'\r$' lesson.txt)"
 check "the lesson's text: the header, then lines of five groups" \
   " VVVVV |KMMKK KKKKK" "$(head -n 1 lesson.txt | tr -d '\r')|$(sed -n 2p lesson.txt | cut -c 1-11)"
 check "nothing on standard error" "" "$(errors)"

@@ -93,4 +93,15 @@ void output_file_discard(OutputFile& file) {
   if (file.temporary[0] != '\0') system_remove(file.temporary);
 }
 
+bool output_file_write(const char* path, std::string_view bytes, char* error, std::size_t error_size) {
+  static OutputFile file;
+  if (!output_file_open(file, path, error, error_size)) return false;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file.stream) != bytes.size()) {
+    say(error, error_size, errno);
+    output_file_discard(file);
+    return false;
+  }
+  return output_file_commit(file, error, error_size);
+}
+
 }  // namespace dorva

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <string_view>
 
 namespace dorva {
 
@@ -36,5 +37,9 @@ bool output_file_commit(OutputFile& file, char* error, std::size_t error_size);
 
 // Closes the file and removes the temporary one: nothing is left under either name.
 void output_file_discard(OutputFile& file);
+
+// Writes `bytes` as they are under `path`, whole or not at all: opened,
+// written and committed as above. On failure the reason in `error`, false.
+bool output_file_write(const char* path, std::string_view bytes, char* error, std::size_t error_size);
 
 }  // namespace dorva
