@@ -3,7 +3,7 @@
 namespace dorva {
 
 // 40 characters a minute is 8 words a minute of the word PARIS's five.
-const ExamRule EXAM_RULES[RULE_COUNT] = {
+constinit const ExamRule EXAM_RULES[RULE_COUNT] = {
     {"it", RuleText::EXAM_GROUPS, RulePass::CAPPED_GROUPS, 8, 0, 0, 240, 0, 0, 12, 0, 2, 0, 0},
     {"fcc1", RuleText::CONTACT, RulePass::SOLID_COPY, 5, 0, 0, 0, 5, 0, 0, 0, 0, 25, 2},
     {"fcc13", RuleText::CONTACT, RulePass::SOLID_COPY, 13, 0, 0, 0, 5, 0, 0, 0, 0, 65, 2},

@@ -20,12 +20,12 @@ struct Keyboard {
   bool terminal;                   // decode terminal sequences rather than single bytes
   const TerminalCharset* charset;  // the set a terminal types in: UTF-8 unless told
                                    // otherwise; redirected input keeps its own rules
+  int start, end;                  // the unread bytes are buffer[start, end)
+  bool after_cr;                   // redirected input: a LF right after CR ends no answer
+  bool flush_partial;              // the escape timeout passed: decode what is there
+  bool ended;                      // no more input will come
+  bool failed;                     // ... because reading failed, not because the input was at its end
   std::uint8_t buffer[KEYBOARD_BUFFER_SIZE];
-  int start, end;      // the unread bytes are buffer[start, end)
-  bool after_cr;       // redirected input: a LF right after CR ends no answer
-  bool flush_partial;  // the escape timeout passed: decode what is there
-  bool ended;          // no more input will come
-  bool failed;         // ... because reading failed, not because the input was at its end
 };
 
 // Where the keys come from, which decides how the bytes are decoded.

@@ -51,24 +51,26 @@ enum class CursorStyle : std::uint8_t {
 };
 
 struct TerminalView {
-  int fd;                                                   // the terminal showing the screen; -1 when there is none
-  CursorStyle cursor_style;                                 // DECSCUSR unless told otherwise after view_init
-  const TerminalCharset* charset;                           // how cells are sent: UTF-8 unless told otherwise
-  bool line_drawing_on;                                     // the line-drawing set is in use (only inside an update)
-  bool alt_escape;                                          // ask the terminal to send Alt as an ESC prefix (xterm)
-  bool alt_escape_sent;                                     // that mode is on now
-  int columns, rows;                                        // the terminal's own size; output is clipped to it
-  int top;                                                  // the screen row on the terminal's first row and
-  int left;                                                 // the screen column on its first column: a terminal
-                                                            // smaller than the screen follows the cursor's cell
-  bool front_valid;                                         // false while the terminal's content is unknown
-  std::uint8_t front[MAX_SCREEN_ROWS][MAX_SCREEN_COLUMNS];  // what the terminal shows
-  int cursor_row, cursor_column;                            // where the terminal's cursor is; 0 when unknown
-  int shape_sent;      // last cursor shape sent (0: none yet, or the default again)
-  bool closing;        // the last update: it gives back the default cursor shape
-  std::size_t length;  // bytes of the update being built
-  char out[PRESENT_BUFFER_SIZE];
+  int fd;                            // the terminal showing the screen; -1 when there is none
+  CursorStyle cursor_style;          // DECSCUSR unless told otherwise after view_init
+  const TerminalCharset* charset;    // how cells are sent: UTF-8 unless told otherwise
+  bool line_drawing_on;              // the line-drawing set is in use (only inside an update)
+  bool alt_escape;                   // ask the terminal to send Alt as an ESC prefix (xterm)
+  bool alt_escape_sent;              // that mode is on now
+  int columns, rows;                 // the terminal's own size; output is clipped to it
+  int top;                           // the screen row on the terminal's first row and
+  int left;                          // the screen column on its first column: a terminal
+                                     // smaller than the screen follows the cursor's cell
+  bool front_valid;                  // false while the terminal's content is unknown
+  int cursor_row, cursor_column;     // where the terminal's cursor is; 0 when unknown
+  int shape_sent;                    // last cursor shape sent (0: none yet, or the default again)
+  bool closing;                      // the last update: it gives back the default cursor shape
+  std::size_t length;                // bytes of the update being built
   std::uint64_t writes, bytes_sent;  // totals, for measurements
+  // The two large arrays come last, so that the fields above share one page
+  // of memory: a run that never draws touches no page of either.
+  std::uint8_t front[MAX_SCREEN_ROWS][MAX_SCREEN_COLUMNS];  // what the terminal shows
+  char out[PRESENT_BUFFER_SIZE];
 };
 
 // fd -1 makes a view that shows nothing.

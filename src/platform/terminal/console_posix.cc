@@ -40,7 +40,8 @@ PosixConsole::PosixConsole(const TerminalSession& session) : terminal_(session) 
   keyboard_init(keyboard_, attached.input_is_console ? KeySource::TERMINAL : KeySource::PIPED);
   // What a terminal types is in its locale's set; piped bytes keep their rules.
   if (terminal_.input_is_terminal) keyboard_.charset = &charset_;
-  arm_crash_restore();
+  // Streams alone (no screen, no raw mode) leave a fault nothing to give back.
+  if (terminal_.screen_fd >= 0 || terminal_.raw) arm_crash_restore();
 }
 
 ConsoleAttachment PosixConsole::attachment() const {

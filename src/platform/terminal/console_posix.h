@@ -48,16 +48,18 @@ class PosixConsole final : public HostConsole {
   bool show_lines(Text bytes);
   void show_open_line_again();
 
+  // The small members come first and the large arrays last, each struct's
+  // own fields before its buffer: a run on pipes touches few pages of it.
   TerminalSession terminal_;         // the streams, raw mode and what to restore
-  TerminalCharset charset_;          // the locale's character set, when there is a terminal
-  TerminalView view_;                // what the terminal shows of the screen
-  Keyboard keyboard_;                // bytes read from standard input
   bool last_update_failed_ = false;  // the end's modes may still be on the terminal
+  bool single_keys_ = false;         // a dumb terminal hands over single keys (the closing prompt)
+  std::size_t open_line_length_ = 0;
+  Keyboard keyboard_;        // bytes read from standard input
+  TerminalView view_;        // what the terminal shows of the screen
+  TerminalCharset charset_;  // the locale's character set, when there is a terminal
   // A dumb terminal's line that is not ended yet (the pending question), as sent
   // to it: shown again after a stop, ended with a line break at the end.
-  bool single_keys_ = false;  // a dumb terminal hands over single keys (the closing prompt)
   char open_line_[1024];
-  std::size_t open_line_length_ = 0;
 };
 
 }  // namespace dorva

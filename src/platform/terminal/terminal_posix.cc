@@ -237,7 +237,10 @@ void terminal_arm_crash_restore(const TerminalSession& session, const char* rese
   crash_restore_armed = 1;
 }
 
-void terminal_disarm_crash_restore() { crash_restore_armed = 0; }
+// Read before it is written: a run that never armed it dirties no page here.
+void terminal_disarm_crash_restore() {
+  if (crash_restore_armed != 0) crash_restore_armed = 0;
+}
 
 void terminal_crash_restore() {
   if (crash_restore_armed == 0) return;
