@@ -1,6 +1,5 @@
 #include "commands/calls.h"
 
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -29,6 +28,7 @@
 #include "platform/text/language.h"
 #include "platform/text/utf8.h"
 #include "services/answer_editor.h"
+#include "services/seeded_random.h"
 
 namespace dorva {
 namespace {
@@ -193,7 +193,7 @@ DrillEnd piped_drill(CallsState& state, const CallsArguments& arguments) {
     // The rest of a line too long for a copy is passed over.
     if (length > 0 && line[length - 1] != '\n') {
       int c = 0;
-      while ((c = std::fgetc(stdin)) != EOF && c != '\n') {
+      while ((c = std::getc(stdin)) != EOF && c != '\n') {
       }
       piped_read_end();
     }
@@ -399,11 +399,6 @@ void keep_drill(CallsState& state, const CallsArguments& arguments) {
   keep_history_line("calls", entry, state.no_signs);
 }
 
-unsigned drawn_seed() {
-  auto ticks = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-  return static_cast<unsigned>(ticks ^ (ticks >> 32));
-}
-
 }  // namespace
 
 int calls_command(int argc, const char* const* argv) {
@@ -415,7 +410,8 @@ int calls_command(int argc, const char* const* argv) {
   }
   if (refused != 0) return refused;
   CallsState& state = calls_state();
-  unsigned seed = arguments.seeded ? arguments.seed : drawn_seed();
+  std::uint64_t drawn = drawn_seed();
+  unsigned seed = arguments.seeded ? arguments.seed : static_cast<unsigned>(drawn ^ (drawn >> 32));
   state.random = seeded_random(seed);
   state.wpm = arguments.wpm;
   drill_start(state.totals);

@@ -4,8 +4,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
-#include <random>
 #include <string_view>
 
 #include "commands/copy_screen.h"
@@ -30,9 +28,11 @@
 #include "platform/files/history_store.h"
 #include "platform/files/input_file.h"
 #include "platform/files/output_file.h"
+#include "platform/process/clock.h"
 #include "platform/terminal/closing_key.h"
 #include "platform/text/language.h"
 #include "platform/text/utf8.h"
+#include "services/seeded_random.h"
 
 namespace dorva {
 namespace {
@@ -345,11 +345,7 @@ bool read_order_file(const char* path, CourseWork& work, CourseOrder& order) {
 }
 
 // The local time as the course's lines write it.
-void local_now(char (&when)[32]) {
-  when[0] = '\0';
-  std::time_t now = std::time(nullptr);
-  if (const std::tm* local = std::localtime(&now)) std::strftime(when, sizeof when, "%Y-%m-%dT%H:%M:%S", local);
-}
+void local_now(char (&when)[32]) { local_timestamp(when, sizeof when); }
 
 bool in_set(const CourseOrder& order, int learned, char32_t sign) {
   int place = order_place(order, sign);
@@ -390,8 +386,7 @@ struct Lesson {
 // --seed's, or a new one.
 std::uint64_t lesson_seed(const CourseArguments& arguments) {
   if (arguments.seeded) return arguments.seed;
-  std::random_device device;
-  return (static_cast<std::uint64_t>(device()) << 32) ^ device();
+  return drawn_seed();
 }
 
 // Draws the lesson's text from what the course knows of each character.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <iterator>
 
 #include "commands/command_screen.h"
@@ -27,6 +26,7 @@
 #include "platform/text/cp437.h"
 #include "platform/text/language.h"
 #include "platform/text/utf8.h"
+#include "services/seeded_random.h"
 
 namespace dorva {
 namespace {
@@ -481,8 +481,7 @@ void keep_drill(const DrillArguments& arguments) {
       drill.ok = true;
     }
     char when[32] = "";
-    std::time_t now = std::time(nullptr);
-    if (const std::tm* local = std::localtime(&now)) std::strftime(when, sizeof when, "%Y-%m-%dT%H:%M:%S", local);
+    local_timestamp(when, sizeof when);
     TextOut line{state.line, sizeof state.line};
     write_drill_line(when, static_cast<int>(arguments.wpm), state.session, line);
     kept = drill.ok && !line.full && append_history_line(drill, line.text(), reason, sizeof reason);
@@ -523,8 +522,7 @@ int course_drill_command(int argc, const char* const* argv) {
     complain(COMMAND, tr("no sound: the characters are not heard; the keys are timed all the same"));
   }
   // Each drill draws its own characters.
-  auto seed = static_cast<std::uint64_t>(steady_milliseconds()) ^ static_cast<std::uint64_t>(std::time(nullptr));
-  drill_start(state.session, set.signs, set.count, static_cast<int>(arguments.count), seed);
+  drill_start(state.session, set.signs, set.count, static_cast<int>(arguments.count), drawn_seed());
   DrillEnd end = DrillEnd::FINISHED;
   if (at_terminal) {
     int status = drill_at_screen(arguments, end);

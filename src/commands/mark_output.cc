@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <string_view>
 
 #include "commands/error_line.h"
@@ -13,6 +12,7 @@
 #include "platform/files/file_place.h"
 #include "platform/files/history_store.h"
 #include "platform/files/output_file.h"
+#include "platform/process/clock.h"
 #include "platform/terminal/sheet_file.h"
 #include "platform/terminal/sheet_output.h"
 #include "platform/terminal/terminal.h"
@@ -137,10 +137,7 @@ void keep_history_line(const char* command, HistoryMark entry, const CopyMark& m
   bool kept = false;
   if (where.ok) {
     char when[32] = "";
-    std::time_t now = std::time(nullptr);
-    if (const std::tm* local = std::localtime(&now)) {
-      std::strftime(when, sizeof when, "%Y-%m-%dT%H:%M:%S", local);
-    }
+    local_timestamp(when, sizeof when);
     entry.when = when;
     char line_bytes[MAX_SENT_SIGNS * 16 + 4096 + 256];
     TextOut line{line_bytes, sizeof line_bytes};

@@ -1,6 +1,5 @@
 #include "commands/play_options.h"
 
-#include <chrono>
 #include <cstdio>
 
 #include "commands/option_number.h"
@@ -78,11 +77,9 @@ SoundOptionTaken take_band_option(const OptionItem& item, SoundOptions& options,
   }
 }
 
-// A seed from the clock, for a run not told one.
-unsigned drawn_seed() {
-  auto now = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-  auto ticks = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-  SeededRandom random = seeded_random(now ^ (ticks << 17));
+// A band's seed for a run not told one, in the range --seed takes.
+unsigned drawn_band_seed() {
+  SeededRandom random = seeded_random(drawn_seed());
   return static_cast<unsigned>(random_next(random) % (MAX_BAND_SEED + 1));
 }
 
@@ -123,7 +120,7 @@ SoundOptionTaken take_sound_option(const OptionItem& item, SoundOptions& options
 }
 
 bool finish_sound_options(SoundOptions& options, Refusal& why) {
-  if (!options.seed_given && band_is_random(options.band)) options.band.seed = drawn_seed();
+  if (!options.seed_given && band_is_random(options.band)) options.band.seed = drawn_band_seed();
   if (options.effective_wpm == 0) options.effective_wpm = options.wpm;
   if (options.effective_wpm <= options.wpm) return true;
   char given[16];

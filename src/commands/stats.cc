@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 
 #include "commands/error_line.h"
 #include "commands/mark_output.h"
@@ -12,6 +11,7 @@
 #include "marking/progress_picture.h"
 #include "marking/text_out.h"
 #include "platform/files/history_store.h"
+#include "platform/process/clock.h"
 #include "platform/terminal/sheet_output.h"
 #include "platform/text/block_characters.h"
 #include "platform/text/language.h"
@@ -65,9 +65,8 @@ void take_drill_piece(void* reader, std::string_view piece) {
 
 // Today as the course's lines count their days; 0 when the clock says nothing.
 int today() {
-  char date[16] = "";
-  std::time_t now = std::time(nullptr);
-  if (const std::tm* local = std::localtime(&now)) std::strftime(date, sizeof date, "%Y-%m-%d", local);
+  char date[11] = "";
+  local_timestamp(date, sizeof date);
   int day = 0;
   return day_of(date, day) ? day : 0;
 }

@@ -1,6 +1,5 @@
 #include "commands/text.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -15,6 +14,7 @@
 #include "platform/files/output_file.h"
 #include "platform/terminal/sheet_output.h"
 #include "platform/text/language.h"
+#include "services/seeded_random.h"
 
 namespace dorva {
 namespace {
@@ -222,12 +222,6 @@ TextLanguage language_of(const TextArguments& arguments) {
   // of the words, contacts and meanings of 'dorva text' by default.
   const char* language = arguments.language != nullptr ? arguments.language : tr("en");
   return std::strcmp(language, "it") == 0 ? TextLanguage::italian : TextLanguage::english;
-}
-
-std::uint64_t drawn_seed() {
-  auto now = std::chrono::system_clock::now().time_since_epoch().count();
-  auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
-  return static_cast<std::uint64_t>(now) ^ (static_cast<std::uint64_t>(ticks) << 17);
 }
 
 // The words of --words, or of the list compiled in; false after its line.

@@ -12,6 +12,11 @@ struct SeededRandom {
   std::uint64_t state;
 };
 
+// A seed for a run that was given none: the wall clock's and the steady
+// clock's readings together, so that two runs in one tick of the one clock
+// still differ.
+std::uint64_t drawn_seed();
+
 // The generator started at `seed` itself.
 inline SeededRandom seeded_random(std::uint64_t seed) { return SeededRandom{seed}; }
 

@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <ctime>
 
 #include "platform/process/clock.h"
@@ -7,7 +8,6 @@ namespace dorva {
 namespace {
 
 struct PosixClock final : Clock {
-  PosixClock() { tzset(); }
   TimeOfDay time_of_day() const override;
 };
 
@@ -23,8 +23,21 @@ TimeOfDay PosixClock::time_of_day() const {
 }  // namespace
 
 const Clock& system_clock() {
-  static const PosixClock clock;
+  // Loaded once: a second call finds the zone as it was and returns at once.
+  tzset();
+  // Made while compiling: no guard and no page of memory written for it.
+  static constinit const PosixClock clock;
   return clock;
+}
+
+void local_timestamp(char* text, std::size_t size) {
+  if (size == 0) return;
+  text[0] = '\0';
+  timespec now{};
+  tm local{};
+  if (clock_gettime(CLOCK_REALTIME, &now) != 0 || localtime_r(&now.tv_sec, &local) == nullptr) return;
+  (void)std::snprintf(text, size, "%04d-%02d-%02dT%02d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1,
+                      local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
 }
 
 std::int64_t steady_milliseconds() {

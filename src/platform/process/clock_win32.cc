@@ -1,3 +1,5 @@
+#include <ctime>
+
 #include "platform/process/clock.h"
 #include "platform/process/system_win32.h"
 
@@ -17,8 +19,16 @@ TimeOfDay Win32Clock::time_of_day() const {
 }  // namespace
 
 const Clock& system_clock() {
-  static const Win32Clock clock;
+  static constinit const Win32Clock clock;
   return clock;
+}
+
+// The C runtime's local time, which follows TZ as the tests set it.
+void local_timestamp(char* text, std::size_t size) {
+  if (size == 0) return;
+  text[0] = '\0';
+  std::time_t now = std::time(nullptr);
+  if (const std::tm* local = std::localtime(&now)) (void)std::strftime(text, size, "%Y-%m-%dT%H:%M:%S", local);
 }
 
 std::int64_t steady_milliseconds() { return static_cast<std::int64_t>(GetTickCount64()); }
