@@ -15,7 +15,8 @@ bool write_all(CopySound& sound, const std::int16_t* samples, std::size_t count)
   return sound_write_all(*sound.device, samples, count, WRITE_WAIT_MS, sound.report);
 }
 
-void play(CopySound& sound) {
+void play(void* context) {
+  CopySound& sound = *static_cast<CopySound*>(context);
   leave_signals_to_other_threads();
   SoundPlayer& player = sound.player;
   player_start(player, sound.source, sound_chunk(*sound.device));
@@ -66,14 +67,21 @@ bool copy_sound_start(CopySound& sound, const SampleSource& source) {
     sound.ended.store(true);
     return false;
   }
-  sound.thread = std::thread(play, std::ref(sound));
+  if (!host_thread_start(sound.thread, play, &sound)) {
+    // No thread for the sound: the copy is typed without it.
+    sound_close(*sound.device);
+    sound.device = nullptr;
+    sound.report = SoundReport{SoundFault::NO_DEVICE, "the system gave no thread to play on"};
+    sound.ended.store(true);
+    return false;
+  }
   return true;
 }
 
 void copy_sound_stop(CopySound& sound) {
   if (sound.device == nullptr) return;
   sound.stop.store(true);
-  if (sound.thread.joinable()) sound.thread.join();
+  host_thread_join(sound.thread);
   sound_close(*sound.device);
   sound.device = nullptr;
 }

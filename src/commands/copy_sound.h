@@ -6,10 +6,10 @@
 
 #include <atomic>
 #include <cstdint>
-#include <thread>
 
 #include "morse/sample_source.h"
 #include "morse/sound_player.h"
+#include "platform/process/host_thread.h"
 #include "platform/sound/sound_output.h"
 
 namespace dorva {
@@ -18,7 +18,7 @@ struct CopySound {
   SampleSource source;
   SoundDevice* device;  // null when there is no sound
   SoundPlayer player;   // the thread's own
-  std::thread thread;
+  HostThread thread;
   std::atomic<bool> stop;   // asked to fade out and end
   std::atomic<bool> ended;  // the last sample is played, or the sound failed
   std::atomic<std::uint32_t> groups_done;
