@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,7 +14,7 @@ namespace {
 // names of /dev/null are no file to keep.
 bool identity(const char* path, DashStream dash, struct stat& status) {
   int found = std::strcmp(path, "-") == 0 ? fstat(dash == DashStream::INPUT ? STDIN_FILENO : STDOUT_FILENO, &status)
-                                          : stat(path, &status);
+                                          : fstatat(AT_FDCWD, path, &status, 0);
   return found == 0 && S_ISREG(status.st_mode);
 }
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "platform/files/history_store.h"
 #include "platform/text/language.h"
@@ -41,7 +42,8 @@ bool take_turn(int fd) {
     // A file system without locks: the line goes in by its append alone.
     if (errno != EWOULDBLOCK && errno != EINTR) return true;
     if (waited >= TURN_WAIT_MS) return false;
-    ::usleep(TURN_POLL_MS * 1000);
+    timespec pause{0, TURN_POLL_MS * 1000L * 1000L};
+    (void)::nanosleep(&pause, nullptr);
   }
 }
 

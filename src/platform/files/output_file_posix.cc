@@ -23,7 +23,7 @@ void follow_dangling_links(const char* path, char* target, std::size_t target_si
   std::snprintf(target, target_size, "%s", path);
   for (int hop = 0; hop < MOST_LINKS; ++hop) {
     struct stat status {};
-    if (lstat(target, &status) != 0 || !S_ISLNK(status.st_mode)) return;
+    if (fstatat(AT_FDCWD, target, &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(status.st_mode)) return;
     char link[PATH_MAX];
     ssize_t length = readlink(target, link, sizeof link - 1);
     if (length < 0) return;
@@ -43,7 +43,7 @@ void follow_dangling_links(const char* path, char* target, std::size_t target_si
 OutputPlace system_output_place(const char* path, char* target, std::size_t target_size) {
   std::snprintf(target, target_size, "%s", path);
   struct stat status {};
-  if (stat(path, &status) != 0) {
+  if (fstatat(AT_FDCWD, path, &status, 0) != 0) {
     if (errno == ENOENT) follow_dangling_links(path, target, target_size);
     // Any other trouble is the opening's to report.
     return OutputPlace::REPLACED;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/process/command_words.h"
+#include "platform/process/outside_events_posix.h"
 
 namespace dorva {
 
@@ -33,8 +34,8 @@ void continue_as_command(const char* const* words) {
   std::fflush(nullptr);
   // The signals the run ignored are the command's to take as it starts;
   // its handlers go with the exec.
-  signal(SIGPIPE, SIG_DFL);
-  signal(SIGXFSZ, SIG_DFL);
+  set_signal_handler(SIGPIPE, SIG_DFL);
+  set_signal_handler(SIGXFSZ, SIG_DFL);
   // Linux names the running program here, wherever it was started from.
   execv("/proc/self/exe", const_cast<char* const*>(argv));
 }

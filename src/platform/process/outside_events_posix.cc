@@ -89,16 +89,6 @@ void on_crash(int signal_number, siginfo_t* info, void*) {
   die_by_signal(signal_number);
 }
 
-void set_handler(int signal_number, void (*handler)(int)) {
-  struct sigaction action {};
-  action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  // sigaction fails only for a bad signal number or SIGKILL and SIGSTOP,
-  // which are never passed here, so its result is dropped.
-  (void)sigaction(signal_number, &action, nullptr);
-}
-
 void set_crash_handler(int index) {
   struct sigaction action {};
   action.sa_sigaction = on_crash;
@@ -112,6 +102,16 @@ void set_crash_handler(int index) {
 
 }  // namespace
 
+void set_signal_handler(int signal_number, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  // sigaction fails only for a bad signal number or SIGKILL and SIGSTOP,
+  // which are never passed here, so its result is dropped.
+  (void)sigaction(signal_number, &action, nullptr);
+}
+
 void signals_start(void (*crash_cleanup)()) {
   // Started again (each call of a drill plays anew), the handlers are set
   // again but the pipe the run already has is kept.
@@ -119,11 +119,11 @@ void signals_start(void (*crash_cleanup)()) {
     wake_pipe[0] = wake_pipe[1] = -1;
   }
   if (crash_cleanup != nullptr) crash_cleanup_call = crash_cleanup;
-  for (int ending : ENDING_SIGNALS) set_handler(ending, on_signal);
-  for (int real_time = SIGRTMIN; real_time <= SIGRTMAX; ++real_time) set_handler(real_time, on_signal);
-  for (int caught : {SIGWINCH, SIGTSTP, SIGCONT}) set_handler(caught, on_signal);
+  for (int ending : ENDING_SIGNALS) set_signal_handler(ending, on_signal);
+  for (int real_time = SIGRTMIN; real_time <= SIGRTMAX; ++real_time) set_signal_handler(real_time, on_signal);
+  for (int caught : {SIGWINCH, SIGTSTP, SIGCONT}) set_signal_handler(caught, on_signal);
   // A closed pipe and a file size limit become failed writes, reported as such.
-  for (int ignored : {SIGPIPE, SIGXFSZ}) set_handler(ignored, SIG_IGN);
+  for (int ignored : {SIGPIPE, SIGXFSZ}) set_signal_handler(ignored, SIG_IGN);
   for (int i = 0; i < CRASH_SIGNAL_COUNT; ++i) set_crash_handler(i);
 }
 
@@ -164,9 +164,9 @@ bool take_continue() {
 }
 
 void stop_process() {
-  set_handler(SIGTSTP, SIG_DFL);
+  set_signal_handler(SIGTSTP, SIG_DFL);
   raise(SIGTSTP);
-  set_handler(SIGTSTP, on_signal);
+  set_signal_handler(SIGTSTP, on_signal);
 }
 
 void drain_signal_wake() {
@@ -176,11 +176,11 @@ void drain_signal_wake() {
 }
 
 void die_by_signal(int signal_number) {
-  set_handler(signal_number, SIG_DFL);
+  set_signal_handler(signal_number, SIG_DFL);
   sigset_t set;
   sigemptyset(&set);
   sigaddset(&set, signal_number);
-  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
   raise(signal_number);
   _exit(128 + signal_number);
 }

@@ -19,6 +19,10 @@ namespace dorva {
 // after the cleanup. A null `crash_cleanup` keeps the one set before.
 void signals_start(void (*crash_cleanup)());
 
+// Sets what a signal does: a handler, SIG_IGN or SIG_DFL, with reads that it
+// cuts short restarted.
+void set_signal_handler(int signal_number, void (*handler)(int));
+
 // The cleanup a fault's handler calls: the terminal sets its restore here
 // when it takes the terminal, so the process's start needs no word of it.
 void set_crash_cleanup(void (*crash_cleanup)());

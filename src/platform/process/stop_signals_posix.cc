@@ -23,8 +23,8 @@ void stop_signals_start() {
   action.sa_handler = record;
   sigemptyset(&action.sa_mask);
   for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(signal_number, &action, nullptr);
-  signal(SIGPIPE, SIG_IGN);
-  signal(SIGXFSZ, SIG_IGN);
+  set_signal_handler(SIGPIPE, SIG_IGN);
+  set_signal_handler(SIGXFSZ, SIG_IGN);
 }
 
 int stop_signal() { return recorded; }

@@ -16,7 +16,7 @@ bool page(std::string_view text) {
   const char* pager = std::getenv("PAGER");
   if (pager == nullptr || *pager == '\0') pager = "less -R";
   int pipe_ends[2];
-  if (::pipe(pipe_ends) != 0) return false;
+  if (::pipe2(pipe_ends, 0) != 0) return false;
   TerminalSession terminal{};
   terminal_lend(terminal, STDOUT_FILENO);
   pid_t child = ::fork();
@@ -30,7 +30,10 @@ bool page(std::string_view text) {
     ::dup2(pipe_ends[0], STDIN_FILENO);
     ::close(pipe_ends[0]);
     ::close(pipe_ends[1]);
-    ::execl("/bin/sh", "sh", "-c", pager, static_cast<char*>(nullptr));
+    char shell[] = "sh";
+    char run[] = "-c";
+    char* const words[] = {shell, run, const_cast<char*>(pager), nullptr};
+    ::execv("/bin/sh", words);
     ::_exit(127);
   }
   ::close(pipe_ends[0]);

@@ -99,7 +99,8 @@ Language language_of(const char* locale_name, const char* languages) {
   if (names_c_locale(locale_name)) return Language::C_TEXTS;
   const char* list = languages != nullptr && languages[0] != '\0' ? languages : locale_name;
   while (*list != '\0') {
-    std::size_t length = std::strcspn(list, ":");
+    const char* colon = std::strchr(list, ':');
+    std::size_t length = colon != nullptr ? static_cast<std::size_t>(colon - list) : std::strlen(list);
     if (is_language(list, length, "it")) return Language::ITALIAN;
     if (is_language(list, length, "en")) return Language::ENGLISH;
     list += length;

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <clocale>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/text/utf8.h"
@@ -65,7 +66,7 @@ bool charset_of_codeset(TerminalCharset& charset, const char* codeset) {
 void read_locale_charset(TerminalCharset& charset) {
   charset = utf8_charset();
   char codeset[64] = "";
-  if (std::setlocale(LC_CTYPE, "") != nullptr) std::strncat(codeset, nl_langinfo(CODESET), sizeof codeset - 1);
+  if (std::setlocale(LC_CTYPE, "") != nullptr) (void)std::snprintf(codeset, sizeof codeset, "%s", nl_langinfo(CODESET));
   // Nothing else in the program follows the locale (the case of letters, say).
   std::setlocale(LC_CTYPE, "C");
   if (!keeps_utf8(codeset)) (void)charset_of_codeset(charset, codeset);
