@@ -9,6 +9,7 @@
 #include <stdarg.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/statfs.h>
 #include <sys/types.h>
 
 int openat(int directory, const char *path, int flags, ...) {
@@ -38,4 +39,24 @@ int openat(int directory, const char *path, int flags, ...) {
     pairs = end != NULL ? end + 1 : NULL;
   }
   return real_openat(directory, path, flags, mode);
+}
+
+/* statfs says vfat (its type, 0x4d44), as on such a mount: dorva then reads
+ * the listing rather than trusting a lookup. */
+#define VFAT_TYPE 0x4d44
+
+int fstatfs(int fd, struct statfs *place) {
+  static int (*real_fstatfs)(int, struct statfs *);
+  if (real_fstatfs == NULL) real_fstatfs = (int (*)(int, struct statfs *))dlsym(RTLD_NEXT, "fstatfs");
+  int result = real_fstatfs(fd, place);
+  if (result == 0 && getenv("DORVA_ALIASES") != NULL) place->f_type = VFAT_TYPE;
+  return result;
+}
+
+int fstatfs64(int fd, struct statfs64 *place) {
+  static int (*real_fstatfs64)(int, struct statfs64 *);
+  if (real_fstatfs64 == NULL) real_fstatfs64 = (int (*)(int, struct statfs64 *))dlsym(RTLD_NEXT, "fstatfs64");
+  int result = real_fstatfs64(fd, place);
+  if (result == 0 && getenv("DORVA_ALIASES") != NULL) place->f_type = VFAT_TYPE;
+  return result;
 }

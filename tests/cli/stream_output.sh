@@ -117,6 +117,20 @@ else
   check_status "piped start: strace run" 0 $?
   opened=$(grep -cE '^[0-9]+ +openat?\(' "$SCRATCH/trace")
   if [ "$opened" -le 7 ]; then pass; else fail "a piped run made $opened openat calls (at most 7): $(cat "$SCRATCH/trace")"; fi
+  # Again, over the file just written: where the file system finds a name by
+  # its listing alone (ext4, btrfs, xfs, tmpfs, f2fs, in a folder that does
+  # not fold letter case), the file opened is its name's own, and the listing
+  # is not read.
+  folder_system=$(stat -f -c %T .)
+  case "$folder_system" in
+    ext2/ext3 | btrfs | xfs | tmpfs | f2fs)
+      printf '\n\n\n' | env LC_ALL=C.UTF-8 TZ=UTC strace -f -qq -e trace=openat,getdents64 -o "$SCRATCH/trace" "$DORVA" >/dev/null
+      check_status "piped run over its own file: strace run" 0 $?
+      listed=$(grep -cE '^[0-9]+ +getdents64\(' "$SCRATCH/trace")
+      if [ "$listed" -eq 0 ]; then pass; else fail "a piped run over its own file read the folder's listing: $(cat "$SCRATCH/trace")"; fi
+      ;;
+    *) skip "a piped run over its own file" "the folder's file system ($folder_system) may find names by more than their listing" ;;
+  esac
   if command -v valgrind >/dev/null 2>&1; then
     rm -f ESAME
     allocations=$(printf '\n\n\n' | env LC_ALL=C.UTF-8 TZ=UTC valgrind "$DORVA" 2>&1 >/dev/null |

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -146,6 +147,43 @@ Lookup find_folded(int directory, Text upper_case, HostName& found) {
   });
 }
 
+// File systems whose lookups find an entry by its listed name alone, byte
+// for byte: no aliases and no folding of letter case, but for the single
+// directories that ext4, tmpfs and f2fs can fold.
+bool exact_file_system(int directory) {
+  constexpr long EXT_FAMILY = 0xEF53;
+  constexpr long BTRFS = 0x9123683E;
+  constexpr long XFS = 0x58465342;
+  constexpr long TMPFS = 0x01021994;
+  constexpr long F2FS = 0xF2F52010;
+  struct statfs place;
+  if (fstatfs(directory, &place) != 0) return false;
+  long type = static_cast<long>(place.f_type);
+  return type == EXT_FAMILY || type == BTRFS || type == XFS || type == TMPFS || type == F2FS;
+}
+
+// Whether opening the entry `name` (an existing file's name, as the program
+// made it) can only have found the entry listed as `name`: on a file system
+// of exact lookups, whose directory here does not fold letter case (the name
+// in lower case leads to no file, or to another one). Then the listing need
+// not be read. A name with no letter to lower tells nothing.
+bool looks_up_exactly(int directory, const char* name, const struct stat& opened) {
+  if (!exact_file_system(directory)) return false;
+  HostName lower;
+  bool lowered = false;
+  std::size_t length = std::strlen(name);
+  if (length > NAME_MAX) return false;
+  for (std::size_t i = 0; i <= length; ++i) {
+    char c = name[i];
+    lowered = lowered || (c >= 'A' && c <= 'Z');
+    lower.bytes[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  if (!lowered) return false;
+  struct stat other;
+  if (fstatat(directory, lower.bytes, &other, 0) != 0) return errno == ENOENT;
+  return other.st_dev != opened.st_dev || other.st_ino != opened.st_ino;
+}
+
 // Whether the opened file is listed under a name of its own that is
 // `upper_case` by the program's rules (a to z in either case). A file system
 // that finds names regardless of case or by a short alias (vfat, exFAT,
@@ -154,9 +192,10 @@ Lookup find_folded(int directory, Text upper_case, HostName& found) {
 // name's. An entry is compared by the file it leads to, so a symbolic link
 // of the name is written through. A directory that cannot be read cannot be
 // checked: only the exact name was asked for there.
-HostFailure check_own_name(int directory, Text upper_case, int fd) {
+HostFailure check_own_name(int directory, Text upper_case, const char* asked, int fd) {
   struct stat opened;
   if (fstat(fd, &opened) != 0) return HostFailure::DEVICE_FAILED;
+  if (looks_up_exactly(directory, asked, opened)) return HostFailure::NONE;
   Lookup lookup = scan_folded(directory, upper_case, [&](const char* name, std::size_t) {
     struct stat entry;
     return fstatat(directory, name, &entry, 0) == 0 && entry.st_dev == opened.st_dev && entry.st_ino == opened.st_ino;
@@ -238,8 +277,8 @@ HostOpened opened(int fd) {
 }
 
 // An existing entry, opened: kept only when it is the asked name's own.
-HostOpened opened_as(int directory, Text upper_case, int fd) {
-  HostFailure refusal = check_own_name(directory, upper_case, fd);
+HostOpened opened_as(int directory, Text upper_case, const char* asked, int fd) {
+  HostFailure refusal = check_own_name(directory, upper_case, asked, fd);
   if (refusal != HostFailure::NONE) {
     ::close(fd);
     return failed(refusal);
@@ -261,7 +300,7 @@ HostOpened open_entry(int directory, Text component) {
   int last_error = ENOENT;
   for (int attempt = 0; attempt < OPEN_ATTEMPTS; ++attempt) {
     int fd = open_existing(directory, name.bytes);
-    if (fd >= 0) return opened_as(directory, component, fd);
+    if (fd >= 0) return opened_as(directory, component, name.bytes, fd);
     if (errno != ENOENT) return failed(open_failure(errno));
     if (is_dangling_link(directory, name.bytes)) return failed(HostFailure::ACCESS_DENIED);
     HostName existing;
@@ -269,7 +308,7 @@ HostOpened open_entry(int directory, Text component) {
     if (lookup == Lookup::NO_HANDLE) return failed(HostFailure::TOO_MANY_FILES);
     if (lookup == Lookup::FOUND) {
       fd = open_existing(directory, existing.bytes);
-      if (fd >= 0) return opened_as(directory, component, fd);
+      if (fd >= 0) return opened_as(directory, component, existing.bytes, fd);
       if (errno != ENOENT) return failed(open_failure(errno));
       if (is_dangling_link(directory, existing.bytes)) return failed(HostFailure::ACCESS_DENIED);
       last_error = ENOENT;  // gone meanwhile
