@@ -52,11 +52,3 @@ int fstatfs(int fd, struct statfs *place) {
   if (result == 0 && getenv("DORVA_ALIASES") != NULL) place->f_type = VFAT_TYPE;
   return result;
 }
-
-int fstatfs64(int fd, struct statfs64 *place) {
-  static int (*real_fstatfs64)(int, struct statfs64 *);
-  if (real_fstatfs64 == NULL) real_fstatfs64 = (int (*)(int, struct statfs64 *))dlsym(RTLD_NEXT, "fstatfs64");
-  int result = real_fstatfs64(fd, place);
-  if (result == 0 && getenv("DORVA_ALIASES") != NULL) place->f_type = VFAT_TYPE;
-  return result;
-}
