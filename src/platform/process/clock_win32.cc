@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <ctime>
 
 #include "platform/process/clock.h"
@@ -23,12 +24,17 @@ const Clock& system_clock() {
   return clock;
 }
 
-// The C runtime's local time, which follows TZ as the tests set it.
+// The C runtime's local time, which follows TZ as the tests set it. strftime
+// writes nothing usable into a buffer too small for the whole stamp, so the
+// stamp is made whole and then cut.
 void local_timestamp(char* text, std::size_t size) {
   if (size == 0) return;
   text[0] = '\0';
+  char whole[32];
   std::time_t now = std::time(nullptr);
-  if (const std::tm* local = std::localtime(&now)) (void)std::strftime(text, size, "%Y-%m-%dT%H:%M:%S", local);
+  const std::tm* local = std::localtime(&now);
+  if (local == nullptr || std::strftime(whole, sizeof whole, "%Y-%m-%dT%H:%M:%S", local) == 0) return;
+  (void)std::snprintf(text, size, "%s", whole);
 }
 
 std::int64_t steady_milliseconds() { return static_cast<std::int64_t>(GetTickCount64()); }
