@@ -410,8 +410,7 @@ int calls_command(int argc, const char* const* argv) {
   }
   if (refused != 0) return refused;
   CallsState& state = calls_state();
-  std::uint64_t drawn = drawn_seed();
-  unsigned seed = arguments.seeded ? arguments.seed : static_cast<unsigned>(drawn ^ (drawn >> 32));
+  unsigned seed = arguments.seeded ? arguments.seed : static_cast<unsigned>(drawn_seed());
   state.random = seeded_random(seed);
   state.wpm = arguments.wpm;
   drill_start(state.totals);

@@ -344,9 +344,6 @@ bool read_order_file(const char* path, CourseWork& work, CourseOrder& order) {
   return false;
 }
 
-// The local time as the course's lines write it.
-void local_now(char (&when)[32]) { local_timestamp(when, sizeof when); }
-
 bool in_set(const CourseOrder& order, int learned, char32_t sign) {
   int place = order_place(order, sign);
   return place >= 0 && place < learned;
@@ -631,7 +628,7 @@ int turn_course(CourseWork& work, const CourseOrder& order, const CourseArgument
     }
   }
   char when[32];
-  local_now(when);
+  local_timestamp(when, sizeof when);
   TextOut line{work.line, sizeof work.line};
   write_course_turn(when, arguments.restart ? CourseTurn::RESTART : CourseTurn::FROM, work.state.last.lesson, learned,
                     order, line);
@@ -680,7 +677,7 @@ int course_command(int argc, const char* const* argv) {
     lesson.exam = risen >= arguments.wpm;
     lesson.sound.effective_wpm = lesson.exam ? arguments.exam_wpm : risen;
   }
-  local_now(lesson.when);
+  local_timestamp(lesson.when, sizeof lesson.when);
   if (!day_of(lesson.when, lesson.today)) lesson.today = 0;
   std::snprintf(lesson.name, sizeof lesson.name, "lesson-%04d.txt", lesson.number);
   if (!lesson.exam && state.lessons > 0 && first_lesson_of_day(state, lesson.today)) {
