@@ -10,7 +10,7 @@ namespace {
 
 // The stamp the history and the course write, whole and cut to its date
 // (the stats' today): the date is the whole stamp's first ten characters.
-TEST(LocalTimestamp, TheWholeStampAndTheDateCutFromIt) {
+TEST(ClockLocalTimestamp, TheWholeStampAndTheDateCutFromIt) {
   char before[32];
   char date[11];
   char after[32];
